@@ -1,0 +1,38 @@
+# Options for the project's own targets: warnings on, and every text literal
+# compiled to code page 1252 bytes, the program's only code page.
+function(lirenno_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -fexec-charset=CP1252)
+endfunction()
+
+function(lirenno_library name)
+  add_library(${name} STATIC ${ARGN})
+  lirenno_options(${name})
+endfunction()
+
+# Where the test programs find the shared audio fixtures, in the form the
+# program sees paths: a Unix path natively, a Wine drive path (Z:) on Windows.
+get_filename_component(_fixtures "${LIRENNO_SHARED_DIR}/fixtures" REALPATH)
+if(WIN32)
+  string(REPLACE "/" "\\\\" _fixtures_win "${_fixtures}")
+  set(LIRENNO_FIXTURE_DIR "Z:${_fixtures_win}")
+else()
+  set(LIRENNO_FIXTURE_DIR "${_fixtures}")
+endif()
+
+# lirenno_test(name SOURCES ... [LIBS ...] [DISPLAY])
+# One test program, run by CTest as one test; it writes a gtest report into
+# test-reports/ so that scripts/test can count the single cases. DISPLAY marks
+# programs that create windows: they share one screen and run one at a time.
+function(lirenno_test name)
+  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  lirenno_options(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE "LIRENNO_FIXTURE_DIR=\"${LIRENNO_FIXTURE_DIR}\"")
+  add_test(NAME ${name}
+           COMMAND ${name} --gtest_output=xml:test-reports/${name}.xml
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  if(T_DISPLAY)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
+endfunction()

@@ -1,0 +1,46 @@
+#pragma once
+// Text values: byte strings in code page 1252, counted in bytes, positions
+// 1-based, zero bytes allowed inside. Every operation takes its arguments by
+// value semantics and returns a new Text.
+#include <cstdint>
+#include <string>
+
+using Text = std::string;
+
+int Length(const Text& s);
+Text Concat(const Text& a, const Text& b);
+
+// Compares the C-string views: bytes after an inner zero byte do not count.
+bool TextEqual(const Text& a, const Text& b);
+
+Text LeftBytes(const Text& s, int n);
+// Longer than the text gives the empty text, not all of it.
+Text RightBytes(const Text& s, int n);
+
+// Exactly n bytes from base + offset; the caller vouches that they are there.
+Text BytesAt(const std::uint8_t* base, int offset, int n);
+// The bytes from base + offset up to the first zero byte.
+Text CStringAt(const std::uint8_t* base, int offset);
+
+Text CharText(int code);
+int FirstCode(const Text& s);
+
+// Strips TAB, LF, CR, space, no-break space and zero bytes at both ends.
+Text TrimBlanks(const Text& s);
+
+// pos < 1 is fatal error 204; silenced, it goes on as if pos were 1.
+Text DeleteRange(const Text& s, int pos, int count);
+
+Text UpperText(const Text& s);
+Text LowerText(const Text& s);
+
+// Left to right, without overlap; inserted text is not searched again.
+Text ReplaceAll(const Text& s, const Text& search, const Text& replacement);
+
+// Position (1-based) of needle in haystack, 0 when absent or needle empty.
+int FindText(const Text& needle, const Text& haystack);
+
+// The n-th field between separators; n < 1 is fatal error 205, silenced empty.
+Text FieldOf(const Text& s, int n, const Text& separator);
+
+std::int32_t BitSet(std::int32_t value, int bit, int on);

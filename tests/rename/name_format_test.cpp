@@ -1,0 +1,53 @@
+#include "rename/name_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NameFormat, FolderOfPath) {
+  EXPECT_EQ(FolderOfPath("C:\\Musik\\A\\x.mp3"), "C:\\Musik\\A\\");
+  EXPECT_EQ(FolderOfPath("C:\\x.mp3"), "C:\\");
+  EXPECT_EQ(FolderOfPath("x.mp3"), "");
+  EXPECT_EQ(FolderOfPath("\\\\server\\share\\x.ogg"), "\\\\server\\share\\");
+  EXPECT_EQ(FolderOfPath("C:\\M\\"), "C:\\M\\");
+}
+
+TEST(NameFormat, ExpandPlaceholdersPassByPass) {
+  struct Case {
+    Text format, title, out;
+  } cases[] = {
+      {"%2 - %1", "Song", "Band - Song"},
+      {"%1%1", "Song", "SongSong"},
+      {"%10", "Song", "Song0"},
+      {"%5 % %", "Song", "%5 % %"},
+      {"%1", "a%3b", "aAlbumb"},  // a later pass sees what an earlier one put in
+      {"%1", "a%1b", "a%1b"},     // but a pass does not rescan its own insertions
+      {"", "Song", ""},
+      {"%4. %1", "Song", "01. Song"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExpandPlaceholders(c.format, c.title, "Band", "Album", "01"), c.out) << c.format;
+}
+
+TEST(NameFormat, BuildTargetPath) {
+  struct Case {
+    Text format;
+    TagFields tags;
+    Text folder, out;
+  } cases[] = {
+      {"%2 - %1", {"Song", "Band", "Alb", "03"}, "C:\\M\\", "C:\\M\\Band - Song.mp3"},
+      {"%4 %1 (%3)", {"Song", "Band", "", ""}, "C:\\M\\", "C:\\M\\00 Song ([empty]).mp3"},
+      {"%2 - %1", {"Song", "", "", "01"}, "C:\\M\\", "C:\\M\\[empty] - Song.mp3"},
+      {"", {"Song", "", "", "01"}, "C:\\M\\", "C:\\M\\.mp3"},
+      {"fixed", {"Song", "", "", "01"}, "C:\\M\\", "C:\\M\\fixed.mp3"},
+      {"%1  -  %2", {"Song", "Band", "", "01"}, "C:\\M\\", "C:\\M\\Song - Band.mp3"},
+      {"a    b", {"S", "", "", ""}, "C:\\", "C:\\a b.mp3"},
+      {"a     b", {"S", "", "", ""}, "C:\\", "C:\\a  b.mp3"},
+      {"a%1", {"x  ", "", "", ""}, "C:\\", "C:\\ax .mp3"},  // blanks before the extension too
+      // The folder stays as listed: tidying it would aim at another folder.
+      {"%1", {"Song", "", "", ""}, "C:\\My  Music\\", "C:\\My  Music\\Song.mp3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildTargetPath(c.format, c.tags, c.folder, ".mp3"), c.out) << c.format;
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "tags/tag_cleanup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Text FinishedTrack(const Text& track) {
+  TagFields tags{"Song", "", "", track};
+  FinishTagFields(tags);
+  return tags.track;
+}
+
+TEST(TagCleanup, TrackBecomesAWholeNumberOfTwoDigitsAtLeast) {
+  struct Case {
+    Text in, out;
+  } cases[] = {
+      {"7", "07"},      {"12", "12"},    {"0", "00"},    {"", "00"},       {"32", "32"},
+      {"32/40", "32"},  {"3/12", "03"},  {" 4 / 10", "04"}, {"/5", "00"}, {"7?", "07"},
+      {"7:", "07"},     {"A1", "00"},    {"1.9", "01"},  {"-3", "0-3"},    {"101", "101"},
+      {"007", "07"},    {"$10", "16"},   {"5\"", "00"},  // the quote becomes '' and spoils the number
+  };
+  for (const Case& c : cases) EXPECT_EQ(FinishedTrack(c.in), c.out) << "'" << c.in << "'";
+}
+
+TEST(TagCleanup, NameFieldsLoseWhatAFileNameCannotHold) {
+  struct Case {
+    Text in, out;
+  } cases[] = {
+      {"AC/DC: Live?", "AC,DC  Live"},
+      {"a<b>c", "a(b)c"},
+      {"d\\e*f", "d,exf"},
+      {"x|y", "x,y"},
+      {"say \"hi\"", "say ''hi''"},
+      {"???", ""},
+      {"Caf\xE9", "Caf\xE9"},
+  };
+  for (const Case& c : cases) {
+    TagFields tags{c.in, c.in, c.in, "1"};
+    FinishTagFields(tags);
+    EXPECT_EQ(tags.title, c.out);
+    EXPECT_EQ(tags.artist, c.out);
+    EXPECT_EQ(tags.album, c.out);
+  }
+}
+
+TEST(TagCleanup, NameFieldsAreCutBeforeTheReplacements) {
+  TagFields tags{"Song", Text(70, 'a'), Text(62, 'b') + "\"\"", "1"};
+  FinishTagFields(tags);
+  EXPECT_EQ(tags.artist, Text(64, 'a'));
+  EXPECT_EQ(tags.album, Text(62, 'b') + "''''");  // 66 bytes: no second cut
+
+  TagFields cutQuestion{Text(63, 't') + "?x", "", "", ""};
+  FinishTagFields(cutQuestion);
+  EXPECT_EQ(cutQuestion.title, Text(63, 't'));  // cut to 64, then the "?" removed
+}
+
+TEST(TagCleanup, OnlyTheNameFieldsAndTrackChange) {
+  TagFields tags{"T", "", "", ""};
+  FinishTagFields(tags);
+  EXPECT_EQ(tags.title, "T");
+  EXPECT_EQ(tags.artist, "");  // the "[empty]" defaults belong to the name format
+  EXPECT_EQ(tags.album, "");
+  EXPECT_EQ(tags.track, "00");
+}
+
+}  // namespace
