@@ -1,0 +1,20 @@
+#include "runtime/pending_list.h"
+
+namespace {
+std::vector<Text> pending;
+}
+
+const std::vector<Text>& PendingList() { return pending; }
+
+void AppendPending(const Text& text) { pending.push_back(text); }
+
+void ClearPendingList() { pending.clear(); }
+
+Text JoinedPending() {
+  Text joined;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (i > 0) joined += "\r\n";
+    joined += pending[i];
+  }
+  return joined;
+}

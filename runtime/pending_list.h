@@ -1,0 +1,13 @@
+#pragma once
+// The pending list: texts collected by the folder scan or line by line, in
+// insertion order, before they are handed to a list box or a window text.
+#include <vector>
+
+#include "runtime/text.h"
+
+const std::vector<Text>& PendingList();
+void AppendPending(const Text& text);
+void ClearPendingList();
+
+// All entries joined by CR LF, without one after the last.
+Text JoinedPending();
