@@ -1,0 +1,24 @@
+#pragma once
+// Single files, the current directory and the folder scan.
+#include <cstdint>
+
+#include "runtime/text.h"
+
+// The size (low 32 bits) of the first directory entry matching fileName,
+// wildcards allowed; a directory counts with 0. No match: result 103 in
+// LastIoResult, warning 209 with the name, and -1.
+std::int32_t FileSize(const Text& fileName);
+
+// Without a trailing backslash, except for a drive root such as C:\.
+Text CurrentDirectory();
+
+// Failure leaves 2 in LastIoResult and shows nothing.
+void ChangeDirectory(const Text& path);
+
+// Appends to the pending list the full path of every file (not directory)
+// matching pattern in the current directory and, when recursive, in every
+// directory below it: directory by directory, depth first in pre-order, each
+// in the order of its listing, hidden and system entries included. A
+// directory that cannot be entered is left out with all below it. The
+// current directory is the same afterwards.
+void ScanFiles(const Text& pattern, bool recursive);

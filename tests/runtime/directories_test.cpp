@@ -1,0 +1,185 @@
+#include "runtime/directories.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "runtime/io_result.h"
+#include "runtime/pending_list.h"
+#include "tests/support/fake_error_boxes.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/wine_unix.h"
+
+namespace {
+
+// Starts in the test folder and goes back where it was.
+class Directories : public FakeErrorBoxes {
+ protected:
+  void SetUp() override {
+    FakeErrorBoxes::SetUp();
+    before_ = CurrentDirectory();
+    ChangeDirectory(tree.root());
+    ASSERT_EQ(LastIoResult(), 0);
+    ClearPendingList();
+  }
+  void TearDown() override {
+    ClearPendingList();
+    SetCurrentDirectoryA(before_.c_str());
+    FakeErrorBoxes::TearDown();
+  }
+
+  TempTree tree;
+
+ private:
+  Text before_;
+};
+
+TEST_F(Directories, FileSizeOfTheFirstMatchingEntry) {
+  tree.AddFile("five.mp3", "12345");
+  tree.AddFile("empty.mp3", "");
+  tree.AddFile("big.ogg", Text(70000, 'x'));
+  tree.AddFolder("folder");
+  tree.AddFile("folder\\inside.mp3", "123");
+  const struct {
+    Text name;
+    std::int32_t size;
+  } cases[] = {
+      {tree.Path("five.mp3"), 5},
+      {"five.mp3", 5},
+      {"FIVE.MP3", 5},
+      {tree.Path("empty.mp3"), 0},
+      {tree.Path("big.ogg"), 70000},
+      {tree.Path("folder"), 0},
+      {"fi?e.*", 5},
+      {"*.ogg", 70000},
+      {"folder\\*.mp3", 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileSize(c.name), c.size) << c.name;
+    EXPECT_EQ(LastIoResult(), 0) << c.name;
+  }
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(Directories, FileSizeOfNothingIsMinusOneWithWarning209) {
+  const Text missing = tree.Path("gone.mp3");
+  for (int mode : {-1, 0}) {
+    SetRuntimeErrorMode(mode);
+    EXPECT_EQ(FileSize(missing), -1) << mode;
+    EXPECT_EQ(LastIoResult(), 103);
+  }
+  EXPECT_EQ(FileSize("*.wav"), -1);
+  EXPECT_EQ(LastIoResult(), 103);
+  EXPECT_TRUE(shown().empty());
+
+  SetRuntimeErrorMode(1);
+  EXPECT_EQ(FileSize(missing), -1);  // after OK
+  EXPECT_EQ(LastIoResult(), 103);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].caption, "Datei nicht gefunden: " + missing);
+  EXPECT_EQ(shown()[0].flags, kBoxOkCancel | kBoxIconWarning);
+}
+
+TEST_F(Directories, ChangeDirectoryAndCurrentDirectory) {
+  const Text sub = tree.AddFolder("Sub");
+  ChangeDirectory(sub + "\\");
+  EXPECT_EQ(LastIoResult(), 0);
+  EXPECT_EQ(CurrentDirectory(), sub);  // no trailing backslash
+  ChangeDirectory("..");
+  EXPECT_EQ(CurrentDirectory(), tree.root());
+
+  ChangeDirectory(tree.Path("missing"));  // shows nothing, also in error mode 1
+  EXPECT_EQ(LastIoResult(), 2);
+  EXPECT_EQ(CurrentDirectory(), tree.root());
+  ChangeDirectory(tree.AddFile("file.mp3", "x"));
+  EXPECT_EQ(LastIoResult(), 2);
+  EXPECT_TRUE(shown().empty());
+}
+
+// Wine lists a folder sorted by name without regard to case, so the listing
+// order below is a, Album.mp3, b.
+class FolderScan : public Directories {
+ protected:
+  void SetUp() override {
+    Directories::SetUp();
+    tree.AddFile("x.mp3", "");
+    tree.AddFile("note.txt", "");
+    tree.AddFile("hidden.mp3", "");
+    SetFileAttributesA(tree.Path("hidden.mp3").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    tree.AddFolder("a");
+    tree.AddFile("a\\y.mp3", "");
+    tree.AddFolder("a\\c");
+    tree.AddFile("a\\c\\z.MP3", "");
+    SetFileAttributesA(tree.Path("a\\c\\z.MP3").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    tree.AddFile("a\\c\\deep.ogg", "");
+    tree.AddFolder("Album.mp3");
+    tree.AddFile("Album.mp3\\inner.mp3", "");
+    tree.AddFolder("b");
+    tree.AddFile("b\\w.mp3", "");
+    tree.AddFile("b\\w.ogg", "");
+    SetFileAttributesA(tree.Path("b").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  }
+
+  std::vector<Text> Paths(std::initializer_list<const char*> relative) const {
+    std::vector<Text> paths;
+    for (const char* r : relative) paths.push_back(tree.Path(r));
+    return paths;
+  }
+};
+
+TEST_F(FolderScan, FoldersDepthFirstInPreOrderFilesInListingOrder) {
+  ScanFiles("*.ogg", true);
+  ScanFiles("*.mp3", true);
+  EXPECT_EQ(PendingList(), Paths({"a\\c\\deep.ogg", "b\\w.ogg", "hidden.mp3", "x.mp3", "a\\y.mp3", "a\\c\\z.MP3",
+                                  "Album.mp3\\inner.mp3", "b\\w.mp3"}));
+  EXPECT_EQ(CurrentDirectory(), tree.root());
+}
+
+TEST_F(FolderScan, StartsAtTheCurrentDirectoryAndRestoresIt) {
+  ChangeDirectory(tree.Path("a"));
+  ScanFiles("*.mp3", true);
+  EXPECT_EQ(PendingList(), Paths({"a\\y.mp3", "a\\c\\z.MP3"}));
+  EXPECT_EQ(CurrentDirectory(), tree.Path("a"));
+
+  ClearPendingList();
+  ChangeDirectory(tree.root());
+  ScanFiles("*.mp3", false);
+  EXPECT_EQ(PendingList(), Paths({"hidden.mp3", "x.mp3"}));
+  ScanFiles("*.flac", true);
+  EXPECT_EQ(PendingList().size(), 2u);
+  EXPECT_EQ(CurrentDirectory(), tree.root());
+}
+
+TEST_F(FolderScan, FolderThatCannotBeEnteredIsLeftOut) {
+  // Beyond the length limit of ANSI paths the system cannot enter a folder.
+  const Text longName(190, 'l');
+  tree.AddFolder("a\\" + longName);
+  tree.AddFile("a\\" + longName + "\\near.mp3", "");
+  tree.AddFolder("a\\" + longName + "\\" + Text(100, 'f'));
+  tree.AddFile("a\\" + longName + "\\" + Text(100, 'f') + "\\far.mp3", "");
+  ScanFiles("*.mp3", true);
+  EXPECT_EQ(PendingList(), Paths({"hidden.mp3", "x.mp3", "a\\y.mp3", "a\\c\\z.MP3",
+                                  ("a\\" + longName + "\\near.mp3").c_str(), "Album.mp3\\inner.mp3", "b\\w.mp3"}));
+  EXPECT_EQ(CurrentDirectory(), tree.root());
+}
+
+TEST_F(Directories, DriveRootHasOneBackslashAtEveryJoint) {
+  const Text folder = tree.AddFolder("drive");
+  tree.AddFile("drive\\x.mp3", "123");
+  tree.AddFolder("drive\\sub");
+  tree.AddFile("drive\\sub\\y.mp3", "");
+  MappedDrive drive(folder);
+  if (drive.root().empty()) GTEST_SKIP() << "no drive letter could be mapped";
+  const Text root = drive.root();
+
+  ChangeDirectory(root);
+  EXPECT_EQ(LastIoResult(), 0);
+  EXPECT_EQ(CurrentDirectory(), root);
+  ScanFiles("*.mp3", true);
+  EXPECT_EQ(PendingList(), (std::vector<Text>{root + "x.mp3", root + "sub\\y.mp3"}));
+  EXPECT_EQ(CurrentDirectory(), root);
+  EXPECT_EQ(FileSize(root + "x.mp3"), 3);
+  ChangeDirectory(tree.root());  // off the drive before it goes
+}
+
+}  // namespace
