@@ -1,7 +1,12 @@
 # Options for the project's own targets: warnings on, and every text literal
-# compiled to code page 1252 bytes, the program's only code page.
+# compiled to code page 1252 bytes, the program's only code page. clang, which
+# builds only the fuzz programs, knows no execution character set but UTF-8;
+# there the few non-ASCII literals (message texts) stay UTF-8.
 function(lirenno_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -fexec-charset=CP1252)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(NOT LIRENNO_FUZZ)
+    target_compile_options(${target} PRIVATE -fexec-charset=CP1252)
+  endif()
 endfunction()
 
 function(lirenno_library name)
@@ -35,4 +40,21 @@ function(lirenno_test name)
   if(T_DISPLAY)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
   endif()
+endfunction()
+
+# lirenno_fuzzer(name SOURCES ... [LIBS ...])
+# A libFuzzer program, run by CTest for LIRENNO_FUZZ_SECONDS from the audio
+# fixtures as seed corpus. Like a test program it writes a report into
+# test-reports/, one case for the whole run, so that scripts/test counts it.
+function(lirenno_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  lirenno_options(${name})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DNAME=${name}
+                   -DSECONDS=${LIRENNO_FUZZ_SECONDS} -DSEEDS=${_fixtures}/audio -DWORK_DIR=${CMAKE_BINARY_DIR}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.cmake
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -27,5 +27,5 @@ void FinishTagFields(TagFields& tags) {
   if (FindText("/", tags.track) > 0) tags.track = TrimBlanks(FieldOf(tags.track, 1, "/"));
   tags.track = ReplaceNameChars(tags.track, true);
   std::int32_t n = TextToInt(tags.track);
-  tags.track = n < 10 ? "0" + IntToText(n) : IntToText(n);
+  tags.track = n < 10 ? Concat("0", IntToText(n)) : IntToText(n);
 }

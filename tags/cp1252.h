@@ -1,0 +1,21 @@
+#pragma once
+// Tag texts turned into code page 1252, the program's only code page. Tags
+// store Latin-1, UTF-8 or UTF-16; a character that code page 1252 cannot
+// hold becomes "?", which the name cleanup then removes.
+#include <cstdint>
+#include <span>
+
+#include "runtime/text.h"
+
+// The bytes as they are, one character each.
+Text BytesText(std::span<const std::uint8_t> bytes);
+
+// The code page 1252 byte of a Unicode character, or "?".
+char Cp1252Char(char32_t c);
+
+// Valid UTF-8 is decoded; bytes that are not valid UTF-8 as a whole are
+// taken one for one, as older writers stored Latin-1 there.
+Text Cp1252FromUtf8OrBytes(std::span<const std::uint8_t> bytes);
+
+// The code units up to the first zero unit; an odd last byte is no unit.
+Text Cp1252FromUtf16(std::span<const std::uint8_t> bytes, bool bigEndian);
