@@ -14,15 +14,22 @@ function(lirenno_library name)
   lirenno_options(${name})
 endfunction()
 
-# Where the test programs find the shared audio fixtures, in the form the
-# program sees paths: a Unix path natively, a Wine drive path (Z:) on Windows.
+# A folder in the form the programs see paths, escaped for a C string: a
+# Unix path natively, a Wine drive path (Z:) on Windows.
+function(lirenno_program_path out path)
+  get_filename_component(real "${path}" REALPATH)
+  if(WIN32)
+    string(REPLACE "/" "\\\\" real "${real}")
+    set(real "Z:${real}")
+  endif()
+  set(${out} "${real}" PARENT_SCOPE)
+endfunction()
+
+# Where the test programs find the shared audio fixtures, and the folder of
+# lirenno.exe and its two libraries.
 get_filename_component(_fixtures "${LIRENNO_SHARED_DIR}/fixtures" REALPATH)
-if(WIN32)
-  string(REPLACE "/" "\\\\" _fixtures_win "${_fixtures}")
-  set(LIRENNO_FIXTURE_DIR "Z:${_fixtures_win}")
-else()
-  set(LIRENNO_FIXTURE_DIR "${_fixtures}")
-endif()
+lirenno_program_path(LIRENNO_FIXTURE_DIR "${_fixtures}")
+lirenno_program_path(LIRENNO_PROGRAM_DIR "${CMAKE_BINARY_DIR}/app")
 
 # lirenno_test(name SOURCES ... [LIBS ...] [DISPLAY])
 # One test program, run by CTest as one test; it writes a gtest report into
@@ -33,7 +40,8 @@ function(lirenno_test name)
   add_executable(${name} ${T_SOURCES})
   lirenno_options(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE "LIRENNO_FIXTURE_DIR=\"${LIRENNO_FIXTURE_DIR}\"")
+  target_compile_definitions(${name} PRIVATE "LIRENNO_FIXTURE_DIR=\"${LIRENNO_FIXTURE_DIR}\""
+                                             "LIRENNO_PROGRAM_DIR=\"${LIRENNO_PROGRAM_DIR}\"")
   add_test(NAME ${name}
            COMMAND ${name} --gtest_output=xml:test-reports/${name}.xml
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -139,6 +139,12 @@ int RunWindowSystem(void (*programMain)()) {
 }
 
 void RunOnWindowThread(const std::function<void()>& request) {
+  // Without a window system (tools and tests that use no windows) there is
+  // no other thread to ask.
+  if (!windowState.requestWindow) {
+    request();
+    return;
+  }
   SendMessageA(windowState.requestWindow, kRunRequest, 0, reinterpret_cast<LPARAM>(&request));
 }
 

@@ -9,5 +9,6 @@
 int RunWindowSystem(void (*programMain)());
 
 // Runs request on the window thread and returns when it has run. Any thread
-// may call it; on the window thread it runs at once.
+// may call it; on the window thread, and before the window system runs, it
+// runs at once.
 void RunOnWindowThread(const std::function<void()>& request);

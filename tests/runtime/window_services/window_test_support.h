@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/text.h"
+#include "tests/support/answer_box.h"
 
 struct SampleWindow {
   HWND main = nullptr;
@@ -42,20 +43,5 @@ inline SeenEvent WaitForMarkerAfter(const std::function<void()>& first) {
 
 // Polls until condition holds, for at most two seconds.
 bool Eventually(const std::function<bool()>& condition);
-
-// A message box as another thread sees it.
-struct SeenBox {
-  HWND box = nullptr;
-  DWORD threadId = 0;
-  HWND owner = nullptr;
-  Text body;
-  std::vector<int> buttons;  // ids of the push buttons, in z-order
-};
-// Waits for the box with this caption in the process, then presses button.
-SeenBox AnswerBox(const Text& caption, DWORD processId, int button);
-
-// Outcome of running an action on another thread while this thread shows a
-// message box for it to answer.
-SeenBox AnswerBoxWhile(const Text& caption, int button, const std::function<void()>& showing);
 
 inline constexpr char kNoLineNumber[] = "Zeilennummer nicht verfügbar.";
