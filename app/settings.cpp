@@ -1,0 +1,29 @@
+#include "app/settings.h"
+
+#include "app/program.h"
+#include "runtime/file_slots.h"
+#include "runtime/library_handles.h"
+#include "runtime/window_services.h"
+
+void LoadSettings() {
+  AssignFile(1, configPath);
+  OpenRead(1);
+  formatText = ReadLine(1);
+  lastFolder = ReadLine(1);
+  CloseFile(1);
+}
+
+void SaveSettings() {
+  AssignFile(2, configPath);
+  OpenWrite(2);
+  WriteLine(2, ReadWindowText(formatEdit));
+  WriteLine(2, lastFolder);
+  CloseFile(2);
+}
+
+void QuitProgram() {
+  FreeLibraryHandle(proSpeedLibrary);
+  FreeLibraryHandle(dialogLibrary);
+  SaveSettings();
+  EndProgram();
+}
