@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "filelist/folder_choice.h"
 #include "rename/preview.h"
+#include "rename/rename_run.h"
 #include "runtime/directories.h"
 #include "runtime/memory_area.h"
 #include "runtime/window_services.h"
@@ -30,6 +31,7 @@ void RenameListedFiles() {
   if (SendMessageA(fileList, LB_GETCOUNT, 0, 0) == 0) return;
   AllocArea(patternBuffer, 4);
   AllocArea(readBuffer, 2001);
+  RenameRun();
   FreeArea(patternBuffer);
   FreeArea(readBuffer);
 }

@@ -128,11 +128,11 @@ void RenameFile(int slot, const Text& newName) {
 
 std::int32_t ReadAttributes(int slot) {
   FileSlot* s = SlotOf(slot);
-  if (!s) return 9;
+  if (!s) return kUnreadableAttributes;
   const DWORD attributes = GetFileAttributesA(s->name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return static_cast<std::int32_t>(attributes);
   FatalError(300, s->name.c_str());
-  return 9;
+  return kUnreadableAttributes;
 }
 
 void WriteAttributes(int slot, std::int32_t attributes) {

@@ -2,12 +2,16 @@
 // The numbered file slots 1 to 15: each holds a file name and at most one
 // open stream. Results go to LastIoResult (runtime/io_result.h). A slot number
 // outside 1 to 15 is fatal error 210 in every operation; silenced, the
-// operation does nothing and ReadAttributes gives 9.
+// operation does nothing and ReadAttributes gives kUnreadableAttributes.
 #include <cstdint>
 
 #include "runtime/text.h"
 
 inline constexpr int kFileSlots = 15;
+
+// What ReadAttributes gives when it fails silenced. Bit 3 is set on no file of
+// today's file systems (it marked volume labels), so it tells the two apart.
+inline constexpr std::int32_t kUnreadableAttributes = 9;
 
 // Records the name; no file access.
 void AssignFile(int slot, const Text& fileName);
@@ -30,7 +34,7 @@ void CloseFile(int slot);
 // file; a failure leaves the system's error code. The slot keeps its name.
 void RenameFile(int slot, const Text& newName);
 // The assigned file's attribute bits; failure is fatal error 300 with the
-// name, and 9 when that is silenced.
+// name, and kUnreadableAttributes when that is silenced.
 std::int32_t ReadAttributes(int slot);
 // Failure is fatal error 300 with the name.
 void WriteAttributes(int slot, std::int32_t attributes);

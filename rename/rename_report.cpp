@@ -1,0 +1,25 @@
+#include "rename/rename_report.h"
+
+#include "runtime/numbers.h"
+
+namespace {
+constexpr unsigned kOkInformation = 0x40;  // MB_OK | MB_ICONINFORMATION
+constexpr unsigned kOkExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMATION
+}  // namespace
+
+Text ConfirmationText(int total, const Text& preview) {
+  return IntToText(total) + " Dateien werden nun nach diesem Schema umbenannt:\r''" + preview + "''";
+}
+
+Text NumberedVariant(const Text& target, const Text& extension, int number) {
+  return DeleteRange(target, Length(target) - 3, 4) + IntToText(number) + extension;
+}
+
+ClosingReport ClosingReportFor(int total, int skipped) {
+  if (skipped > 0)
+    return {IntToText(total - skipped) + " Dateien wurden umbenannt! " + IntToText(skipped) +
+                " Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien wurden ignoriert und\r"
+                "eine Liste davon als NOTAG.TXT abgespeichert.",
+            kOkExclamation};
+  return {"Alle " + IntToText(total) + " Dateien wurden umbenannt!", kOkInformation};
+}

@@ -1,0 +1,94 @@
+#include "rename/rename_run.h"
+
+#include <windows.h>
+
+#include "app/program.h"
+#include "rename/name_format.h"
+#include "rename/preview.h"
+#include "rename/rename_report.h"
+#include "runtime/directories.h"
+#include "runtime/errors.h"
+#include "runtime/file_slots.h"
+#include "runtime/io_result.h"
+#include "runtime/numbers.h"
+#include "runtime/window_services.h"
+#include "tags/tag_readers.h"
+
+namespace {
+
+// The first of target, target with "2", with "3" ... that names no directory
+// entry at all: an empty file or a folder of that name takes it as well.
+Text FindFreeTargetPath(const Text& target, const Text& extension) {
+  SetRuntimeErrorMode(-1);
+  Text candidate = target;
+  for (int number = 2; FileSize(candidate) >= 0; ++number) candidate = NumberedVariant(target, extension, number);
+  SetRuntimeErrorMode(0);
+  return candidate;
+}
+
+// Gives the file its read-only bit back, under the name it has now; a file
+// that vanished meanwhile is passed over without a message.
+void RestoreReadOnly(const Text& name, const ReadOnlyMemo& memo) {
+  if (!memo.readOnlyCleared) return;
+  SetRuntimeErrorMode(-1);
+  AssignFile(3, name);
+  WriteAttributes(3, BitSet(memo.savedAttributes, 0, 1));
+  SetRuntimeErrorMode(0);
+}
+
+// Handles one list entry; false when it goes to notag.txt.
+bool RenameEntry(const Text& entry) {
+  ReadOnlyMemo memo;
+  TagFields tags;
+  Text extension;
+  const Text kind = LowerText(RightBytes(entry, 4));
+  if (kind == ".ogg") {
+    tags = ReadOggTags(entry, memo);
+    extension = ".ogg";
+  } else if (kind == ".mp3") {
+    tags = ReadMp3Tags(entry, memo);
+    extension = ".mp3";
+  }
+  if (TextEqual(tags.title, Text())) {
+    RestoreReadOnly(entry, memo);
+    return false;
+  }
+  Text target = BuildTargetPath(formatText, tags, FolderOfPath(entry), extension);
+  if (TextEqual(LowerText(target), LowerText(entry))) {
+    RestoreReadOnly(entry, memo);
+    return true;  // already named after its tags
+  }
+  target = FindFreeTargetPath(target, extension);
+  AssignFile(3, entry);
+  RenameFile(3, target);
+  // Any refusal keeps the file under its old name: it is reported, never
+  // counted as renamed.
+  const bool renamed = LastIoResult() == 0;
+  RestoreReadOnly(renamed ? target : entry, memo);
+  return renamed;
+}
+
+}  // namespace
+
+void RenameRun() {
+  SetDecimalPlaces(0);
+  const int totalCount = static_cast<int>(SendMessageA(fileList, LB_GETCOUNT, 0, 0));
+  if (ShowMessage(ConfirmationText(totalCount, CurrentPreview()), "Hinweis:", MB_OKCANCEL | MB_ICONINFORMATION) !=
+      IDOK)
+    return;
+  AssignFile(4, noTagPath);
+  OpenWrite(4);
+  int untaggedCount = 0;
+  while (SendMessageA(fileList, LB_GETCOUNT, 0, 0) != 0) {
+    const Text entry = ListItemText(fileList, 0);
+    if (!RenameEntry(entry)) {
+      WriteLine(4, entry);
+      ++untaggedCount;
+    }
+    SendMessageA(fileList, LB_DELETESTRING, 0, 0);
+  }
+  CloseFile(4);
+  ChangeDirectory(startFolder);
+  const ClosingReport report = ClosingReportFor(totalCount, untaggedCount);
+  ShowMessage(report.text, "", report.flags);
+}

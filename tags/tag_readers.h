@@ -1,0 +1,19 @@
+#pragma once
+// The two tag readers of the rename run: each reads the head of one audio
+// file (and an MP3's trailer) through ProSpeed.dll into the program's work
+// areas and returns its finished tag values. Both clear the file's
+// read-only bit so that it can be renamed, and say so in the memo.
+#include <cstdint>
+
+#include "runtime/text.h"
+#include "tags/tag_fields.h"
+
+// What a reader changed on disk, for the rename run to restore.
+struct ReadOnlyMemo {
+  std::int32_t savedAttributes = 0;  // the file's attributes, read-only bit cleared
+  bool readOnlyCleared = false;      // the reader removed the file's read-only bit
+};
+
+// An empty title means that the file has no usable tag.
+TagFields ReadMp3Tags(const Text& path, ReadOnlyMemo& memo);
+TagFields ReadOggTags(const Text& path, ReadOnlyMemo& memo);

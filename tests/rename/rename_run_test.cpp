@@ -1,0 +1,282 @@
+// The rename run on real folder trees, as the program runs it: a list box of
+// full paths, the format in force, the boxes answered by another thread.
+#include "rename/rename_run.h"
+
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "rename/name_format.h"
+#include "rename/preview.h"
+#include "runtime/directories.h"
+#include "runtime/window_services.h"
+#include "tests/support/answer_box.h"
+#include "tests/support/program_libraries.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/wine_unix.h"
+#include "tests/tags/tag_bytes.h"
+
+namespace {
+
+Text AsText(const Bytes& bytes) { return Text(bytes.begin(), bytes.end()); }
+
+// An MP3 file with an ID3v2.3 tag (no title frame when title is empty),
+// followed by payload, which tells the files apart.
+Text Mp3(const Text& title, const Text& artist, const Text& payload) {
+  Bytes tag = Id3v2Header(3);
+  if (!title.empty()) tag = tag + TextFrame("TIT2", 0, B(title));
+  if (!artist.empty()) tag = tag + TextFrame("TPE1", 0, B(artist));
+  return AsText(tag) + payload;
+}
+
+Text Ogg(const Text& title, const Text& artist, const Text& payload) {
+  return "OggS" + AsText(VorbisCommentHeader({"TITLE=" + title, "ARTIST=" + artist})) + payload;
+}
+
+bool IsReadOnly(const Text& path) { return (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY) != 0; }
+
+struct RunSeen {
+  SeenBox question;
+  SeenBox report;
+};
+
+class RenameRunTest : public ProgramLibraries {
+ protected:
+  void SetUp() override {
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    fileList = CreateControl("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 100, 3,
+                             290, 127, mainWindow, 0, module, 0);
+    formatEdit = CreateControl("EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 100, 132, 290, 16, mainWindow, 0,
+                               module, 0);
+    previewLabel = CreateLabel(mainWindow, "", 100, 154, 350, 18);
+    startFolder = tree.root();
+    noTagPath = tree.Path("notag.txt");
+    SetFormat("%2 - %1");
+  }
+  void TearDown() override {
+    RemoveWindow(fileList);
+    RemoveWindow(formatEdit);
+    RemoveWindow(previewLabel);
+  }
+
+  void SetFormat(const Text& format) {
+    SetWindowTextA(formatEdit, format.c_str());
+    formatText = format;
+    RefreshPreview();
+  }
+  void List(const std::vector<Text>& entries) {
+    for (const Text& entry : entries) SendMessageA(fileList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+  }
+  std::vector<Text> Listed() {
+    std::vector<Text> entries;
+    for (int i = 0; i < SendMessageA(fileList, LB_GETCOUNT, 0, 0); ++i) entries.push_back(ListItemText(fileList, i));
+    return entries;
+  }
+  Text NoTag() { return tree.Bytes("notag.txt").value_or("(none)"); }
+
+  // Runs the rename run while the user answers the question with answer and
+  // the closing report with OK.
+  RunSeen Run(int answer = IDOK) {
+    RunSeen seen;
+    std::thread user([&] {
+      seen.question = AnswerBox("Hinweis:", GetCurrentProcessId(), answer);
+      if (answer == IDOK) seen.report = AnswerBox("", GetCurrentProcessId(), IDOK);
+    });
+    RenameRun();
+    user.join();
+    return seen;
+  }
+
+  TempTree tree;
+};
+
+TEST_F(RenameRunTest, RenamesEveryFileAfterItsTagsInItsOwnFolder) {
+  tree.AddFolder("Sub");
+  const Text ro = tree.AddFile("ro.mp3", Mp3("RO", "Band", "ro"));
+  const Text roUntagged = tree.AddFile("rono.ogg", Ogg("", "Band", "rono"));
+  SetFileAttributesA(ro.c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesA(roUntagged.c_str(), FILE_ATTRIBUTE_READONLY);
+  List({tree.AddFile("a.mp3", Mp3("Song", "Band", "a")), tree.AddFile("b.mp3", Mp3("Song", "Band", "b")),
+        tree.AddFile("c.mp3", Mp3("Song", "Band", "c")), tree.AddFile("d.ogg", Ogg("Song", "Band", "d")),
+        tree.AddFile("Sub\\e.MP3", Mp3("Deep", "Band", "e")),
+        tree.AddFile("Band - Kept.mp3", Mp3("Kept", "Band", "kept")),
+        tree.AddFile("band - case.mp3", Mp3("Case", "Band", "case")),
+        tree.AddFile("untagged.mp3", Mp3("", "Band", "untagged")), tree.AddFile("readme.txt", "text"), ro,
+        roUntagged});
+  const std::vector<Text> listed = Listed();
+  ChangeDirectory(tree.Path("Sub"));
+
+  const RunSeen seen = Run();
+
+  EXPECT_EQ(seen.question.body, "11 Dateien werden nun nach diesem Schema umbenannt:\r''Interpret - Songtitel''");
+  EXPECT_EQ(seen.question.icon, LoadIconA(nullptr, IDI_INFORMATION));
+  EXPECT_EQ(seen.question.buttons.size(), 2u);
+  struct Expected {
+    Text name, payload;
+  } files[] = {
+      {"Band - Song.mp3", "a"},      {"Band - Song2.mp3", "b"},     {"Band - Song3.mp3", "c"},
+      {"Band - Song.ogg", "d"},      {"Sub\\Band - Deep.mp3", "e"}, {"Band - Kept.mp3", "kept"},
+      {"band - case.mp3", "case"},   {"untagged.mp3", "untagged"},  {"readme.txt", "text"},
+      {"Band - RO.mp3", "ro"},       {"rono.ogg", "rono"},
+  };
+  for (const Expected& f : files) {
+    const std::optional<Text> bytes = tree.Bytes(f.name);
+    ASSERT_TRUE(bytes) << f.name;
+    EXPECT_EQ(RightBytes(*bytes, Length(f.payload)), f.payload) << f.name;
+  }
+  EXPECT_TRUE(IsReadOnly(tree.Path("Band - RO.mp3")));
+  EXPECT_TRUE(IsReadOnly(roUntagged));
+  EXPECT_FALSE(IsReadOnly(tree.Path("Band - Song.mp3")));
+
+  Text skipped;
+  for (const Text& entry : listed)
+    if (entry == tree.Path("untagged.mp3") || entry == tree.Path("readme.txt") || entry == roUntagged)
+      skipped += entry + "\r\n";
+  EXPECT_EQ(NoTag(), skipped);
+  EXPECT_EQ(seen.report.body,
+            "8 Dateien wurden umbenannt! 3 Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien "
+            "wurden ignoriert und\reine Liste davon als NOTAG.TXT abgespeichert.");
+  EXPECT_EQ(seen.report.icon, LoadIconA(nullptr, IDI_EXCLAMATION));
+  EXPECT_EQ(seen.report.buttons.size(), 1u);
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(CurrentDirectory(), startFolder);
+}
+
+TEST_F(RenameRunTest, ANameHeldByAnEmptyFileOrAFolderIsTakenToo) {
+  tree.AddFolder("Band - Folder.mp3");
+  tree.AddFile("Band - Empty.mp3", "");
+  List({tree.AddFile("f.mp3", Mp3("Folder", "Band", "f")), tree.AddFile("g.mp3", Mp3("Empty", "Band", "g"))});
+
+  const RunSeen seen = Run();
+
+  EXPECT_EQ(tree.Bytes("Band - Folder2.mp3").value_or(""), Mp3("Folder", "Band", "f"));
+  EXPECT_EQ(tree.Bytes("Band - Empty2.mp3").value_or(""), Mp3("Empty", "Band", "g"));
+  EXPECT_EQ(tree.Bytes("Band - Empty.mp3"), Text());
+  EXPECT_TRUE(GetFileAttributesA(tree.Path("Band - Folder.mp3").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(seen.report.body, "Alle 2 Dateien wurden umbenannt!");
+  EXPECT_EQ(seen.report.icon, LoadIconA(nullptr, IDI_INFORMATION));
+  EXPECT_EQ(NoTag(), "");  // created afresh, and empty after a clean run
+}
+
+TEST_F(RenameRunTest, ARefusedRenameIsReportedAndNeverCountedAsRenamed) {
+  struct Case {
+    Text format;
+    bool locked;
+  } cases[] = {
+      {"%2 - %1", true},   // the file system refuses to move it
+      {"%1 | %2", false},  // the format makes a name no file can have
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    SetFormat(c.format);
+    const Text file = tree.AddFile("h.mp3", Mp3("Locked", "Band", "h"));
+    std::optional<ImmutableFile> lock;
+    if (c.locked) {
+      lock.emplace(file);
+      if (!lock->locked()) {
+        ADD_FAILURE() << "could not make " << file << " immutable";
+        continue;
+      }
+    }
+    List({file});
+
+    const RunSeen seen = Run();
+
+    EXPECT_EQ(tree.Bytes("h.mp3").value_or(""), Mp3("Locked", "Band", "h"));
+    EXPECT_EQ(NoTag(), file + "\r\n");
+    EXPECT_EQ(seen.report.body.substr(0, 49), "0 Dateien wurden umbenannt! 1 Dateien enthielten\r");
+    lock.reset();
+    DeleteFileA(file.c_str());
+  }
+}
+
+TEST_F(RenameRunTest, CancelLeavesEverythingAsItWas) {
+  tree.AddFile("notag.txt", "earlier\r\n");
+  const Text a = tree.AddFile("a.mp3", Mp3("Song", "Band", "a"));
+  const Text b = tree.AddFile("b.mp3", Mp3("", "", "b"));
+  List({a, b});
+
+  const RunSeen seen = Run(IDCANCEL);
+
+  EXPECT_NE(seen.question.box, nullptr);
+  EXPECT_EQ(tree.Bytes("a.mp3").value_or(""), Mp3("Song", "Band", "a"));
+  EXPECT_FALSE(tree.Bytes("Band - Song.mp3"));
+  EXPECT_EQ(Listed(), (std::vector<Text>{a, b}));
+  EXPECT_EQ(NoTag(), "earlier\r\n");
+}
+
+// A generated tree with everything that can go wrong at once: afterwards the
+// same file contents exist, each under its target name or a numbered
+// variant of it, or under its old name and listed in notag.txt.
+TEST_F(RenameRunTest, NothingIsEverOverwrittenOrLost) {
+  const char* titles[] = {"One", "Two", "One", "", "Three", "Two", "One", "Four"};
+  tree.AddFolder("Deep");
+  tree.AddFolder("Band - Three.mp3");
+  tree.AddFile("Band - Four.mp3", "");
+  struct Original {
+    Text path, title, extension;
+    bool readOnly;
+  };
+  std::map<Text, Original> byPayload;
+  std::vector<Text> entries;
+  for (int i = 0; i < 24; ++i) {
+    const Text title = titles[i % 8];
+    const Text payload = "payload " + std::to_string(i);
+    const bool ogg = i % 5 == 0;
+    const Text folder = i % 3 == 0 ? "Deep\\" : "";
+    const Text name = folder + "file" + std::to_string(i) + (ogg ? ".ogg" : i % 4 == 0 ? ".MP3" : ".mp3");
+    const Text path = tree.AddFile(name, ogg ? Ogg(title, "Band", payload) : Mp3(title, "Band", payload));
+    const bool readOnly = i % 7 == 0;
+    if (readOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    byPayload[payload] = {path, title, ogg ? ".ogg" : ".mp3", readOnly};
+    entries.push_back(path);
+  }
+  entries.push_back(LowerText(entries[1]));  // the same file once more, in other letter case
+  List(entries);
+
+  const RunSeen seen = Run();
+
+  const Text noTag = NoTag();
+  int found = 0;
+  for (const Text& folder : {tree.root(), tree.Path("Deep")}) {
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+      const Text path = folder + "\\" + entry.cFileName;
+      const Text bytes = tree.Bytes(path.substr(tree.root().size() + 1)).value_or("");
+      const std::size_t at = bytes.find("payload ");
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || at == Text::npos) continue;
+      const auto original = byPayload.find(bytes.substr(at));
+      ASSERT_NE(original, byPayload.end()) << path;
+      const Original& o = original->second;
+      SCOPED_TRACE(o.path + " is now " + path);
+      ++found;
+      EXPECT_EQ(IsReadOnly(path), o.readOnly);
+      if (path == o.path) {
+        EXPECT_NE(noTag.find(o.path + "\r\n"), Text::npos);
+        continue;
+      }
+      const Text stem = FolderOfPath(o.path) + "Band - " + o.title;
+      EXPECT_EQ(path.substr(0, stem.size()), stem);
+      const Text number = path.substr(stem.size(), path.size() - stem.size() - 4);
+      EXPECT_TRUE(number.empty() || (number.find_first_not_of("0123456789") == Text::npos && number != "1"));
+      EXPECT_EQ(RightBytes(path, 4), o.extension);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+  }
+  EXPECT_EQ(found, 24);
+  EXPECT_EQ(tree.Bytes("Band - Four.mp3"), Text());
+  EXPECT_TRUE(Listed().empty());
+  int skipped = 0;
+  for (std::size_t at = noTag.find("\r\n"); at != Text::npos; at = noTag.find("\r\n", at + 2)) ++skipped;
+  EXPECT_NE(seen.report.body.find(std::to_string(25 - skipped) + " Dateien wurden umbenannt! " +
+                                  std::to_string(skipped) + " Dateien"),
+            Text::npos)
+      << seen.report.body;
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The shared audio files written by real encoders and taggers, with the four
+// fields that the readers must give for each (expected.tsv: the cp1252 bytes
+// of title, artist, album and track in hex).
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tags/tag_fields.h"
+
+inline const std::string kAudioDir = LIRENNO_FIXTURE_DIR "/audio/";
+
+struct AudioFixture {
+  std::string name;
+  TagFields expected;
+};
+
+inline Text FromHex(const std::string& hex) {
+  Text out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+inline std::vector<AudioFixture> LoadAudioFixtures() {
+  std::vector<AudioFixture> fixtures;
+  std::ifstream expected(kAudioDir + "expected.tsv");
+  EXPECT_TRUE(expected) << kAudioDir;
+  std::string line;
+  std::getline(expected, line);  // column names
+  while (std::getline(expected, line)) {
+    std::vector<std::string> columns;
+    std::stringstream row(line);
+    for (std::string column; std::getline(row, column, '\t');) columns.push_back(column);
+    if (columns.size() < 5) {
+      ADD_FAILURE() << "short row: " << line;
+      continue;
+    }
+    fixtures.push_back({columns[0], {FromHex(columns[1]), FromHex(columns[2]), FromHex(columns[3]), FromHex(columns[4])}});
+  }
+  EXPECT_FALSE(fixtures.empty());
+  return fixtures;
+}
