@@ -8,6 +8,7 @@
 #include "runtime/memory_area.h"
 #include "runtime/pending_list.h"
 #include "runtime/window_services.h"
+#include "runtime/window_thread.h"
 
 Text ChooseFolder(const Text& title, const Text& initialFolder) {
   MemoryArea area;
@@ -29,10 +30,14 @@ void ScanFolder() {
 }
 
 void RemoveAdjacentDuplicates() {
-  for (int i = 0; i != static_cast<int>(SendMessageA(fileList, LB_GETCOUNT, 0, 0)); ++i) {
-    if (TextEqual(ListItemText(fileList, i), ListItemText(fileList, i + 1))) {
-      SendMessageA(fileList, LB_DELETESTRING, i, 0);
-      --i;
+  // On the list's own thread: from here each of the three list messages per
+  // entry would be a round trip between the threads.
+  RunOnWindowThread([] {
+    for (int i = 0; i != static_cast<int>(SendMessageA(fileList, LB_GETCOUNT, 0, 0)); ++i) {
+      if (TextEqual(ListItemText(fileList, i), ListItemText(fileList, i + 1))) {
+        SendMessageA(fileList, LB_DELETESTRING, i, 0);
+        --i;
+      }
     }
-  }
+  });
 }

@@ -68,6 +68,16 @@ bool RenameEntry(const Text& entry) {
   return renamed;
 }
 
+// The list shrinks while the run goes on; redrawing it after every removed
+// entry would cost more than the renames, so it is shown a few times a second.
+void ShowListEvery100Ms(DWORD& shownAt, bool last) {
+  if (!last && GetTickCount() - shownAt < 100) return;
+  SendMessageA(fileList, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(fileList, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  if (!last) SendMessageA(fileList, WM_SETREDRAW, FALSE, 0);
+  shownAt = GetTickCount();
+}
+
 }  // namespace
 
 void RenameRun() {
@@ -79,6 +89,8 @@ void RenameRun() {
   AssignFile(4, noTagPath);
   OpenWrite(4);
   int untaggedCount = 0;
+  DWORD shownAt = GetTickCount();
+  SendMessageA(fileList, WM_SETREDRAW, FALSE, 0);
   while (SendMessageA(fileList, LB_GETCOUNT, 0, 0) != 0) {
     const Text entry = ListItemText(fileList, 0);
     if (!RenameEntry(entry)) {
@@ -86,7 +98,9 @@ void RenameRun() {
       ++untaggedCount;
     }
     SendMessageA(fileList, LB_DELETESTRING, 0, 0);
+    ShowListEvery100Ms(shownAt, false);
   }
+  ShowListEvery100Ms(shownAt, true);
   CloseFile(4);
   ChangeDirectory(startFolder);
   const ClosingReport report = ClosingReportFor(totalCount, untaggedCount);

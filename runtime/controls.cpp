@@ -89,11 +89,21 @@ void EnableControl(HWND window, int flag) {
   }
 }
 
-void FocusControl(HWND window) { SetFocus(window); }
+// The focus given here is what the window gets back when it is activated
+// again, for example after a dialog: not the control focused before.
+void FocusControl(HWND window) {
+  SetFocus(window);
+  windowState.focusRecord = window;
+}
 
 void AddPendingToListBox(HWND listBox) {
+  // Drawn once at the end: redrawing after each of thousands of entries
+  // would take far longer than adding them.
+  SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
   for (const Text& entry : PendingList())
     SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+  SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(listBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 // Posted rather than sent, and awaited on an event that the window thread

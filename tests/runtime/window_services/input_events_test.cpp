@@ -214,20 +214,23 @@ TEST_F(DialogKeys, EnterStaysInAMultiLineEditBox) {
   EXPECT_EQ(GetFocus(), lines);
 }
 
-TEST(FocusRecord, ReactivationGivesTheFocusBackUnlessTheControlWasDisabled) {
-  for (bool disabled : {false, true}) {
-    SCOPED_TRACE(disabled ? "disabled meanwhile" : "still enabled");
+TEST(FocusRecord, ReactivationGivesTheFocusBackToTheControlFocusedLast) {
+  enum Meanwhile { kNothing, kDisabled, kMainFocused };
+  for (Meanwhile meanwhile : {kNothing, kDisabled, kMainFocused}) {
+    SCOPED_TRACE(meanwhile);
     HWND button = CreateButton(sample.main, "Gemerkt", 5, 30, 60, 20);
     FocusControl(button);
     WaitWhileRepeating([] { PostMessageA(sample.main, WM_LBUTTONDOWN, 0, MAKELPARAM(150, 100)); });
-    if (disabled) {
+    if (meanwhile == kDisabled) {
       EnableControl(button, 0);
       EnableControl(button, 1);
     }
+    // As the program does after each command, before it opens a dialog.
+    if (meanwhile == kMainFocused) FocusControl(sample.main);
     HWND frame = CreateDialogFrame(sample.main, "Dazwischen", 500, 100, 200, 100);
     EXPECT_TRUE(Eventually([frame] { return GetActiveWindow() == frame; }));
     RemoveWindow(frame);
-    HWND expected = disabled ? sample.main : button;
+    HWND expected = meanwhile == kNothing ? button : sample.main;
     EXPECT_TRUE(Eventually([expected] { return GetFocus() == expected; }));
     RemoveWindow(button);
   }
