@@ -18,9 +18,17 @@ class TempTree {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     CreateDirectoryA(temp, nullptr);  // the system names it but does not vouch that it exists
+    // Process ids come round again, and a folder of an earlier process that
+    // ended early may still be there: the next free name is taken.
     static int made = 0;
-    root_ = Text(temp) + "lirenno-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
-    EXPECT_TRUE(CreateDirectoryW(Long(root_).c_str(), nullptr)) << root_;
+    for (;;) {
+      root_ = Text(temp) + "lirenno-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
+      if (CreateDirectoryW(Long(root_).c_str(), nullptr)) break;
+      if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        ADD_FAILURE() << "cannot create " << root_;
+        break;
+      }
+    }
   }
   ~TempTree() { Remove(Long(root_)); }
   TempTree(const TempTree&) = delete;
