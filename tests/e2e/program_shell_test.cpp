@@ -9,46 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/shell.h"
 #include "tests/support/answer_box.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
 const Text kProgramFolder = LIRENNO_PROGRAM_DIR;
-constexpr char kDialogTitle[] = "Ordner mit MP3 oder Ogg Files wählen:";
-
-// The main window and the controls that the tests work, found as the user
-// finds them: by their texts, the empty ones by their places.
-struct Shell {
-  HWND main, edit, preview, list, rename, clear, folder;
-};
-
-Shell ShellOf(const Program& app) {
-  HWND main = app.main();
-  return {main,
-          WaitForControlAt(main, "Edit", {110, 140}),
-          WaitForControlAt(main, "Static", {110, 160}),
-          WaitForControlAt(main, "ListBox", {200, 50}),
-          WaitForControl(main, "Button", "Jetzt umbenennen!"),
-          WaitForControl(main, "Button", "Liste löschen"),
-          WaitForControl(main, "Button", "Ordner wählen")};
-}
-
-// Types at the end of the format and waits for the preview.
-bool Follows(const Shell& shell, const Text& typed, const Text& preview) {
-  return Type(shell.edit, typed, Typing::messages) && WaitForText(shell.main, shell.preview, preview);
-}
-
-// Every input given so far has been handled once the preview has followed
-// two keystrokes in turn: a pass of the input loop refreshes the preview
-// before the command that it runs, never after it. The preview must show
-// the format's preview when this begins; the format gets "xx" at its end.
-bool Settle(const Shell& shell) {
-  for (int key = 0; key < 2; ++key) {
-    if (!Follows(shell, "x", WindowText(shell.preview) + "x")) return false;
-  }
-  return true;
-}
 
 class ProgramShell : public ::testing::Test {
  protected:
@@ -274,33 +241,7 @@ class FolderChoice : public ProgramShell {
     for (const char* file : {"a.mp3", "B.MP3", "c.Ogg", "x.txt", "album.mp3\\Titel.ogg", "Sub\\d.mp3", "Sub\\e.OGG"}) {
       tree.AddFile("Musik\\" + Text(file), "bytes");
     }
-    // Under Wine the dialog opens at a folder only once the folders above it
-    // have been listed since they last changed, as a user's have been.
-    for (std::size_t slash = musik.find('\\', 3); slash != Text::npos; slash = musik.find('\\', slash + 1)) {
-      WIN32_FIND_DATAA entry;
-      HANDLE search = FindFirstFileA((musik.substr(0, slash) + "\\*").c_str(), &entry);
-      while (search != INVALID_HANDLE_VALUE && FindNextFileA(search, &entry)) {
-      }
-      if (search != INVALID_HANDLE_VALUE) FindClose(search);
-    }
-  }
-
-  // Clicks "Ordner wählen", waits until the dialog's tree has reached the
-  // folder Musik, at which it opens, and presses the button; whether all of
-  // that happened and the dialog went.
-  bool AnswerFolderDialog(const Program& app, const Shell& shell, int button) const {
-    HWND dialog = nullptr;
-    if (!ClickUntil(shell.folder, [&] { return (dialog = WaitForFolderDialog(app, 0)) != nullptr; })) return false;
-    const std::vector<Text> texts = DialogTexts(dialog);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), kDialogTitle), texts.end());
-    std::vector<Text> selection;
-    const Text treeName = tree.root().substr(tree.root().rfind('\\') + 1);
-    const bool opened = WaitUntil([&] {
-      selection = FolderSelection(app, dialog);
-      return selection.size() >= 2 && selection[0] == "Musik" && selection[1] == treeName;
-    });
-    EXPECT_TRUE(opened) << (selection.empty() ? Text("no selection") : selection[0]);
-    return opened && PressButton(dialog, button) && WaitUntil([&] { return Dialogs(app).empty(); });
+    ListFoldersAbove(musik);
   }
 
   const Text musik = tree.Path("Musik");
@@ -315,13 +256,13 @@ TEST_F(FolderChoice, ListsTheAudioFilesOnceAndSavesTheFolderAtOnce) {
   const Shell shell = ShellOf(app);
   ASSERT_TRUE(Follows(shell, "%2", "SongtitelInterpret"));
 
-  ASSERT_TRUE(AnswerFolderDialog(app, shell, IDOK));
+  ASSERT_TRUE(AnswerFolderDialog(app, shell, musik, IDOK));
   EXPECT_TRUE(WaitUntil([&] { return ListEntries(shell.list) == listed; }));
   EXPECT_EQ(ListEntries(shell.list), listed);
   EXPECT_EQ(Config(), "%1%2\r\n" + musik + "\r\n");
 
   // The same folder again adds no copies.
-  ASSERT_TRUE(AnswerFolderDialog(app, shell, IDOK));
+  ASSERT_TRUE(AnswerFolderDialog(app, shell, musik, IDOK));
   ASSERT_TRUE(Settle(shell));
   EXPECT_EQ(ListEntries(shell.list), listed);
 
@@ -338,13 +279,13 @@ TEST_F(FolderChoice, CancelChangesNothing) {
   Program app(kProgramFolder, start);
   ASSERT_TRUE(app.started());
   const Shell shell = ShellOf(app);
-  ASSERT_TRUE(AnswerFolderDialog(app, shell, IDOK));
+  ASSERT_TRUE(AnswerFolderDialog(app, shell, musik, IDOK));
   ASSERT_TRUE(WaitUntil([&] { return ListEntries(shell.list) == listed; }));
   const std::optional<Text> saved = Config();
 
   // A format that a save would write.
   ASSERT_TRUE(Follows(shell, "%2", "SongtitelInterpret"));
-  ASSERT_TRUE(AnswerFolderDialog(app, shell, IDCANCEL));
+  ASSERT_TRUE(AnswerFolderDialog(app, shell, musik, IDCANCEL));
   ASSERT_TRUE(Settle(shell));
   EXPECT_EQ(ListEntries(shell.list), listed);
   EXPECT_EQ(Config(), saved);
@@ -355,7 +296,7 @@ TEST_F(FolderChoice, ClearEmptiesTheList) {
   Program app(kProgramFolder, start);
   ASSERT_TRUE(app.started());
   const Shell shell = ShellOf(app);
-  ASSERT_TRUE(AnswerFolderDialog(app, shell, IDOK));
+  ASSERT_TRUE(AnswerFolderDialog(app, shell, musik, IDOK));
   ASSERT_TRUE(WaitUntil([&] { return ListEntries(shell.list) == listed; }));
   EXPECT_TRUE(ClickUntil(shell.clear, [&] { return ListEntries(shell.list).empty(); }));
 }
@@ -371,10 +312,10 @@ TEST_F(FolderChoice, CommandsLeaveTheKeyboardFocusWithTheMainWindow) {
     const char* what;
     std::function<bool()> command;  // whether it has run to its end
   } commands[] = {
-      {"folder chosen", [&] { return AnswerFolderDialog(app, shell, IDOK) && Settle(shell); }},
+      {"folder chosen", [&] { return AnswerFolderDialog(app, shell, musik, IDOK) && Settle(shell); }},
       // The command gives the focus away before it empties the list.
       {"Liste löschen", [&] { return ClickUntil(shell.clear, [&] { return ListEntries(shell.list).empty(); }); }},
-      {"folder dialog cancelled", [&] { return AnswerFolderDialog(app, shell, IDCANCEL) && Settle(shell); }},
+      {"folder dialog cancelled", [&] { return AnswerFolderDialog(app, shell, musik, IDCANCEL) && Settle(shell); }},
   };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.what);
