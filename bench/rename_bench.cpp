@@ -18,6 +18,7 @@
 #include "runtime/pending_list.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
+#include "tests/support/sample_main_window.h"
 
 namespace {
 
@@ -82,11 +83,7 @@ void Report(const char* stage, double seconds) {
 
 void Run() {
   ConnectProgramThread();
-  SetMainStyle(538);
-  SetMainTitle(kProgramTitle);
-  PlaceMainWindow(312, 264, 400, 240);
-  SetEventFilter({WM_CLOSE, WM_COMMAND});
-  mainWindow = MainWindow();
+  OpenSampleMainWindow();
   const HINSTANCE module = GetModuleHandleA(nullptr);
   fileList = CreateControl("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 100, 3, 290,
                            127, mainWindow, 0, module, 0);

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
+#include "tests/support/sample_main_window.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ int testResult = 1;
 
 void RunTests() {
   ConnectProgramThread();
-  SetMainStyle(538);
-  SetMainTitle(kProgramTitle);
-  PlaceMainWindow(312, 264, 400, 240);
-  SetEventFilter({WM_CLOSE, WM_COMMAND});
-  mainWindow = MainWindow();
+  OpenSampleMainWindow();
   testResult = RUN_ALL_TESTS();
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// A main window as the program places its own, for code that runs parts of
+// the program in-process: style, title, place and event filter.
+#include <windows.h>
+
+#include "app/program.h"
+#include "runtime/window_services.h"
+
+// Program thread only, after ConnectProgramThread.
+inline void OpenSampleMainWindow() {
+  SetMainStyle(538);
+  SetMainTitle(kProgramTitle);
+  PlaceMainWindow(312, 264, 400, 240);
+  SetEventFilter({WM_CLOSE, WM_COMMAND});
+  mainWindow = MainWindow();
+}
