@@ -48,6 +48,26 @@ bool OnActivate(HWND window, WPARAM wParam) {
   return true;
 }
 
+BOOL CALLBACK RaiseIfOwnedBy(HWND window, LPARAM owner) {
+  char className[8] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (GetWindow(window, GW_OWNER) != reinterpret_cast<HWND>(owner) || !IsWindowVisible(window) ||
+      !TextEqual(className, "DIALOG"))
+    return TRUE;
+  // Raised to where it stands already, the frame would not be drawn above
+  // the owner again: it goes down and back up.
+  SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+// Windows keeps the frames that a window owns above it. Under Wine a click
+// on the owner covers them, and the about window, which takes the main
+// window's input while it is open, would be lost behind the main window.
+void KeepOwnedFramesAbove(HWND owner) {
+  EnumThreadWindows(GetCurrentThreadId(), RaiseIfOwnedBy, reinterpret_cast<LPARAM>(owner));
+}
+
 }  // namespace
 
 DWORD FrameStyle(int flags) {
@@ -89,8 +109,13 @@ LRESULT CALLBACK FrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       return result;
     }
     case WM_ACTIVATE:
+      // After the activation is done: until then the owner is raised.
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(window, kRaiseOwnedFrames, 0, 0);
       if (OnActivate(window, wParam)) return 0;
       break;
+    case kRaiseOwnedFrames:
+      KeepOwnedFramesAbove(window);
+      return 0;
     case WM_ERASEBKGND:
       if (window == windowState.mainWindow) return 1;
       break;

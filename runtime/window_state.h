@@ -20,6 +20,7 @@ inline constexpr int kStyleProgramHandled = 1 << 9;  // close and keys become in
 // Messages of the hidden request window.
 inline constexpr UINT kRunRequest = WM_APP + 1;       // lParam: const std::function<void()>*
 inline constexpr UINT kFillListBoxRequest = WM_APP + 2;  // wParam: the list box
+inline constexpr UINT kRaiseOwnedFrames = WM_APP + 3;    // to a frame that was activated
 
 struct WindowState {
   DWORD windowThreadId = 0;

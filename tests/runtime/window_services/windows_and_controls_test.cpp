@@ -135,6 +135,34 @@ TEST(DialogFrame, TakesTheCurrentStyleAndItsOwner) {
   EXPECT_FALSE(RemoveWindow(frame));
 }
 
+// A click as the user gives it, at a point of the screen.
+void ClickAt(int x, int y) {
+  SetCursorPos(x, y);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+}
+
+COLORREF ShownAt(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  COLORREF pixel = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return pixel;
+}
+
+TEST(DialogFrame, StaysAboveItsOwnerWhenTheOwnerIsClicked) {
+  ClearWindow(RGB(255, 0, 0));
+  HWND frame = CreateDialogFrame(sample.main, "Darüber", 402, 304, 220, 160);
+  ASSERT_TRUE(Eventually([frame] { return GetActiveWindow() == frame; }));
+  ClickAt(330, 300);  // the main window's client area beside the frame
+  EXPECT_TRUE(Eventually([] { return GetActiveWindow() == sample.main; }));
+  EXPECT_TRUE(Eventually([] { return ShownAt(512, 400) == GetSysColor(COLOR_BTNFACE); })) << ShownAt(512, 400);
+  RemoveWindow(frame);
+  ClearWindow(GetSysColor(COLOR_BTNFACE));
+}
+
 struct ControlCase {
   const char* name;
   std::function<HWND()> create;
