@@ -9,6 +9,8 @@
 #include "runtime/memory_area.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
+#include "ui/about_window.h"
+#include "ui/list_tooltip.h"
 
 namespace {
 
@@ -65,9 +67,11 @@ void InputLoop() {
       {renameButton, RenameListedFiles},
       {clearButton, ClearList},
       {webButton, OpenWebSite},
+      {aboutButton, ShowAboutWindow},
   };
   for (;;) {
     WaitForInput();
+    UpdateListTooltip();
     if (!TextEqual(ReadWindowText(formatEdit), formatText)) formatText = ReadWindowText(formatEdit);
     if (InputEvent.message == WM_CLOSE) QuitProgram();
     RefreshPreview();

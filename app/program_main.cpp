@@ -7,6 +7,7 @@
 #include "runtime/directories.h"
 #include "runtime/library_handles.h"
 #include "runtime/window_services.h"
+#include "ui/tooltips.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ void ProgramMain() {
   previewLabel = CreateLabel(mainWindow, "", 100, 154, 350, 18);
   SetFont(formatCaption, captionFont);
   SetFont(previewCaption, captionFont);
+
+  CreateTooltips(RgbColour(16, 95, 141), RgbColour(255, 255, 255));
+  AddTooltip(formatEdit, "%1 = Songtitel, %2 = Interpret, %3 = Album, %4 = Tracknummer");
+  AddTooltip(fileList, "");
 
   RefreshPreview();
   InputLoop();

@@ -4,6 +4,7 @@
 #include "runtime/file_slots.h"
 #include "runtime/library_handles.h"
 #include "runtime/window_services.h"
+#include "ui/tooltips.h"
 
 void LoadSettings() {
   AssignFile(1, configPath);
@@ -22,6 +23,7 @@ void SaveSettings() {
 }
 
 void QuitProgram() {
+  DestroyTooltips();
   FreeLibraryHandle(proSpeedLibrary);
   FreeLibraryHandle(dialogLibrary);
   SaveSettings();

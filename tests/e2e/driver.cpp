@@ -74,35 +74,6 @@ Text Narrow(const std::wstring& wide) {
   return text;
 }
 
-// A press of the left button at a screen point, through the system's input
-// queue as from the mouse.
-void ClickOnScreen(POINT at) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT input[3] = {};
-  const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-  for (int i = 0; i < 3; ++i) {
-    input[i].type = INPUT_MOUSE;
-    input[i].mi.dx = at.x * 65535 / (width - 1);
-    input[i].mi.dy = at.y * 65535 / (height - 1);
-    input[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  }
-  SendInput(3, input, sizeof(INPUT));
-}
-
-// A key press that yields the character, whatever the keyboard layout.
-void PressCharacter(char c) {
-  wchar_t wide = 0;
-  MultiByteToWideChar(1252, 0, &c, 1, &wide, 1);
-  INPUT keys[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wScan = wide;
-    keys[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
-  }
-  SendInput(2, keys, sizeof(INPUT));
-}
-
 // Brings the control's window to the front and clicks into the control, as
 // the user does before typing.
 bool FocusByClick(HWND control) {
@@ -114,7 +85,7 @@ bool FocusByClick(HWND control) {
     return false;
   RECT place;
   GetWindowRect(control, &place);
-  ClickOnScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+  ClickScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
   return WaitUntil([control] { return FocusOf(control) == control; });
 }
 
@@ -178,7 +149,41 @@ HWND MainWindowOf(DWORD processId) {
   return found.empty() ? nullptr : found.front();
 }
 
+INPUT MouseInput(POINT screen, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return input;
+}
+
 }  // namespace
+
+void MoveMouse(POINT screen) {
+  INPUT input = MouseInput(screen, 0);
+  SendInput(1, &input, sizeof input);
+}
+
+void ClickScreen(POINT screen) {
+  INPUT input[3] = {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
+                    MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, input, sizeof(INPUT));
+}
+
+void PressKeys(const Text& text) {
+  for (char c : text) {
+    wchar_t wide = 0;
+    MultiByteToWideChar(1252, 0, &c, 1, &wide, 1);
+    INPUT keys[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wScan = wide;
+      keys[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, keys, sizeof(INPUT));
+  }
+}
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
@@ -361,7 +366,7 @@ bool Type(HWND edit, const Text& text, Typing typing) {
   SendA(edit, EM_SETSEL, shown.size(), shown.size());
   for (char c : text) {
     if (typing == Typing::keys)
-      PressCharacter(c);
+      PressKeys(Text(1, c));
     else
       PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
     shown += c;

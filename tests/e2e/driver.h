@@ -72,7 +72,13 @@ HWND FocusOf(HWND window);
 HWND WaitForControl(HWND parent, const Text& className, const Text& text);
 HWND WaitForControlAt(HWND parent, const Text& className, POINT point);
 
-// Input as the user gives it.
+// Input as the user gives it: through the system's input queue, as from
+// the mouse and the keyboard (the mouse at a point of the screen, the keys
+// yielding these characters in the foreground window whatever the layout)...
+void MoveMouse(POINT screen);
+void ClickScreen(POINT screen);
+void PressKeys(const Text& text);
+// ... or as messages to a control.
 void Click(HWND button);
 // Clicks the button, and again whenever its effect has not shown a good
 // while after the last click, as a click that comes while the program is
