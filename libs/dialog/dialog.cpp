@@ -7,8 +7,9 @@
 // start folder (at its default place when that is empty or 0). On
 // confirmation the chosen path, zero-terminated, is written to the area and
 // the result is 1; otherwise the area is left empty (its first byte 0) and
-// the result is 0. A path that does not fit the area counts as no choice: a
-// cut path would name another folder. Without a result area nothing is shown.
+// the result is 0. A path that does not fit the area, or that the code page
+// cannot hold, counts as no choice: it would name another folder. Without a
+// result area nothing is shown.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -31,9 +32,15 @@ int CALLBACK OpenAtStartFolder(HWND dialog, UINT message, LPARAM, LPARAM startFo
   return 0;
 }
 
-// The chosen folder's path when it fits the result area with its zero byte.
-bool ChosenPath(PIDLIST_ABSOLUTE chosen, char (&path)[MAX_PATH]) {
-  return SHGetPathFromIDListA(chosen, path) && std::strlen(path) < kResultArea;
+// The chosen folder's path in the program's code page, when it fits the
+// result area with its zero byte. A character that the code page cannot
+// hold would come back as a look-alike or "?": another folder, or none.
+bool ChosenPath(PIDLIST_ABSOLUTE chosen, char (&path)[kResultArea]) {
+  wchar_t wide[MAX_PATH];
+  if (!SHGetPathFromIDListW(chosen, wide)) return false;
+  BOOL substituted = FALSE;
+  return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path, kResultArea, nullptr, &substituted) > 0 &&
+         !substituted;
 }
 
 }  // namespace
@@ -59,7 +66,7 @@ extern "C" std::int32_t __stdcall _ChooseDirEx(std::int32_t title, std::int32_t 
 
   bool chosen = false;
   if (PIDLIST_ABSOLUTE folder = SHBrowseForFolderA(&info)) {
-    char path[MAX_PATH];
+    char path[kResultArea];
     chosen = ChosenPath(folder, path);
     if (chosen) std::memcpy(area, path, std::strlen(path) + 1);
     CoTaskMemFree(folder);

@@ -28,6 +28,8 @@ std::string TempFolder() {
 const std::string kBase = TempFolder() + "lirenno dialog";
 const std::string kAlben = kBase + "\\Alben";
 const std::string kRock = kAlben + "\\Rock";
+// A folder below Rock whose name code page 1252 cannot hold.
+const std::wstring kOmega = std::wstring(kRock.begin(), kRock.end()) + L"\\\u03A9mega";
 
 // A folder six levels below the base whose path has this length.
 std::string DeepFolder(std::size_t length) {
@@ -64,7 +66,7 @@ void ListFoldersDownTo(const std::string& path) {
   }
 }
 
-enum class Press { ok, cancel, parentThenOk };
+enum class Press { ok, cancel, parentThenOk, childThenOk };
 
 // What the user saw of the dialog.
 struct Seen {
@@ -135,6 +137,12 @@ Seen ActAsUser(DWORD thread, Press press) {
   for (HTREEITEM item = selected; item; item = TreeView_GetParent(tree, item)) {
     seen.selection.push_back(ItemText(tree, item));
   }
+  if (press == Press::childThenOk) {
+    TreeView_Expand(tree, selected, TVE_EXPAND);
+    Sleep(500);
+    TreeView_SelectItem(tree, TreeView_GetChild(tree, selected));
+    Sleep(300);
+  }
   if (press == Press::parentThenOk) {
     TreeView_SelectItem(tree, TreeView_GetParent(tree, selected));
     Sleep(300);
@@ -154,6 +162,7 @@ class ChooseDirEx : public ::testing::Test {
     for (const std::string& path : {kRock, DeepFolder(254), DeepFolder(255)}) {
       for (const std::string& folder : FoldersOf(path)) CreateDirectoryA(folder.c_str(), nullptr);
     }
+    CreateDirectoryW(kOmega.c_str(), nullptr);
     for (const std::string& path : {kRock, DeepFolder(254), DeepFolder(255)}) ListFoldersDownTo(path);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = DefWindowProcA;
@@ -166,6 +175,7 @@ class ChooseDirEx : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     DestroyWindow(owner);
+    RemoveDirectoryW(kOmega.c_str());
     for (const std::string& path : {kRock, DeepFolder(254), DeepFolder(255)}) {
       std::vector<std::string> folders = FoldersOf(path);
       for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) RemoveDirectoryA(folder->c_str());
@@ -193,6 +203,8 @@ TEST_F(ChooseDirEx, GivesTheFolderTheUserConfirms) {
       {"OK at the start folder", kRock, Com::none, Press::ok, kRock},
       {"cancel", kRock, Com::none, Press::cancel, ""},
       {"another folder chosen", kRock, Com::apartment, Press::parentThenOk, kAlben},
+      // Its name in the code page would be a look-alike: another folder.
+      {"folder the code page cannot name", kRock, Com::none, Press::childThenOk, ""},
       {"caller in the multithreaded apartment", kRock, Com::multithreaded, Press::ok, kRock},
       {"no start folder", "", Com::none, Press::cancel, ""},
       {"path that just fits", DeepFolder(254), Com::none, Press::ok, DeepFolder(254)},
