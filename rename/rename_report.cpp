@@ -15,11 +15,13 @@ Text NumberedVariant(const Text& target, const Text& extension, int number) {
   return DeleteRange(target, Length(target) - 3, 4) + IntToText(number) + extension;
 }
 
-ClosingReport ClosingReportFor(int total, int skipped) {
+ClosingReport ClosingReportFor(int total, int skipped, bool listSaved) {
   if (skipped > 0)
     return {IntToText(total - skipped) + " Dateien wurden umbenannt! " + IntToText(skipped) +
-                " Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien wurden ignoriert und\r"
-                "eine Liste davon als NOTAG.TXT abgespeichert.",
+                " Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien wurden ignoriert " +
+                // Never claim a list that is not there.
+                (listSaved ? "und\reine Liste davon als NOTAG.TXT abgespeichert."
+                           : "und\reine Liste davon konnte nicht als NOTAG.TXT gespeichert werden."),
             kOkExclamation};
   return {"Alle " + IntToText(total) + " Dateien wurden umbenannt!", kOkInformation};
 }

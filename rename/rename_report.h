@@ -14,5 +14,6 @@ struct ClosingReport {
   Text text;
   unsigned flags;  // message box button and icon
 };
-// How many of total files were renamed and how many were skipped.
-ClosingReport ClosingReportFor(int total, int skipped);
+// How many of total files were renamed and how many were skipped, and
+// whether the list of the skipped ones could be saved in notag.txt.
+ClosingReport ClosingReportFor(int total, int skipped, bool listSaved);

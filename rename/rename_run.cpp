@@ -16,12 +16,17 @@
 
 namespace {
 
+bool SameName(const Text& a, const Text& b) { return TextEqual(LowerText(a), LowerText(b)); }
+
 // The first of target, target with "2", with "3" ... that names no directory
-// entry at all: an empty file or a folder of that name takes it as well.
-Text FindFreeTargetPath(const Text& target, const Text& extension) {
+// entry at all (an empty file or a folder of that name takes it as well), or
+// that is the entry's own name: a file numbered by an earlier run keeps its
+// number instead of moving up past itself.
+Text FindFreeTargetPath(const Text& target, const Text& extension, const Text& entry) {
   SetRuntimeErrorMode(-1);
   Text candidate = target;
-  for (int number = 2; FileSize(candidate) >= 0; ++number) candidate = NumberedVariant(target, extension, number);
+  for (int number = 2; !SameName(candidate, entry) && FileSize(candidate) >= 0; ++number)
+    candidate = NumberedVariant(target, extension, number);
   SetRuntimeErrorMode(0);
   return candidate;
 }
@@ -53,12 +58,11 @@ bool RenameEntry(const Text& entry) {
     RestoreReadOnly(entry, memo);
     return false;
   }
-  Text target = BuildTargetPath(formatText, tags, FolderOfPath(entry), extension);
-  if (TextEqual(LowerText(target), LowerText(entry))) {
+  const Text target = FindFreeTargetPath(BuildTargetPath(formatText, tags, FolderOfPath(entry), extension), extension, entry);
+  if (SameName(target, entry)) {
     RestoreReadOnly(entry, memo);
     return true;  // already named after its tags
   }
-  target = FindFreeTargetPath(target, extension);
   AssignFile(3, entry);
   RenameFile(3, target);
   // Any refusal keeps the file under its old name: it is reported, never
@@ -88,6 +92,7 @@ void RenameRun() {
     return;
   AssignFile(4, noTagPath);
   OpenWrite(4);
+  bool listSaved = LastIoResult() == 0;
   int untaggedCount = 0;
   DWORD shownAt = GetTickCount();
   SendMessageA(fileList, WM_SETREDRAW, FALSE, 0);
@@ -95,6 +100,7 @@ void RenameRun() {
     const Text entry = ListItemText(fileList, 0);
     if (!RenameEntry(entry)) {
       WriteLine(4, entry);
+      listSaved = LastIoResult() == 0 && listSaved;
       ++untaggedCount;
     }
     SendMessageA(fileList, LB_DELETESTRING, 0, 0);
@@ -103,6 +109,6 @@ void RenameRun() {
   ShowListEvery100Ms(shownAt, true);
   CloseFile(4);
   ChangeDirectory(startFolder);
-  const ClosingReport report = ClosingReportFor(totalCount, untaggedCount);
+  const ClosingReport report = ClosingReportFor(totalCount, untaggedCount, listSaved);
   ShowMessage(report.text, "", report.flags);
 }

@@ -17,17 +17,24 @@ TEST(RenameReport, NumberedVariantsAreBuiltFromThePlainTarget) {
 }
 
 TEST(RenameReport, ClosingReportNamesTheSkippedFiles) {
-  const ClosingReport some = ClosingReportFor(10, 3);
+  const ClosingReport some = ClosingReportFor(10, 3, true);
   EXPECT_EQ(some.text,
             "7 Dateien wurden umbenannt! 3 Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien "
             "wurden ignoriert und\reine Liste davon als NOTAG.TXT abgespeichert.");
   EXPECT_EQ(some.flags, 0x30u);  // OK, exclamation icon
 
-  const ClosingReport all = ClosingReportFor(10, 0);
+  const ClosingReport all = ClosingReportFor(10, 0, true);
   EXPECT_EQ(all.text, "Alle 10 Dateien wurden umbenannt!");
   EXPECT_EQ(all.flags, 0x40u);  // OK, information icon
 
-  EXPECT_EQ(ClosingReportFor(2, 2).text.substr(0, 29), "0 Dateien wurden umbenannt! 2");
+  EXPECT_EQ(ClosingReportFor(2, 2, true).text.substr(0, 29), "0 Dateien wurden umbenannt! 2");
+
+  // notag.txt could not be written: the report does not claim it was.
+  const ClosingReport unsaved = ClosingReportFor(10, 3, false);
+  EXPECT_EQ(unsaved.text,
+            "7 Dateien wurden umbenannt! 3 Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien "
+            "wurden ignoriert und\reine Liste davon konnte nicht als NOTAG.TXT gespeichert werden.");
+  EXPECT_EQ(ClosingReportFor(4, 0, false).text, "Alle 4 Dateien wurden umbenannt!");
 }
 
 }  // namespace

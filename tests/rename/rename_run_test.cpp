@@ -161,6 +161,33 @@ TEST_F(RenameRunTest, ANameHeldByAnEmptyFileOrAFolderIsTakenToo) {
   EXPECT_EQ(NoTag(), "");  // created afresh, and empty after a clean run
 }
 
+TEST_F(RenameRunTest, ASecondRunOverTheRenamedFilesChangesNothing) {
+  List({tree.AddFile("a.mp3", Mp3("Song", "Band", "a")), tree.AddFile("b.mp3", Mp3("Song", "Band", "b")),
+        tree.AddFile("c.mp3", Mp3("Song", "Band", "c"))});
+  Run();
+  const char* names[] = {"Band - Song.mp3", "Band - Song2.mp3", "Band - Song3.mp3"};
+  for (const char* name : names) List({tree.Path(name)});
+
+  const RunSeen seen = Run();
+
+  EXPECT_EQ(seen.report.body, "Alle 3 Dateien wurden umbenannt!");
+  const char* payloads[] = {"a", "b", "c"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tree.Bytes(names[i]).value_or(""), Mp3("Song", "Band", payloads[i])) << names[i];
+  EXPECT_FALSE(tree.Bytes("Band - Song4.mp3"));
+}
+
+TEST_F(RenameRunTest, TheReportSaysSoWhenNotagTxtCannotBeWritten) {
+  noTagPath = tree.Path("no such folder\\notag.txt");
+  List({tree.AddFile("a.mp3", Mp3("Song", "Band", "a")), tree.AddFile("b.mp3", Mp3("", "", "b"))});
+
+  const RunSeen seen = Run();
+
+  EXPECT_EQ(seen.report.body,
+            "1 Dateien wurden umbenannt! 1 Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien "
+            "wurden ignoriert und\reine Liste davon konnte nicht als NOTAG.TXT gespeichert werden.");
+  EXPECT_TRUE(tree.Bytes("Band - Song.mp3"));
+}
+
 TEST_F(RenameRunTest, ARefusedRenameIsReportedAndNeverCountedAsRenamed) {
   struct Case {
     Text format;
