@@ -1,5 +1,6 @@
 #include "tags/cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,6 +28,10 @@ std::size_t SequenceLength(std::uint8_t lead) {
 }
 
 }  // namespace
+
+std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes) {
+  return bytes.first(static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));
+}
 
 Text BytesText(std::span<const std::uint8_t> bytes) {
   return Text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -10,6 +10,9 @@
 // The bytes as they are, one character each.
 Text BytesText(std::span<const std::uint8_t> bytes);
 
+// The bytes before the first zero byte (all of them when there is none).
+std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes);
+
 // The code page 1252 byte of a Unicode character, or "?".
 char Cp1252Char(char32_t c);
 

@@ -22,10 +22,6 @@ std::uint32_t FrameSize(std::span<const std::uint8_t, 4> size, bool synchsafe) {
   return value;
 }
 
-std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> text) {
-  return text.first(static_cast<std::size_t>(std::find(text.begin(), text.end(), 0) - text.begin()));
-}
-
 Text DecodeFrameText(std::uint8_t encoding, std::span<const std::uint8_t> text) {
   switch (encoding) {
     case 0: return BytesText(UpToZeroByte(text));

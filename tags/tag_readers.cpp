@@ -16,7 +16,9 @@ namespace {
 
 // Clears the read-only bit so that the file can be renamed. A file whose
 // attributes cannot be read is left as it is: taking the fallback value for
-// its attributes would make it read-only when they are restored.
+// its attributes would make it read-only when they are restored. Done after
+// the file is read, so that a failing library call, which ends the program,
+// never leaves a file without its read-only bit.
 void ClearReadOnly(const Text& path, ReadOnlyMemo& memo) {
   SetRuntimeErrorMode(-1);
   AssignFile(5, path);
@@ -25,8 +27,6 @@ void ClearReadOnly(const Text& path, ReadOnlyMemo& memo) {
     memo.savedAttributes = BitSet(attributes, 0, 0);
     WriteAttributes(5, memo.savedAttributes);
     memo.readOnlyCleared = true;
-  } else {
-    memo.savedAttributes = attributes;
   }
   SetRuntimeErrorMode(0);
 }
@@ -35,6 +35,7 @@ void ClearReadOnly(const Text& path, ReadOnlyMemo& memo) {
 // is cleared first, so a short or unreadable file never shows bytes of the
 // file read before it; the result spans exactly the bytes read.
 std::span<const std::uint8_t> ReadHead(const Text& path, MemoryArea& area, std::size_t count) {
+  count = std::min(count, static_cast<std::size_t>(area.size));
   std::fill_n(AreaAddress(area), count, 0);
   const std::int32_t arguments[] = {LibraryArgument(path.c_str()), LibraryArgument(AreaAddress(area)), 0,
                                     static_cast<std::int32_t>(count)};
@@ -63,13 +64,15 @@ std::int32_t FindBytesInLibrary(std::span<const std::uint8_t> window, std::span<
 }  // namespace
 
 TagFields ReadMp3Tags(const Text& path, ReadOnlyMemo& memo) {
-  ClearReadOnly(path, memo);
   std::span<const std::uint8_t> head = ReadHead(path, readBuffer, kMp3HeadBytes);
   std::span<const std::uint8_t> trailer = HasId3v2Header(head) ? std::span<const std::uint8_t>() : ReadTrailer(path);
-  return Mp3TagsFromBytes(head, trailer, FindBytesInLibrary);
+  TagFields tags = Mp3TagsFromBytes(head, trailer, FindBytesInLibrary);
+  ClearReadOnly(path, memo);
+  return tags;
 }
 
 TagFields ReadOggTags(const Text& path, ReadOnlyMemo& memo) {
+  TagFields tags = OggTagsFromBytes(ReadHead(path, readBuffer, kOggHeadBytes));
   ClearReadOnly(path, memo);
-  return OggTagsFromBytes(ReadHead(path, readBuffer, kOggHeadBytes));
+  return tags;
 }

@@ -10,7 +10,7 @@
 
 // What a reader changed on disk, for the rename run to restore.
 struct ReadOnlyMemo {
-  std::int32_t savedAttributes = 0;  // the file's attributes, read-only bit cleared
+  std::int32_t savedAttributes = 0;  // when cleared: the file's attributes, read-only bit off
   bool readOnlyCleared = false;      // the reader removed the file's read-only bit
 };
 

@@ -50,8 +50,7 @@ constexpr std::array<WantedComment, 4> kWanted{{
 
 // The value up to a zero byte, control bytes as "#", decoded, trimmed.
 Text CommentValue(std::span<const std::uint8_t> value) {
-  value = value.first(static_cast<std::size_t>(std::find(value.begin(), value.end(), 0) - value.begin()));
-  Text bytes = BytesText(value);
+  Text bytes = BytesText(UpToZeroByte(value));
   for (char& c : bytes)
     if (static_cast<unsigned char>(c) < 32) c = '#';
   return TrimBlanks(Cp1252FromUtf8OrBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
