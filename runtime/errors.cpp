@@ -16,14 +16,14 @@ int ShowNothing(const Text&, const Text&, unsigned) { return kButtonOk; }
 void Abort() { std::abort(); }
 ErrorBoxes boxes{ShowNothing, Abort};
 
-[[noreturn]] void EndProgram() {
+[[noreturn]] void EndAfterBox() {
   boxes.end();
   std::abort();
 }
 
 [[noreturn]] void ShowFatal(const Text& caption) {
   boxes.show(caption, kNoLineNumber, kBoxOk | kBoxIconError);
-  EndProgram();
+  EndAfterBox();
 }
 
 void Record(int code, bool fatal) {

@@ -41,8 +41,11 @@ void SetEventFilter(std::initializer_list<UINT> ids) {
 
 void WaitForInput() {
   windowState.focusRecord = nullptr;
-  RecordInput(0, 0, 0);
+  // Waiting first: an input recorded while the fields are cleared then
+  // wakes this wait with empty fields (it is lost), rather than staying in
+  // the fields unsignalled until some later wake-up delivers it late.
   programWaiting.exchange(true);
+  RecordInput(0, 0, 0);
   WaitForSingleObject(windowState.inputEvent, INFINITE);
   windowState.focusRecord = GetFocus();
 }
