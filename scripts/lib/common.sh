@@ -3,10 +3,11 @@
 
 LIRENNO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Debian packages the builds and tests need; wine32 is the 32-bit Wine,
-# clang with its run-time libraries builds the fuzzers.
+# Debian packages the builds and tests need; wine32 is the 32-bit Wine and
+# fonts-wine its own fonts (copied into each prefix), clang with its run-time
+# libraries builds the fuzzers.
 LIRENNO_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-i686-posix
-                  wine wine32:i386 xvfb xauth clang-14 libclang-rt-14-dev)
+                  wine wine32:i386 fonts-wine xvfb xauth clang-14 libclang-rt-14-dev)
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
