@@ -15,13 +15,15 @@ namespace {
 // bar; close requests and keys come to the program.
 constexpr int kMainStyle = 538;
 
-HICON LoadIconResource(const Text& name) { return LoadIconA(GetModuleHandleA(nullptr), name.c_str()); }
+const HINSTANCE module = GetModuleHandleA(nullptr);
+
+HICON LoadIconResource(const Text& name) { return LoadIconA(module, name.c_str()); }
 
 void SetFont(HWND control, HFONT font) { SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
 
 HWND CreateIconButton(int x, const Text& icon) {
-  HWND button = CreateControl("button", "", WS_CHILD | WS_VISIBLE | BS_ICON, x, 173, 36, 36, mainWindow, 1001,
-                              GetModuleHandleA(nullptr), 0);
+  HWND button =
+      CreateControl("button", "", WS_CHILD | WS_VISIBLE | BS_ICON, x, 173, 36, 36, mainWindow, 1001, module, 0);
   SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIconResource(icon)));
   return button;
 }
@@ -48,7 +50,7 @@ void ProgramMain() {
   mainWindow = MainWindow();
   SetEventFilter({WM_CLOSE, WM_COMMAND});
   ClearWindow(static_cast<int>(GetSysColor(COLOR_BTNFACE)));
-  DrawBitmapResource(GetModuleHandleA(nullptr), "logo", 3, 6, -1);
+  DrawBitmapResource(module, "logo", 3, 6, -1);
   SetTextColours(RgbColour(0, 0, 0), -1);
   SetDrawingFont("MS Sans Serif", 13, 0, 0, 0, 0);
   SetControlFontMode(1);
@@ -64,12 +66,13 @@ void ProgramMain() {
   fileList = CreateControl("LISTBOX", "",
                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
                                LBS_SORT | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-                           100, 3, 290, 127, mainWindow, 0, GetModuleHandleA(nullptr), 0);
+                           100, 3, 290, 127, mainWindow, 0, module, 0);
   SetFont(fileList, listFont);
   formatCaption = CreateLabel(mainWindow, "Format:", 54, 133, 43, 18);
-  formatEdit = CreateControl("EDIT", formatText,
-                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 100,
-                             132, 290, 16, mainWindow, 0, GetModuleHandleA(nullptr), WS_EX_STATICEDGE);
+  formatEdit =
+      CreateControl("EDIT", formatText,
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 100, 132,
+                    290, 16, mainWindow, 0, module, WS_EX_STATICEDGE);
   previewCaption = CreateLabel(mainWindow, "Vorschau:", 40, 153, 55, 18);
   previewLabel = CreateLabel(mainWindow, "", 100, 154, 350, 18);
   SetFont(formatCaption, captionFont);

@@ -1,11 +1,7 @@
 #include "rename/rename_report.h"
 
+#include "runtime/errors.h"
 #include "runtime/numbers.h"
-
-namespace {
-constexpr unsigned kOkInformation = 0x40;  // MB_OK | MB_ICONINFORMATION
-constexpr unsigned kOkExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMATION
-}  // namespace
 
 Text ConfirmationText(int total, const Text& preview) {
   return IntToText(total) + " Dateien werden nun nach diesem Schema umbenannt:\r''" + preview + "''";
@@ -22,6 +18,6 @@ ClosingReport ClosingReportFor(int total, int skipped, bool listSaved) {
                 // Never claim a list that is not there.
                 (listSaved ? "und\reine Liste davon als NOTAG.TXT abgespeichert."
                            : "und\reine Liste davon konnte nicht als NOTAG.TXT gespeichert werden."),
-            kOkExclamation};
-  return {"Alle " + IntToText(total) + " Dateien wurden umbenannt!", kOkInformation};
+            kBoxOk | kBoxIconWarning};
+  return {"Alle " + IntToText(total) + " Dateien wurden umbenannt!", kBoxOk | kBoxIconInformation};
 }

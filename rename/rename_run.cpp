@@ -58,7 +58,8 @@ bool RenameEntry(const Text& entry) {
     RestoreReadOnly(entry, memo);
     return false;
   }
-  const Text target = FindFreeTargetPath(BuildTargetPath(formatText, tags, FolderOfPath(entry), extension), extension, entry);
+  const Text target =
+      FindFreeTargetPath(BuildTargetPath(formatText, tags, FolderOfPath(entry), extension), extension, entry);
   if (SameName(target, entry)) {
     RestoreReadOnly(entry, memo);
     return true;  // already named after its tags

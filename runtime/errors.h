@@ -9,11 +9,13 @@
 int ErrorMode();
 void SetRuntimeErrorMode(int mode);
 
-// Message box flags and the OK button's id, with the platform's values.
+// Message box flags and the OK button's id, with the platform's values, for
+// the platform-free code that chooses a box.
 inline constexpr unsigned kBoxOk = 0x00;
 inline constexpr unsigned kBoxOkCancel = 0x01;
 inline constexpr unsigned kBoxIconError = 0x10;
-inline constexpr unsigned kBoxIconWarning = 0x30;
+inline constexpr unsigned kBoxIconWarning = 0x30;  // the exclamation mark
+inline constexpr unsigned kBoxIconInformation = 0x40;
 inline constexpr int kButtonOk = 1;
 
 struct ErrorBoxes {

@@ -40,16 +40,18 @@ std::span<const std::uint8_t> ReadHead(const Text& path, MemoryArea& area, std::
   const std::int32_t arguments[] = {LibraryArgument(path.c_str()), LibraryArgument(AreaAddress(area)), 0,
                                     static_cast<std::int32_t>(count)};
   const std::int32_t read = CallLibrary("ProSpeed", "ReadFileFast", arguments);
-  return {AreaAddress(area), static_cast<std::size_t>(std::clamp<std::int32_t>(read, 0, static_cast<std::int32_t>(count)))};
+  const auto placed = std::clamp<std::int32_t>(read, 0, static_cast<std::int32_t>(count));
+  return {AreaAddress(area), static_cast<std::size_t>(placed)};
 }
 
 std::span<const std::uint8_t> ReadTrailer(const Text& path) {
   std::fill_n(AreaAddress(trailerBuffer), kId3v1Bytes, 0);
   const std::int32_t size = FileSize(path);
+  const auto length = static_cast<std::int32_t>(kId3v1Bytes);
   const std::int32_t arguments[] = {LibraryArgument(path.c_str()), LibraryArgument(AreaAddress(trailerBuffer)), 0,
-                                    static_cast<std::int32_t>(kId3v1Bytes), size - static_cast<std::int32_t>(kId3v1Bytes)};
+                                    length, size - length};
   const std::int32_t read = CallLibrary("ProSpeed", "ReadFilePieceFast", arguments);
-  if (read != static_cast<std::int32_t>(kId3v1Bytes)) return {};
+  if (read != length) return {};
   return {AreaAddress(trailerBuffer), kId3v1Bytes};
 }
 
