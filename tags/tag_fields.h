@@ -8,4 +8,10 @@ struct TagFields {
   Text artist;
   Text album;
   Text track;
+  // Set by the cleanup when the field held characters that code page 1252
+  // cannot hold, not even as a base letter: a name made from that field
+  // would lose them, so such a file cannot be named after it.
+  bool titleLost = false;
+  bool artistLost = false;
+  bool albumLost = false;
 };

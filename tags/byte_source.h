@@ -1,0 +1,32 @@
+#pragma once
+// What a tag parser reads from: a file on disk, or bytes in memory for the
+// tests. The parsers ask for the few pieces they need (the head, the rest of
+// a tag, the trailer) and check every answer against what they asked for.
+#include <cstdint>
+#include <span>
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The size in bytes; -1 when it cannot be had (the file vanished).
+  virtual std::int64_t Size() = 0;
+  // Places up to out.size() bytes from position into out and gives how many
+  // it placed: fewer at the end, 0 at or past the end or when reading fails.
+  virtual std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) = 0;
+};
+
+// Bytes in memory; the size may claim more than the bytes held (a stub of a
+// large file), reads beyond the bytes held place nothing.
+class MemoryByteSource : public ByteSource {
+ public:
+  explicit MemoryByteSource(std::span<const std::uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
+  MemoryByteSource(std::span<const std::uint8_t> bytes, std::int64_t claimedSize)
+      : bytes_(bytes), size_(claimedSize) {}
+
+  std::int64_t Size() override { return size_; }
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::int64_t size_;
+};
