@@ -37,6 +37,8 @@ Text BytesText(std::span<const std::uint8_t> bytes) {
   return Text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+Text Latin1Text(std::span<const std::uint8_t> bytes) { return BytesText(bytes); }
+
 char Cp1252Char(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
   for (std::size_t i = 0; i < kHighCharacters.size(); ++i)

@@ -10,6 +10,13 @@
 // The bytes as they are, one character each.
 Text BytesText(std::span<const std::uint8_t> bytes);
 
+// Stands in a decoded value for a character that code page 1252 cannot hold
+// even as a base letter; the cleanup removes it and marks the field.
+inline constexpr char kLostChar = '\x01';
+
+// Latin-1 text of a tag: the bytes one for one, control characters as "#".
+Text Latin1Text(std::span<const std::uint8_t> bytes);
+
 // The bytes before the first zero byte (all of them when there is none).
 std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes);
 
