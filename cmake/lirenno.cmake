@@ -30,6 +30,8 @@ endfunction()
 get_filename_component(_fixtures "${LIRENNO_SHARED_DIR}/fixtures" REALPATH)
 lirenno_program_path(LIRENNO_FIXTURE_DIR "${_fixtures}")
 lirenno_program_path(LIRENNO_PROGRAM_DIR "${CMAKE_BINARY_DIR}/app")
+# The fixtures of the repository's own (tests/fixtures), made by the scripts there.
+lirenno_program_path(LIRENNO_OWN_FIXTURE_DIR "${CMAKE_SOURCE_DIR}/tests/fixtures")
 
 # lirenno_test(name SOURCES ... [LIBS ...] [DISPLAY])
 # One test program, run by CTest as one test; it writes a gtest report into
@@ -41,7 +43,8 @@ function(lirenno_test name)
   lirenno_options(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE "LIRENNO_FIXTURE_DIR=\"${LIRENNO_FIXTURE_DIR}\""
-                                             "LIRENNO_PROGRAM_DIR=\"${LIRENNO_PROGRAM_DIR}\"")
+                                             "LIRENNO_PROGRAM_DIR=\"${LIRENNO_PROGRAM_DIR}\""
+                                             "LIRENNO_OWN_FIXTURE_DIR=\"${LIRENNO_OWN_FIXTURE_DIR}\"")
   add_test(NAME ${name}
            COMMAND ${name} --gtest_output=xml:test-reports/${name}.xml
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

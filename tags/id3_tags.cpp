@@ -98,3 +98,15 @@ TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const s
   if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
   return tags;
 }
+
+TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search) {
+  std::array<std::uint8_t, kMp3HeadBytes> head{};
+  std::span<const std::uint8_t> read(head.data(), file.ReadAt(0, head));
+  std::array<std::uint8_t, kId3v1Bytes> trailer{};
+  std::span<const std::uint8_t> tail;
+  const std::int64_t size = file.Size();
+  if (!HasId3v2Header(read) && size >= static_cast<std::int64_t>(kId3v1Bytes) &&
+      file.ReadAt(static_cast<std::uint64_t>(size) - kId3v1Bytes, trailer) == kId3v1Bytes)
+    tail = trailer;
+  return Mp3TagsFromBytes(read, tail, search);
+}

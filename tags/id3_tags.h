@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/text.h"
+#include "tags/byte_source.h"
 #include "tags/tag_fields.h"
 
 // How much of the file's start is searched for frames, and the trailer's size.
@@ -50,3 +51,7 @@ Text NumberOrText(const Text& s);
 // Finished by FinishTagFields when the title is not empty.
 TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
                            const ByteSearch& search = FindFirstBytes);
+
+// The MP3 tags of a file, read from it piece by piece: its head, and its
+// trailer only when the head gives no title.
+TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search = FindFirstBytes);

@@ -93,3 +93,8 @@ TagFields OggTagsFromBytes(std::span<const std::uint8_t> head) {
   if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
   return tags;
 }
+
+TagFields OggTagsFromSource(ByteSource& file) {
+  std::array<std::uint8_t, kOggHeadBytes> head{};
+  return OggTagsFromBytes(std::span<const std::uint8_t>(head.data(), file.ReadAt(0, head)));
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "tags/byte_source.h"
 #include "tags/tag_fields.h"
 
 // How much of the file's start is read for the comment header.
@@ -18,3 +19,6 @@ TagFields VorbisCommentFields(std::span<const std::uint8_t> head);
 // The Ogg tags of a file from its first bytes, finished by FinishTagFields
 // when the title is not empty.
 TagFields OggTagsFromBytes(std::span<const std::uint8_t> head);
+
+// The Ogg tags of a file, read from it piece by piece.
+TagFields OggTagsFromSource(ByteSource& file);
