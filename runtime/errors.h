@@ -9,6 +9,19 @@
 int ErrorMode();
 void SetRuntimeErrorMode(int mode);
 
+// Sets the error mode for its lifetime and then puts back the mode it found,
+// so that silencing a check never changes what the code around it shows.
+class ScopedErrorMode {
+ public:
+  explicit ScopedErrorMode(int mode) : previous_(ErrorMode()) { SetRuntimeErrorMode(mode); }
+  ~ScopedErrorMode() { SetRuntimeErrorMode(previous_); }
+  ScopedErrorMode(const ScopedErrorMode&) = delete;
+  ScopedErrorMode& operator=(const ScopedErrorMode&) = delete;
+
+ private:
+  int previous_;
+};
+
 // Message box flags and the OK button's id, with the platform's values, for
 // the platform-free code that chooses a box.
 inline constexpr unsigned kBoxOk = 0x00;
