@@ -23,13 +23,6 @@ namespace {
 const Text kProgramFolder = LIRENNO_PROGRAM_DIR;
 const Text kOwnFixtures = LIRENNO_OWN_FIXTURE_DIR;
 
-std::wstring Wide(const std::string& utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                  static_cast<int>(wide.size())));
-  return wide;
-}
-
 std::wstring WideFromCp1252(const Text& text) {
   std::wstring wide(text.size(), L'\0');
   wide.resize(MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), wide.data(),
@@ -74,18 +67,18 @@ TEST(CollectionRun, EveryFileEndsUnderItsRightNameOrListedUnderItsOldOne) {
   const std::wstring folder = WideFromCp1252(musik) + L"\\";
   const std::wstring names = WideFromCp1252(kOwnFixtures) + L"\\names\\";
   const std::wstring shared = WideFromCp1252(kAudioDir);
-  ASSERT_TRUE(CreateDirectoryW((folder + Wide("Группа")).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((folder + L"Группа").c_str(), nullptr));
 
   const std::vector<Expected> files = {
-      {names + L"czech.mp3", L"czech.mp3", Wide("Rusalka, Mesícku.mp3")},
-      {names + L"polish.ogg", L"polish.ogg", Wide("Lódz noca.ogg")},
-      {names + L"utf16_czech.mp3", L"utf16_czech.mp3", Wide("Zlutoucký kun.mp3")},
+      {names + L"czech.mp3", L"czech.mp3", L"Rusalka, Mesícku.mp3"},
+      {names + L"polish.ogg", L"polish.ogg", L"Lódz noca.ogg"},
+      {names + L"utf16_czech.mp3", L"utf16_czech.mp3", L"Zlutoucký kun.mp3"},
       {names + L"greek_album.mp3", L"greek_album.mp3", L"Plain Title.mp3"},  // the album is not in the format
       {names + L"reserved.mp3", L"reserved.mp3", L"con_.mp3"},
       {names + L"cyrillic_title.mp3", L"cyrillic_title.mp3", L""},  // cannot be named
       {names + L"blank_title.mp3", L"blank_title.mp3", L""},        // no title
-      {shared + L"id3v23_latin1.mp3", Wide("Кино.mp3"), Wide("Mädchen.mp3")},
-      {shared + L"lame_utf16.mp3", Wide("Группа\\Запись.mp3"), Wide("Группа\\Song.mp3")},
+      {shared + L"id3v23_latin1.mp3", L"Кино.mp3", L"Mädchen.mp3"},
+      {shared + L"lame_utf16.mp3", L"Группа\\Запись.mp3", L"Группа\\Song.mp3"},
       {shared + L"eyed3_v23_utf16.mp3", L"held.mp3", L""},  // refused: held open
   };
   std::map<std::wstring, Text> bytes;
@@ -137,7 +130,7 @@ TEST(CollectionRun, EveryFileEndsUnderItsRightNameOrListedUnderItsOldOne) {
   }
   // Nothing more is there either: no copy, no half-done rename.
   std::size_t present = 0;
-  for (const std::wstring& sub : {folder, folder + Wide("Группа") + L"\\"}) {
+  for (const std::wstring& sub : {folder, folder + L"Группа" + L"\\"}) {
     WIN32_FIND_DATAW entry;
     HANDLE find = FindFirstFileW((sub + L"*").c_str(), &entry);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
