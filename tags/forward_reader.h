@@ -3,6 +3,7 @@
 // pieces (Ogg pages, FLAC blocks) costs few reads of the file. The first
 // window is the file's head: a walk that ends within it reads nothing more.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,4 +23,6 @@ class ForwardReader {
   std::uint64_t start_ = 0;
   // The last read placed fewer bytes than asked: the file ends with the window.
   bool endsInWindow_ = false;
+  // Asked for only when the head is not enough.
+  std::optional<std::int64_t> size_;
 };

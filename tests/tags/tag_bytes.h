@@ -57,6 +57,10 @@ inline Bytes VorbisCommentHeader(std::initializer_list<std::string_view> comment
   return B("\x03vorbis") + CommentList(comments) + Bytes{1};
 }
 
+// The identification packet that opens every Vorbis stream; its fields are
+// not read.
+inline Bytes VorbisIdHeader() { return Bytes{1} + B("vorbis") + Bytes(23, 0); }
+
 // The comment packet of Opus: no framing byte.
 inline Bytes OpusTagsPacket(std::initializer_list<std::string_view> comments) {
   return B("OpusTags") + CommentList(comments);
@@ -108,4 +112,9 @@ inline Bytes Joined(const std::vector<Bytes>& parts) {
   Bytes out;
   for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
+}
+
+// The header pages of an Ogg Vorbis file with these comments.
+inline Bytes OggVorbisHead(std::initializer_list<std::string_view> comments) {
+  return Joined(OggPages({VorbisIdHeader(), VorbisCommentHeader(comments)}, 255));
 }

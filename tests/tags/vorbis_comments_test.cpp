@@ -18,8 +18,7 @@ void ExpectFields(const TagFields& got, const TagFields& want, const std::string
   EXPECT_EQ(got.track, want.track) << what;
 }
 
-// The identification packet that opens every Vorbis stream.
-const Bytes kVorbisId = Bytes{1} + B("vorbis") + Bytes(23, 0);
+const Bytes kVorbisId = VorbisIdHeader();
 
 TEST(VorbisComments, FirstCommentOfEachNameInAnyLetterCase) {
   struct Case {
@@ -245,14 +244,11 @@ TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
 
 TEST(OggTags, FinishedOnlyWhenThereIsATitle) {
   SetDecimalPlaces(0);
-  auto file = [](std::initializer_list<std::string_view> comments) {
-    return Joined(OggPages({kVorbisId, VorbisCommentHeader(comments)}, 255));
-  };
-  ExpectFields(OggTagsFromBytes(file({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"})),
+  ExpectFields(OggTagsFromBytes(OggVorbisHead({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"})),
                {"AC,DC  Live", "a(b)", "", "03"}, "with title");
-  ExpectFields(OggTagsFromBytes(file({"ARTIST=AC/DC", "TRACKNUMBER=3/12"})), {"", "AC/DC", "", "3/12"},
+  ExpectFields(OggTagsFromBytes(OggVorbisHead({"ARTIST=AC/DC", "TRACKNUMBER=3/12"})), {"", "AC/DC", "", "3/12"},
                "without title");
-  ExpectFields(OggTagsFromBytes(file({"TITLE=\xC2\xA0", "ARTIST=AC/DC"})), {"", "AC/DC", "", ""}, "blank title");
+  ExpectFields(OggTagsFromBytes(OggVorbisHead({"TITLE=\xC2\xA0", "ARTIST=AC/DC"})), {"", "AC/DC", "", ""}, "blank title");
 }
 
 // A FLAC metadata block header: last flag with type, 24-bit big-endian length.
