@@ -5,14 +5,17 @@
 #include <optional>
 
 #include "tags/cp1252.h"
+#include "tags/forward_reader.h"
+#include "tags/ogg_pages.h"
 #include "tags/tag_cleanup.h"
 
 namespace {
 
-// The packet type of the comment header and the codec's name open it.
-constexpr std::array<std::uint8_t, 7> kCommentHeaderMarker{3, 'v', 'o', 'r', 'b', 'i', 's'};
+// What opens the comment packet of each codec.
+constexpr std::array<std::uint8_t, 7> kVorbisCommentMagic{3, 'v', 'o', 'r', 'b', 'i', 's'};
+constexpr std::array<std::uint8_t, 8> kOpusCommentMagic{'O', 'p', 'u', 's', 'T', 'a', 'g', 's'};
 
-// Takes the header's fields one after another, never past the bytes read.
+// Takes the list's fields one after another, never past its bytes.
 class FieldReader {
  public:
   explicit FieldReader(std::span<const std::uint8_t> bytes) : rest_(bytes) {}
@@ -25,10 +28,11 @@ class FieldReader {
     return value;
   }
 
-  // n bytes, or as many as remain.
-  std::span<const std::uint8_t> Bytes(std::uint32_t n) {
-    auto taken = rest_.first(std::min<std::size_t>(n, rest_.size()));
-    rest_ = rest_.subspan(taken.size());
+  // n bytes; none when fewer remain.
+  std::optional<std::span<const std::uint8_t>> Bytes(std::uint32_t n) {
+    if (rest_.size() < n) return std::nullopt;
+    auto taken = rest_.first(n);
+    rest_ = rest_.subspan(n);
     return taken;
   }
 
@@ -48,6 +52,11 @@ constexpr std::array<WantedComment, 4> kWanted{{
     {"TRACKNUMBER", &TagFields::track},
 }};
 
+template <std::size_t N>
+bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic) {
+  return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
 // The value up to a zero byte, control bytes as "#", decoded, trimmed.
 Text CommentValue(std::span<const std::uint8_t> value) {
   Text bytes = BytesText(UpToZeroByte(value));
@@ -58,43 +67,47 @@ Text CommentValue(std::span<const std::uint8_t> value) {
 
 }  // namespace
 
-TagFields VorbisCommentFields(std::span<const std::uint8_t> head) {
-  head = head.first(std::min(head.size(), kOggHeadBytes));
-  auto marker = std::search(head.begin(), head.end(), kCommentHeaderMarker.begin(), kCommentHeaderMarker.end());
-  if (marker == head.end()) return {};
-  FieldReader reader(head.subspan(static_cast<std::size_t>(marker - head.begin()) + kCommentHeaderMarker.size()));
+TagFields CommentListFields(std::span<const std::uint8_t> list) {
+  FieldReader reader(list);
   std::optional<std::uint32_t> vendorLength = reader.Length();
-  if (!vendorLength) return {};
-  reader.Bytes(*vendorLength);
+  if (!vendorLength || !reader.Bytes(*vendorLength)) return {};
   std::optional<std::uint32_t> count = reader.Length();
   TagFields tags;
   std::array<bool, kWanted.size()> found{};
   // Every comment takes at least its four length bytes, so a count larger
-  // than what was read ends with the bytes.
+  // than the list ends with the bytes.
   for (std::uint32_t i = 0; count && i < *count; ++i) {
     std::optional<std::uint32_t> length = reader.Length();
     if (!length) break;
-    std::span<const std::uint8_t> comment = reader.Bytes(*length);
-    auto equals = std::find(comment.begin(), comment.end(), '=');
-    if (equals == comment.end()) continue;
-    auto nameLength = static_cast<std::size_t>(equals - comment.begin());
-    Text name = UpperText(BytesText(comment.first(nameLength)));
+    std::optional<std::span<const std::uint8_t>> comment = reader.Bytes(*length);
+    if (!comment) break;
+    auto equals = std::find(comment->begin(), comment->end(), '=');
+    if (equals == comment->end()) continue;
+    auto nameLength = static_cast<std::size_t>(equals - comment->begin());
+    Text name = UpperText(BytesText(comment->first(nameLength)));
     for (std::size_t w = 0; w < kWanted.size(); ++w) {
       if (found[w] || name != kWanted[w].name) continue;
-      tags.*kWanted[w].field = CommentValue(comment.subspan(nameLength + 1));
+      tags.*kWanted[w].field = CommentValue(comment->subspan(nameLength + 1));
       found[w] = true;
     }
   }
   return tags;
 }
 
-TagFields OggTagsFromBytes(std::span<const std::uint8_t> head) {
-  TagFields tags = VorbisCommentFields(head);
+TagFields OggCommentPacketFields(std::span<const std::uint8_t> packet) {
+  if (StartsWith(packet, kVorbisCommentMagic)) return CommentListFields(packet.subspan(kVorbisCommentMagic.size()));
+  if (StartsWith(packet, kOpusCommentMagic)) return CommentListFields(packet.subspan(kOpusCommentMagic.size()));
+  return {};
+}
+
+TagFields OggTagsFromSource(ByteSource& file) {
+  ForwardReader reader(file, kOggHeadBytes);
+  TagFields tags = OggCommentPacketFields(OggCommentPacket(reader));
   if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
   return tags;
 }
 
-TagFields OggTagsFromSource(ByteSource& file) {
-  std::array<std::uint8_t, kOggHeadBytes> head{};
-  return OggTagsFromBytes(std::span<const std::uint8_t>(head.data(), file.ReadAt(0, head)));
+TagFields OggTagsFromBytes(std::span<const std::uint8_t> bytes) {
+  MemoryByteSource source(bytes);
+  return OggTagsFromSource(source);
 }

@@ -33,7 +33,7 @@ Text Mp3(const Text& title, const Text& artist, const Text& payload) {
 }
 
 Text Ogg(const Text& title, const Text& artist, const Text& payload) {
-  return "OggS" + AsText(VorbisCommentHeader({"TITLE=" + title, "ARTIST=" + artist})) + payload;
+  return AsText(OggVorbisHead({"TITLE=" + title, "ARTIST=" + artist})) + payload;
 }
 
 bool IsReadOnly(const Text& path) { return (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY) != 0; }

@@ -1,5 +1,6 @@
 #pragma once
 // Builds tag bytes from parts for the crafted reader cases.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -42,12 +43,78 @@ inline Bytes Utf16(std::u16string_view units, bool bigEndian = false) {
 
 inline Bytes Utf8(std::u8string_view s) { return Bytes(s.begin(), s.end()); }
 
-// A Vorbis comment header: marker, vendor, count and the comments, each
-// with its length, then the framing byte.
-inline Bytes VorbisCommentHeader(std::initializer_list<std::string_view> comments) {
+// A comment list as Vorbis, Opus and FLAC store it: vendor, count and the
+// comments, each with its length.
+inline Bytes CommentList(std::initializer_list<std::string_view> comments) {
   using namespace std::string_view_literals;
-  Bytes out = B("\x03vorbis\x06\0\0\0vendor"sv) + LittleEndian32(static_cast<std::uint32_t>(comments.size()));
+  Bytes out = B("\x06\0\0\0vendor"sv) + LittleEndian32(static_cast<std::uint32_t>(comments.size()));
   for (std::string_view c : comments) out = out + LittleEndian32(static_cast<std::uint32_t>(c.size())) + B(c);
-  out.push_back(1);
   return out;
+}
+
+// A Vorbis comment header: its marker, the list, then the framing byte.
+inline Bytes VorbisCommentHeader(std::initializer_list<std::string_view> comments) {
+  return B("\x03vorbis") + CommentList(comments) + Bytes{1};
+}
+
+// The identification packet that opens every Vorbis stream; its fields are
+// not read.
+inline Bytes VorbisIdHeader() { return Bytes{1} + B("vorbis") + Bytes(23, 0); }
+
+// The comment packet of Opus: no framing byte.
+inline Bytes OpusTagsPacket(std::initializer_list<std::string_view> comments) {
+  return B("OpusTags") + CommentList(comments);
+}
+
+// One Ogg page of version 0; the checksum is left zero, as the readers do
+// not check it.
+inline Bytes OggPageBytes(std::uint8_t flags, std::uint32_t serial, std::uint32_t sequence, const Bytes& lacing,
+                          const Bytes& body) {
+  Bytes out = B("OggS") + Bytes{0, flags} + Bytes(8, 0) + LittleEndian32(serial) + LittleEndian32(sequence) +
+              Bytes(4, 0) + Bytes{static_cast<std::uint8_t>(lacing.size())};
+  return out + lacing + body;
+}
+
+// The packets laid out as one logical stream in pages of at most
+// segmentsPerPage lacing values, as an encoder does: the first packet alone
+// on the first page, marked as the first; a packet that runs on into the
+// next page marked there as continued. One entry per page.
+inline std::vector<Bytes> OggPages(const std::vector<Bytes>& packets, std::size_t segmentsPerPage,
+                                   std::uint32_t serial = 1) {
+  std::vector<Bytes> pages;
+  Bytes lacing, body;
+  bool continued = false;
+  auto flush = [&](bool nextContinued) {
+    auto flags = static_cast<std::uint8_t>((pages.empty() ? 2 : 0) | (continued ? 1 : 0));
+    pages.push_back(OggPageBytes(flags, serial, static_cast<std::uint32_t>(pages.size()), lacing, body));
+    lacing.clear();
+    body.clear();
+    continued = nextContinued;
+  };
+  for (const Bytes& packet : packets) {
+    std::size_t offset = 0;
+    for (;;) {
+      std::size_t n = std::min<std::size_t>(255, packet.size() - offset);
+      lacing.push_back(static_cast<std::uint8_t>(n));
+      body.insert(body.end(), packet.begin() + static_cast<std::ptrdiff_t>(offset),
+                  packet.begin() + static_cast<std::ptrdiff_t>(offset + n));
+      offset += n;
+      bool ends = n < 255;
+      if (lacing.size() == segmentsPerPage || (pages.empty() && ends)) flush(!ends);
+      if (ends) break;
+    }
+  }
+  if (!lacing.empty()) flush(false);
+  return pages;
+}
+
+inline Bytes Joined(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// The header pages of an Ogg Vorbis file with these comments.
+inline Bytes OggVorbisHead(std::initializer_list<std::string_view> comments) {
+  return Joined(OggPages({VorbisIdHeader(), VorbisCommentHeader(comments)}, 255));
 }

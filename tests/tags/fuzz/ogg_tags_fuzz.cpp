@@ -1,5 +1,8 @@
-// The input is a whole Ogg file; the reader gets its first bytes.
+// The input is a whole Ogg or FLAC file, read as the readers read it: the
+// pages or blocks through a byte source. Then once more as a bare comment
+// packet, so that the comment list is reached without the walk around it.
 #include "runtime/numbers.h"
+#include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -8,6 +11,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  OggTagsFromBytes(std::span<const std::uint8_t>(data, size));
+  std::span<const std::uint8_t> file(data, size);
+  MemoryByteSource ogg(file);
+  OggTagsFromSource(ogg);
+  MemoryByteSource flac(file);
+  FlacTagsFromSource(flac);
+  OggCommentPacketFields(file);
   return 0;
 }
