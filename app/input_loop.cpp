@@ -5,8 +5,6 @@
 #include "filelist/folder_choice.h"
 #include "rename/preview.h"
 #include "rename/rename_run.h"
-#include "runtime/directories.h"
-#include "runtime/memory_area.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 #include "ui/about_window.h"
@@ -22,20 +20,17 @@ void Command(void (*command)()) {
 
 void ChooseAndScanFolder() {
   chosenFolder = ChooseFolder("Ordner mit MP3 oder Ogg Files wählen:", lastFolder);
-  if (chosenFolder.empty()) return;
+  // A folder that cannot be entered is not kept as the last one, and the
+  // scan never falls back on whatever the current directory is.
+  if (chosenFolder.empty() || !EnterFolder(chosenFolder)) return;
   lastFolder = chosenFolder;
   SaveSettings();
-  ChangeDirectory(chosenFolder);
   ScanFolder();
 }
 
 void RenameListedFiles() {
   if (SendMessageA(fileList, LB_GETCOUNT, 0, 0) == 0) return;
-  AllocArea(patternBuffer, 4);
-  AllocArea(readBuffer, 2001);
   RenameRun();
-  FreeArea(patternBuffer);
-  FreeArea(readBuffer);
 }
 
 void ClearList() { SendMessageA(fileList, LB_RESETCONTENT, 1, 1); }

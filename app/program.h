@@ -2,7 +2,6 @@
 // The values that the parts of the program share, set up by ProgramMain.
 #include <windows.h>
 
-#include "runtime/memory_area.h"
 #include "runtime/text.h"
 
 inline constexpr char kProgramTitle[] = "Lirenno 1.28";
@@ -19,12 +18,6 @@ extern Text noTagPath;
 extern int captionExtra;  // title-bar height minus 19, added to fixed window heights
 extern HFONT listFont;
 extern HFONT captionFont;
-
-// Work areas of the tag readers: trailerBuffer for the whole run of the
-// program, the other two only during a rename run.
-extern MemoryArea trailerBuffer;
-extern MemoryArea patternBuffer;
-extern MemoryArea readBuffer;
 
 extern HMODULE proSpeedLibrary;
 extern HMODULE dialogLibrary;

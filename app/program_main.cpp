@@ -36,7 +36,6 @@ void ProgramMain() {
   captionExtra = GetSystemMetrics(SM_CYCAPTION) - 19;
   listFont = MakeFont("MS Sans Serif", 13, 0, 0, 0, 0);
   captionFont = MakeFont("Arial", 14, 0, 1, 0, 0);
-  AllocArea(trailerBuffer, 128);
   proSpeedLibrary = LoadLibraryByName("ProSpeed.dll");
   dialogLibrary = LoadLibraryByName("dialog.Dll");
   startFolder = CurrentDirectory();

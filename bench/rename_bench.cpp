@@ -108,12 +108,10 @@ void Run() {
   startFolder = root;
   noTagPath = root + "\\notag.txt";
   proSpeedLibrary = LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
-  AllocArea(trailerBuffer, 128);
   ChangeDirectory(root);
   // The steps of ScanFolder, one by one.
   start = std::chrono::steady_clock::now();
-  ScanFiles("*.ogg", true);
-  ScanFiles("*.mp3", true);
+  ScanFiles({"*.ogg", "*.mp3"}, true);
   Report("folder scan", Seconds(start));
   start = std::chrono::steady_clock::now();
   FillListBox(fileList);
@@ -123,8 +121,6 @@ void Run() {
   RemoveAdjacentDuplicates();
   Report("removing duplicates", Seconds(start));
 
-  AllocArea(patternBuffer, 4);
-  AllocArea(readBuffer, 2001);
   std::thread user(AnswerBoxes);
   start = std::chrono::steady_clock::now();
   RenameRun();

@@ -4,8 +4,10 @@
 
 #include "app/program.h"
 #include "runtime/directories.h"
+#include "runtime/io_result.h"
 #include "runtime/library_call.h"
 #include "runtime/memory_area.h"
+#include "runtime/numbers.h"
 #include "runtime/pending_list.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
@@ -21,12 +23,28 @@ Text ChooseFolder(const Text& title, const Text& initialFolder) {
   return result;
 }
 
+bool EnterFolder(const Text& folder) {
+  ChangeDirectory(folder);
+  if (LastIoResult() == 0) return true;
+  ShowMessage("Der Ordner\r" + folder + "\rkann nicht geöffnet werden.", "Fehler", MB_OK | MB_ICONERROR);
+  return false;
+}
+
+Text LeftOutText(std::int32_t count) {
+  if (count == 1)
+    return "1 Eintrag konnte nicht in die Liste aufgenommen werden: sein Name enthält Zeichen, die Windows "
+           "hier nicht darstellen kann, und es gibt keinen kurzen Namen für ihn.";
+  return IntToText(count) +
+         " Einträge konnten nicht in die Liste aufgenommen werden: ihre Namen enthalten Zeichen, die Windows "
+         "hier nicht darstellen kann, und es gibt keinen kurzen Namen für sie.";
+}
+
 void ScanFolder() {
-  ScanFiles("*.ogg", true);
-  ScanFiles("*.mp3", true);
+  const std::int32_t leftOut = ScanFiles({"*.ogg", "*.mp3"}, true);
   FillListBox(fileList);
   ClearPendingList();
   RemoveAdjacentDuplicates();
+  if (leftOut > 0) ShowMessage(LeftOutText(leftOut), "Hinweis:", MB_OK | MB_ICONWARNING);
 }
 
 void RemoveAdjacentDuplicates() {

@@ -1,13 +1,14 @@
 #pragma once
 // Single files, the current directory and the folder scan.
 #include <cstdint>
+#include <vector>
 
 #include "runtime/text.h"
 
-// The size (low 32 bits) of the first directory entry matching fileName,
+// The size of the first directory entry matching fileName,
 // wildcards allowed; a directory counts with 0. No match: result 103 in
 // LastIoResult, warning 209 with the name, and -1.
-std::int32_t FileSize(const Text& fileName);
+std::int64_t FileSize(const Text& fileName);
 
 // Without a trailing backslash, except for a drive root such as C:\.
 Text CurrentDirectory();
@@ -16,9 +17,13 @@ Text CurrentDirectory();
 void ChangeDirectory(const Text& path);
 
 // Appends to the pending list the full path of every file (not directory)
-// matching pattern in the current directory and, when recursive, in every
-// directory below it: directory by directory, depth first in pre-order, each
-// in the order of its listing, hidden and system entries included. A
-// directory that cannot be entered is left out with all below it. The
-// current directory is the same afterwards.
-void ScanFiles(const Text& pattern, bool recursive);
+// matching one of patterns in the current directory and, when recursive, in
+// every directory below it: pattern by pattern, and for each directory by
+// directory, depth first in pre-order, each in the order of its listing,
+// hidden and system entries included. Every directory is visited once,
+// under the first path that reaches it, whatever links lead to it again. A
+// directory that cannot be entered is left out with all below it. An entry
+// whose name code page 1252 cannot hold is taken by its short name; the
+// result counts the files and directories that have no such name either and
+// so are left out. The current directory is the same afterwards.
+std::int32_t ScanFiles(const std::vector<Text>& patterns, bool recursive);

@@ -1,8 +1,9 @@
 #pragma once
-// The two tag readers of the rename run: each reads the head of one audio
-// file (and an MP3's trailer) through ProSpeed.dll into the program's work
-// areas and returns its finished tag values. Both clear the file's
-// read-only bit so that it can be renamed, and say so in the memo.
+// The two tag readers of the rename run: each reads what its parser asks
+// for of one audio file through ProSpeed.dll and returns the finished tag
+// values. Both clear the file's read-only bit so that it can be renamed,
+// and say so in the memo. Neither ever shows a box: a file that vanished
+// since the scan simply gives an empty title.
 #include <cstdint>
 
 #include "runtime/text.h"

@@ -9,7 +9,10 @@
 //   from, buffer + offset. The program always passes 0.
 // - A null address (a replacement of length 0 excepted), a negative count,
 //   offset, position or length, or a pattern shorter than one byte: nothing
-//   happens and the result is -1.
+//   happens and the result is -1. So it is when an offset or a position
+//   plus a count (or a length) passes the largest 32-bit integer, or an
+//   address plus them passes the end of the address space: such a piece
+//   could only be reached by a wrapped sum, which would name other bytes.
 // - Otherwise a count of 0 does nothing and gives 0 (FindBytes: -1, nothing
 //   was found). No function writes beyond the bytes its result names.
 #include <cstdint>

@@ -233,6 +233,47 @@ TEST_F(ProSpeed, ReplaceWritesNothingBeyondTheReplacedBytes) {
   ExpectBuffer(target, 0, "");
 }
 
+// A piece whose end lies past the largest 32-bit integer or past the end of
+// the address space: each call below would, with the sum wrapped, name the
+// guarded buffer (or the first bytes of memory) instead.
+TEST_F(ProSpeed, SumsThatWouldWrapGiveMinusOneAndTouchNothing) {
+  const std::string content = "TIT2" + Content(60);
+  TempFile file(content);
+  std::vector<std::uint8_t> buffer(64, kGuard);
+  const std::int32_t at = LibraryArgument(buffer.data());
+  ASSERT_GT(at, 0) << "the test needs its buffer below 2 GiB";
+  // top + wrapsToBuffer is the buffer's address plus 2^32: wrapped, the buffer.
+  const std::int32_t top = -16;
+  const std::int32_t wrapsToBuffer = at + 16;
+  const std::int32_t tit2 = LibraryArgument(content.data());
+  const std::int32_t a = LibraryArgument("a");
+  const std::string aaaa = "aaaa";
+  struct Case {
+    const char* what;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {"ReadFileFast, address wraps", readFileFast(file.path(), top, wrapsToBuffer, 16)},
+      {"ReadFileFast, offset + count", readFileFast(file.path(), at - 100, INT32_MAX - 8, 16)},
+      {"ReadFilePieceFast, address wraps", readFilePieceFast(file.path(), top, wrapsToBuffer, 16, 0)},
+      {"ReadFilePieceFast, position + count", readFilePieceFast(file.path(), at, 0, 16, INT32_MAX - 8)},
+      {"FindBytes, address wraps", findBytes(top, wrapsToBuffer, 16, tit2, 4)},
+      {"FindBytes, offset + count", findBytes(at, INT32_MAX - 8, 16, tit2, 4)},
+      {"FindBytes, pattern wraps", findBytes(at, 0, 16, -2, 4)},
+      {"CountStrings, address wraps", countStrings(top, wrapsToBuffer, 16, tit2, 4)},
+      {"Replace, source wraps", replace(-2, 4, at, a, 1, a, 1)},
+      {"Replace, target wraps", replace(LibraryArgument(aaaa.data()), 4, -2, a, 1, a, 1)},
+      // 4 matches of 2^30 bytes each: a result of 4 GiB.
+      {"Replace, result too long", replace(LibraryArgument(aaaa.data()), 4, at, a, 1, a, 1 << 30)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, -1) << c.what;
+  ExpectBuffer(buffer, 0, "");
+
+  // The largest pieces that fit are still served.
+  EXPECT_EQ(readFilePieceFast(file.path(), at, 0, 16, INT32_MAX - 16), 0);  // past the end: nothing
+  EXPECT_EQ(findBytes(tit2, 0, Size(content), tit2, 4), 0);
+}
+
 // The program's own way in: the library loaded at start-up, its functions
 // called by name with integer arguments.
 TEST_F(ProSpeed, CalledByNameThroughTheLibraryCall) {

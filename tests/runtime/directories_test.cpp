@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/io_result.h"
+#include "runtime/listed_names.h"
 #include "runtime/pending_list.h"
 #include "tests/support/fake_error_boxes.h"
 #include "tests/support/temp_tree.h"
@@ -42,7 +43,7 @@ TEST_F(Directories, FileSizeOfTheFirstMatchingEntry) {
   tree.AddFile("folder\\inside.mp3", "123");
   const struct {
     Text name;
-    std::int32_t size;
+    std::int64_t size;
   } cases[] = {
       {tree.Path("five.mp3"), 5},
       {"five.mp3", 5},
@@ -59,6 +60,14 @@ TEST_F(Directories, FileSizeOfTheFirstMatchingEntry) {
     EXPECT_EQ(LastIoResult(), 0) << c.name;
   }
   EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(Directories, FileSizeOfAFileOf4GiBAndMore) {
+  const Text big = tree.AddFile("big.mp3", "head");
+  const std::int64_t size = (std::int64_t{4} << 30) + 1000;
+  ASSERT_TRUE(MakeSparse(big, size, "tail"));
+  EXPECT_EQ(FileSize(big), size);
+  EXPECT_EQ(LastIoResult(), 0);
 }
 
 TEST_F(Directories, FileSizeOfNothingIsMinusOneWithWarning209) {
@@ -128,8 +137,7 @@ class FolderScan : public Directories {
 };
 
 TEST_F(FolderScan, FoldersDepthFirstInPreOrderFilesInListingOrder) {
-  ScanFiles("*.ogg", true);
-  ScanFiles("*.mp3", true);
+  EXPECT_EQ(ScanFiles({"*.ogg", "*.mp3"}, true), 0);
   EXPECT_EQ(PendingList(), Paths({"a\\c\\deep.ogg", "b\\w.ogg", "hidden.mp3", "x.mp3", "a\\y.mp3", "a\\c\\z.MP3",
                                   "Album.mp3\\inner.mp3", "b\\w.mp3"}));
   EXPECT_EQ(CurrentDirectory(), tree.root());
@@ -137,15 +145,15 @@ TEST_F(FolderScan, FoldersDepthFirstInPreOrderFilesInListingOrder) {
 
 TEST_F(FolderScan, StartsAtTheCurrentDirectoryAndRestoresIt) {
   ChangeDirectory(tree.Path("a"));
-  ScanFiles("*.mp3", true);
+  ScanFiles({"*.mp3"}, true);
   EXPECT_EQ(PendingList(), Paths({"a\\y.mp3", "a\\c\\z.MP3"}));
   EXPECT_EQ(CurrentDirectory(), tree.Path("a"));
 
   ClearPendingList();
   ChangeDirectory(tree.root());
-  ScanFiles("*.mp3", false);
+  ScanFiles({"*.mp3"}, false);
   EXPECT_EQ(PendingList(), Paths({"hidden.mp3", "x.mp3"}));
-  ScanFiles("*.flac", true);
+  ScanFiles({"*.flac"}, true);
   EXPECT_EQ(PendingList().size(), 2u);
   EXPECT_EQ(CurrentDirectory(), tree.root());
 }
@@ -157,9 +165,88 @@ TEST_F(FolderScan, FolderThatCannotBeEnteredIsLeftOut) {
   tree.AddFile("a\\" + longName + "\\near.mp3", "");
   tree.AddFolder("a\\" + longName + "\\" + Text(100, 'f'));
   tree.AddFile("a\\" + longName + "\\" + Text(100, 'f') + "\\far.mp3", "");
-  ScanFiles("*.mp3", true);
+  ScanFiles({"*.mp3"}, true);
   EXPECT_EQ(PendingList(), Paths({"hidden.mp3", "x.mp3", "a\\y.mp3", "a\\c\\z.MP3",
                                   ("a\\" + longName + "\\near.mp3").c_str(), "Album.mp3\\inner.mp3", "b\\w.mp3"}));
+  EXPECT_EQ(CurrentDirectory(), tree.root());
+}
+
+TEST(ListedName, TheOwnNameWhenCodePage1252HoldsItElseTheShortOne) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* shortName;
+    std::optional<Text> listed;
+  } cases[] = {
+      {L"song.mp3", L"", "song.mp3"},
+      {L"Gr\u00f6\u00dfe \u20ac.mp3", L"GRE~1.MP3", "Größe €.mp3"},
+      {L"\u041a\u0438\u043d\u043e.mp3", L"____~204.MP3", "____~204.MP3"},
+      {L"\u041a\u0438\u043d\u043e.mp3", L"", std::nullopt},  // a volume without short names
+      // Best fit would make "a" of the "a" with a macron: not the same name.
+      {L"\u0101.mp3", L"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    WIN32_FIND_DATAW entry{};
+    wcscpy(entry.cFileName, c.name);
+    wcscpy(entry.cAlternateFileName, c.shortName);
+    EXPECT_EQ(ListedName(entry), c.listed) << c.listed.value_or("(none)");
+  }
+}
+
+// Names that code page 1252 cannot hold, made from the Unix side (as a
+// music folder copied in would have them) and with the wide calls.
+TEST_F(Directories, EntriesWithNamesOutsideTheCodePageAreListedByTheirShortNames) {
+  const Text root = UnixPath(tree.root());
+  ASSERT_FALSE(root.empty());
+  // "Кино.mp3" and the folder "Ордер" holding "lied.mp3", in UTF-8.
+  const Text kino = R"($(printf '\320\232\320\270\320\275\320\276'))";
+  const Text order = R"($(printf '\320\236\321\200\320\264\320\265\321\200'))";
+  ASSERT_EQ(RunUnixCommand("cd '" + root + "' && printf kino > \"" + kino + ".mp3\" && touch \"" + kino +
+                           ".txt\" && mkdir \"" + order + "\" && printf lied > \"" + order + "/lied.mp3\""),
+            0);
+  const std::wstring wideRoot = L"\\\\?\\" + std::wstring(tree.root().begin(), tree.root().end());
+  HANDLE wide = CreateFileW((wideRoot + L"\\\u0416.ogg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                            nullptr);  // "Ж.ogg"
+  ASSERT_NE(wide, INVALID_HANDLE_VALUE);
+  CloseHandle(wide);
+
+  EXPECT_EQ(ScanFiles({"*.ogg", "*.mp3"}, true), 0);
+  ASSERT_EQ(PendingList().size(), 3u);
+  for (const Text& listed : PendingList()) {
+    SCOPED_TRACE(listed);
+    EXPECT_EQ(listed.find('?'), Text::npos);
+    EXPECT_NE(GetFileAttributesA(listed.c_str()), INVALID_FILE_ATTRIBUTES);  // opens with the ANSI calls
+  }
+  EXPECT_EQ(RightBytes(PendingList()[0], 4), ".OGG");
+  EXPECT_EQ(tree.Bytes(PendingList()[1].substr(tree.root().size() + 1)), "kino");
+  EXPECT_EQ(tree.Bytes(PendingList()[2].substr(tree.root().size() + 1)), "lied");
+  EXPECT_EQ(RightBytes(PendingList()[2], 9), "\\lied.mp3");
+}
+
+// Links made from the Unix side: Wine shows them as folders.
+TEST_F(Directories, EveryFolderIsScannedOnceWhateverLinksLeadToIt) {
+  TempTree outside;
+  outside.AddFile("o.mp3", "");
+  tree.AddFile("x.mp3", "");
+  tree.AddFolder("a");
+  tree.AddFile("a\\y.mp3", "");
+  tree.AddFolder("b");
+  tree.AddFile("b\\w.mp3", "");
+  const Text root = UnixPath(tree.root());
+  ASSERT_FALSE(root.empty());
+  // The links go before the trees are removed, which would follow them.
+  struct Links {
+    Text root;
+    ~Links() { RunUnixCommand("cd '" + root + "' && rm -f a/up a/self a/tob zlink"); }
+  } links{root};
+  // Wine lists sorted by name: a, b, x.mp3, zlink; in a: self, tob, up, y.mp3.
+  ASSERT_EQ(RunUnixCommand("cd '" + root + "' && ln -s .. a/up && ln -s . a/self && ln -s ../b a/tob && ln -s '" +
+                           UnixPath(outside.root()) + "' zlink"),
+            0);
+  EXPECT_EQ(ScanFiles({"*.mp3"}, true), 0);
+  // b was reached through a\tob first; zlink only through itself.
+  EXPECT_EQ(PendingList(),
+            (std::vector<Text>{tree.Path("x.mp3"), tree.Path("a\\y.mp3"), tree.Path("a\\tob\\w.mp3"),
+                               tree.Path("zlink\\o.mp3")}));
   EXPECT_EQ(CurrentDirectory(), tree.root());
 }
 
@@ -175,7 +262,7 @@ TEST_F(Directories, DriveRootHasOneBackslashAtEveryJoint) {
   ChangeDirectory(root);
   EXPECT_EQ(LastIoResult(), 0);
   EXPECT_EQ(CurrentDirectory(), root);
-  ScanFiles("*.mp3", true);
+  ScanFiles({"*.mp3"}, true);
   EXPECT_EQ(PendingList(), (std::vector<Text>{root + "x.mp3", root + "sub\\y.mp3"}));
   EXPECT_EQ(CurrentDirectory(), root);
   EXPECT_EQ(FileSize(root + "x.mp3"), 3);

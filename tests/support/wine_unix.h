@@ -5,6 +5,7 @@
 // for, so the command leaves its exit status in a marker file that is polled.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -64,6 +65,26 @@ inline int RunUnixCommand(const Text& command) {
     return std::atoi(status);
   }
   return -1;
+}
+
+// Makes the file at path size bytes long, its first bytes kept, without
+// writing the bytes up to tail (truncate, sparse on the Unix side), and tail
+// its last bytes: a file of gigabytes that takes no room. False on failure.
+inline bool MakeSparse(const Text& path, std::int64_t size, const Text& tail) {
+  const Text unixPath = UnixPath(path);
+  const auto tailAt = size - static_cast<std::int64_t>(tail.size());
+  if (unixPath.empty() || RunUnixCommand("truncate -s " + std::to_string(tailAt) + " '" + unixPath + "'") != 0)
+    return false;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(tailAt);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(tailAt) >> 32);
+  DWORD written = 0;
+  const bool done = WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &written, &at) &&
+                    written == tail.size();
+  CloseHandle(file);
+  return done;
 }
 
 // A file made immutable for the guard's lifetime: renaming it fails with

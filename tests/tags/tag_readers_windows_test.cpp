@@ -1,19 +1,40 @@
-// The readers as the rename run calls them: on copies of the shared files,
-// through ProSpeed.dll, with the work areas of a run.
+// The readers as the rename run calls them: on copies of the shared files
+// and on files that vanished or are too big for 32-bit positions, through
+// ProSpeed.dll, at the error mode of the program's start.
 #include "tags/tag_readers.h"
 
 #include <gtest/gtest.h>
 
+#include "app/program.h"
 #include "runtime/errors.h"
 #include "runtime/numbers.h"
 #include "tests/support/audio_fixtures.h"
-#include "tests/support/program_libraries.h"
+#include "tests/support/fake_error_boxes.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/wine_unix.h"
 #include "tests/tags/tag_bytes.h"
 
 namespace {
 
-using TagReaders = ProgramLibraries;
+// At error mode 1, as at the program's start, a run-time warning would ask
+// whether to go on, and Cancel would end the program mid-run: the readers
+// must never raise one.
+class TagReaders : public FakeErrorBoxes {
+ protected:
+  static void SetUpTestSuite() {
+    proSpeedLibrary = LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
+    ASSERT_NE(proSpeedLibrary, nullptr);
+  }
+  static void TearDownTestSuite() {
+    FreeLibrary(proSpeedLibrary);
+    proSpeedLibrary = nullptr;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(shown().empty()) << shown().front().caption;
+    EXPECT_EQ(ErrorMode(), 1);
+    FakeErrorBoxes::TearDown();
+  }
+};
 
 Text CopyOf(const TempTree& tree, const std::string& name) {
   const Text copy = tree.Path(name);
@@ -28,6 +49,48 @@ TagFields Read(const Text& path, ReadOnlyMemo& memo) {
 }
 
 Text AsText(const Bytes& bytes) { return Text(bytes.begin(), bytes.end()); }
+
+Text Id3v1Trailer(const Text& title) {
+  Text trailer = "TAG" + title;
+  trailer.resize(128, '\0');
+  return trailer;
+}
+
+// Defined first, so that it is the first read of the process, as the first
+// file of the first run after start would be.
+TEST_F(TagReaders, AFileThatVanishedSinceTheScanGivesNoTitleAndNoBox) {
+  TempTree tree;
+  const Text deleted = CopyOf(tree, "mutagen_v24_utf8.mp3");
+  ASSERT_TRUE(DeleteFileA(deleted.c_str()));
+  const Text moved = CopyOf(tree, "oggenc_lower.ogg");
+  ASSERT_TRUE(MoveFileA(moved.c_str(), tree.Path("elsewhere.ogg").c_str()));
+  // The second letter-case copy of a name whose file the run renamed already.
+  const Text renamed = tree.AddFile("Lied.mp3", Text(200, 'x') + Id3v1Trailer("Lied"));
+  ASSERT_TRUE(MoveFileA(renamed.c_str(), tree.Path("Titel.mp3").c_str()));
+  for (const Text& gone : {deleted, moved, tree.Path("LIED.mp3"), tree.Path("Lied.ogg")}) {
+    SCOPED_TRACE(gone);
+    ReadOnlyMemo memo;
+    EXPECT_EQ(Read(gone, memo).title, "");
+    EXPECT_FALSE(memo.readOnlyCleared);
+  }
+}
+
+// The trailer of a file of 2 GiB and more lies beyond the library's 32-bit
+// positions. Each file is sparse: its first bytes hold a trailer with
+// another title, where a position cut to 32 bits would land.
+TEST_F(TagReaders, TheTrailerOfAFileOf2GiBAndMoreIsReadAtItsRealEnd) {
+  TempTree tree;
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  const std::int64_t sizes[] = {4 * kGiB + 1000, 2 * kGiB + 1000, 2 * kGiB - 1};
+  for (std::int64_t size : sizes) {
+    SCOPED_TRACE(size);
+    const Text path = tree.AddFile("big.mp3", Text(872, '\0') + Id3v1Trailer("Wrong"));
+    ASSERT_TRUE(MakeSparse(path, size, Id3v1Trailer("Right")));
+    ReadOnlyMemo memo;
+    EXPECT_EQ(ReadMp3Tags(path, memo).title, "Right");
+    DeleteFileA(path.c_str());
+  }
+}
 
 TEST_F(TagReaders, EveryFileGivesItsExpectedFields) {
   SetDecimalPlaces(0);
@@ -91,14 +154,12 @@ TEST_F(TagReaders, ClearTheReadOnlyBitAndSayWhatTheyChanged) {
 }
 
 TEST_F(TagReaders, AFileWhoseAttributesCannotBeReadIsNotTakenForReadOnly) {
-  TempTree tree;
-  for (const Text& missing : {tree.Path("gone.mp3"), tree.Path("gone.ogg"), Text("Q:\\\\bad|name.mp3")}) {
-    SCOPED_TRACE(missing);
+  for (const Text& invalid : {Text("Q:\\\\bad|name.mp3"), Text("Q:\\\\bad|name.ogg")}) {
+    SCOPED_TRACE(invalid);
     ReadOnlyMemo memo;
-    EXPECT_EQ(Read(missing, memo).title, "");
+    EXPECT_EQ(Read(invalid, memo).title, "");
     EXPECT_FALSE(memo.readOnlyCleared);
   }
-  EXPECT_EQ(ErrorMode(), 0);
 }
 
 }  // namespace
