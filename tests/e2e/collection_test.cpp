@@ -67,7 +67,9 @@ TEST(CollectionRun, EveryFileEndsUnderItsRightNameOrListedUnderItsOldOne) {
   const std::wstring folder = WideFromCp1252(musik) + L"\\";
   const std::wstring names = WideFromCp1252(kOwnFixtures) + L"\\names\\";
   const std::wstring shared = WideFromCp1252(kAudioDir);
-  ASSERT_TRUE(CreateDirectoryW((folder + L"Группа").c_str(), nullptr));
+  // Not inside a test macro: it would quote the name as a narrow text.
+  const std::wstring group = folder + L"Группа";
+  ASSERT_TRUE(CreateDirectoryW(group.c_str(), nullptr));
 
   const std::vector<Expected> files = {
       {names + L"czech.mp3", L"czech.mp3", L"Rusalka, Mesícku.mp3"},
@@ -130,7 +132,7 @@ TEST(CollectionRun, EveryFileEndsUnderItsRightNameOrListedUnderItsOldOne) {
   }
   // Nothing more is there either: no copy, no half-done rename.
   std::size_t present = 0;
-  for (const std::wstring& sub : {folder, folder + L"Группа" + L"\\"}) {
+  for (const std::wstring& sub : {folder, group + L"\\"}) {
     WIN32_FIND_DATAW entry;
     HANDLE find = FindFirstFileW((sub + L"*").c_str(), &entry);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
