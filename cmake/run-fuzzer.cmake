@@ -1,13 +1,19 @@
 # Runs one libFuzzer program for a bounded time and writes its report: one
 # case, failed when the fuzzer found an input that breaks the program.
-#   cmake -DFUZZER=program -DNAME=name -DSECONDS=n -DSEEDS=folder -DWORK_DIR=build -P run-fuzzer.cmake
+#   cmake -DFUZZER=program -DNAME=name -DSECONDS=n -DSEEDS=folder -DWORK_DIR=build [-DDICT=file] -P run-fuzzer.cmake
 # The seed folder is only read; new inputs go to a corpus in the build tree,
-# crashing ones to fuzz-artifacts/.
+# crashing ones to fuzz-artifacts/. An input that takes longer than 10 s
+# counts as a hang.
 set(corpus "${WORK_DIR}/fuzz-corpus/${NAME}")
 set(artifacts "${WORK_DIR}/fuzz-artifacts")
 file(MAKE_DIRECTORY "${corpus}" "${artifacts}" "${WORK_DIR}/test-reports")
 
-execute_process(COMMAND "${FUZZER}" -max_total_time=${SECONDS} "-artifact_prefix=${artifacts}/${NAME}-"
+set(options -max_total_time=${SECONDS} -timeout=10)
+if(DICT)
+  list(APPEND options "-dict=${DICT}")
+endif()
+
+execute_process(COMMAND "${FUZZER}" ${options} "-artifact_prefix=${artifacts}/${NAME}-"
                         "${corpus}" "${SEEDS}"
                 RESULT_VARIABLE result)
 
