@@ -10,7 +10,8 @@
 namespace {
 
 // Frame headers: ID3v2.2 has a three-letter identifier, a three-byte size
-// and no flags; later versions four of each and two flag bytes.
+// and no flags; later versions four of each and two flag bytes. The size
+// follows the identifier and is as long.
 struct FrameLayout {
   std::size_t idBytes;
   std::size_t headerBytes;
@@ -215,7 +216,7 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
   frames.cut = truncated && !broken && (pos >= body.size() || body[pos] != 0);
   if (broken) {
     std::vector<std::uint8_t> head(tag.begin(), tag.begin() + kId3v2HeaderBytes);
-    head.insert(head.end(), body.begin(), body.end());
+    head.insert(head.end(), body.begin(), body.begin() + std::min(body.size(), kMp3HeadBytes - kId3v2HeaderBytes));
     std::span<const std::string_view, 4> ids = WantedIds(version);
     for (std::size_t i = 0; i < ids.size(); ++i)
       if (!frames.found[i]) frames.texts[i] = Id3v2FrameText(head, ids[i], search);

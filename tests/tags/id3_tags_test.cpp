@@ -285,6 +285,35 @@ TEST(Mp3Tags, BlankValuesCountAsAbsent) {
   }
 }
 
+TEST(Mp3Tags, TheSearchIsAskedOnlyWhereTheFramesBreakOff) {
+  SetDecimalPlaces(0);
+  int calls = 0;
+  ByteSearch counted = [&calls](std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
+    ++calls;
+    return FindFirstBytes(window, pattern);
+  };
+  const Bytes title = TextFrame("TIT2", 0, B("Song"));
+  struct Case {
+    const char* what;
+    Bytes tag;
+    Text title;
+    int calls;
+  } cases[] = {
+      {"frames", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + title), "Song", 0},
+      {"too few bytes for a header after the frames", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + title + B("x\x01yz")), "Song", 0},
+      {"garbage first", Id3v2Tag(3, B("x\x01yz") + Bytes(6, 0) + title), "Song", 4},
+      {"garbage before the title", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + B("x\x01yz") + Bytes(6, 0) + title),
+       "Song", 3},
+  };
+  for (const Case& c : cases) {
+    calls = 0;
+    Bytes file = c.tag + kAudio;
+    MemoryByteSource source(file);
+    EXPECT_EQ(Mp3TagsFromSource(source, counted).title, c.title) << c.what;
+    EXPECT_EQ(calls, c.calls) << c.what;
+  }
+}
+
 using Reads = std::vector<std::pair<std::uint64_t, std::size_t>>;
 
 TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
