@@ -55,21 +55,21 @@ endfunction()
 
 # lirenno_fuzzer(name SOURCES ... [LIBS ...] [DICT file])
 # A libFuzzer program, run by CTest for LIRENNO_FUZZ_SECONDS from the audio
-# fixtures as seed corpus, with the dictionary DICT if given. Like a test
-# program it writes a report into test-reports/, one case for the whole run,
-# so that scripts/test counts it.
+# fixtures as seed corpus, with the dictionary DICT (relative to the calling
+# folder) when given. Like a test program it writes a report into
+# test-reports/, one case for the whole run, so that scripts/test counts it.
 function(lirenno_fuzzer name)
   cmake_parse_arguments(F "" "DICT" "SOURCES;LIBS" ${ARGN})
+  if(F_DICT)
+    set(F_DICT "${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT}")
+  endif()
   add_executable(${name} ${F_SOURCES})
   lirenno_options(${name})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  if(F_DICT)
-    set(F_DICT "${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT}")
-  endif()
   add_test(NAME ${name}
-           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DNAME=${name} -DDICT=${F_DICT}
-                   -DSECONDS=${LIRENNO_FUZZ_SECONDS} -DSEEDS=${_fixtures}/audio -DWORK_DIR=${CMAKE_BINARY_DIR}
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DNAME=${name}
+                   -DSECONDS=${LIRENNO_FUZZ_SECONDS} -DSEEDS=${_fixtures}/audio -DWORK_DIR=${CMAKE_BINARY_DIR} "-DDICT=${F_DICT}"
                    -P ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.cmake
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

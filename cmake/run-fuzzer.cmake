@@ -2,18 +2,19 @@
 # case, failed when the fuzzer found an input that breaks the program.
 #   cmake -DFUZZER=program -DNAME=name -DSECONDS=n -DSEEDS=folder -DWORK_DIR=build [-DDICT=file] -P run-fuzzer.cmake
 # The seed folder is only read; new inputs go to a corpus in the build tree,
-# crashing ones to fuzz-artifacts/. An input that takes longer than 10 s is
-# reported as a hang.
+# crashing ones to fuzz-artifacts/. An input that takes longer than 10 s
+# counts as a hang.
 set(corpus "${WORK_DIR}/fuzz-corpus/${NAME}")
 set(artifacts "${WORK_DIR}/fuzz-artifacts")
 file(MAKE_DIRECTORY "${corpus}" "${artifacts}" "${WORK_DIR}/test-reports")
 
-set(dict "")
+set(options -max_total_time=${SECONDS} -timeout=10)
 if(DICT)
-  set(dict "-dict=${DICT}")
+  list(APPEND options "-dict=${DICT}")
 endif()
-execute_process(COMMAND "${FUZZER}" -max_total_time=${SECONDS} -timeout=10 ${dict}
-                        "-artifact_prefix=${artifacts}/${NAME}-" "${corpus}" "${SEEDS}"
+
+execute_process(COMMAND "${FUZZER}" ${options} "-artifact_prefix=${artifacts}/${NAME}-"
+                        "${corpus}" "${SEEDS}"
                 RESULT_VARIABLE result)
 
 if(result STREQUAL "0")

@@ -1,6 +1,7 @@
 #include "tags/id3_tags.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/numbers.h"
 #include "tags/cp1252.h"
@@ -8,23 +9,49 @@
 
 namespace {
 
-// Identifier, size, two flag bytes and the encoding byte.
-constexpr std::size_t kFrameHeaderBytes = 11;
+// Frame headers: ID3v2.2 has a three-letter identifier, a three-byte size
+// and no flags; later versions four of each and two flag bytes. The size
+// follows the identifier and is as long.
+struct FrameLayout {
+  std::size_t idBytes;
+  std::size_t headerBytes;
+};
+
+FrameLayout LayoutOf(std::uint8_t version) { return version == 2 ? FrameLayout{3, 6} : FrameLayout{4, 10}; }
+
+// Tag header flags.
+constexpr std::uint8_t kUnsynchronised = 0x80;
+constexpr std::uint8_t kExtendedHeader = 0x40;  // ID3v2.2: the tag is compressed
 
 std::span<const std::uint8_t> BytesOf(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// ID3v2.4 writes sizes synchsafe, 7 bits in each byte; ID3v2.3 plainly.
-std::uint32_t FrameSize(std::span<const std::uint8_t, 4> size, bool synchsafe) {
+std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
   std::uint32_t value = 0;
-  for (std::uint8_t b : size) value = synchsafe ? value << 7 | (b & 0x7F) : value << 8 | b;
+  for (std::uint8_t b : bytes) value = value << 8 | b;
   return value;
 }
 
+// 7 bits in each byte.
+std::uint32_t Synchsafe(std::span<const std::uint8_t> bytes) {
+  std::uint32_t value = 0;
+  for (std::uint8_t b : bytes) value = value << 7 | (b & 0x7F);
+  return value;
+}
+
+// ID3v2.4 writes frame sizes synchsafe, earlier versions plainly.
+std::uint32_t FrameSize(std::span<const std::uint8_t> header, std::uint8_t version) {
+  FrameLayout layout = LayoutOf(version);
+  auto size = header.subspan(layout.idBytes, layout.idBytes);
+  return version == 4 ? Synchsafe(size) : BigEndian(size);
+}
+
+bool IsFrameIdChar(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 Text DecodeFrameText(std::uint8_t encoding, std::span<const std::uint8_t> text) {
   switch (encoding) {
-    case 0: return BytesText(UpToZeroByte(text));
+    case 0: return Latin1Text(UpToZeroByte(text));
     case 1: {
       bool bigEndian = text.size() >= 2 && text[0] == 0xFE && text[1] == 0xFF;
       bool littleEndian = text.size() >= 2 && text[0] == 0xFF && text[1] == 0xFE;
@@ -36,10 +63,85 @@ Text DecodeFrameText(std::uint8_t encoding, std::span<const std::uint8_t> text) 
   }
 }
 
+// Blanks alone are no value.
+Text UnlessBlank(Text s) { return TrimBlanks(s).empty() ? Text() : s; }
+
+// The text of a text frame from its header and its data (as far as the bytes
+// go); empty for compressed or encrypted data, which cannot be read here.
+Text FrameText(std::uint8_t version, std::uint8_t tagFlags, std::span<const std::uint8_t> header,
+               std::span<const std::uint8_t> data) {
+  std::size_t skip = 0;
+  std::vector<std::uint8_t> restored;
+  if (version == 3) {
+    std::uint8_t format = header[9];
+    if (format & 0xC0) return Text();
+    if (format & 0x20) skip = 1;  // group identifier
+  } else if (version == 4) {
+    std::uint8_t format = header[9];
+    if (format & 0x0C) return Text();
+    if (format & 0x40) skip += 1;  // group identifier
+    if (format & 0x01) skip += 4;  // data length indicator
+    if (data.size() < skip) return Text();
+    if ((format & 0x02) || (tagFlags & kUnsynchronised)) {
+      restored = Resynchronised(data.subspan(skip));
+      data = restored;
+      skip = 0;
+    }
+  }
+  if (data.size() <= skip) return Text();
+  return UnlessBlank(DecodeFrameText(data[skip], data.subspan(skip + 1)));
+}
+
+std::span<const std::string_view, 4> WantedIds(std::uint8_t version) {
+  return version == 2 ? std::span(frameIdsV22) : std::span(frameIds);
+}
+
+int WantedIndex(std::span<const std::uint8_t> id, std::uint8_t version) {
+  std::span<const std::string_view, 4> ids = WantedIds(version);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (std::ranges::equal(id, BytesOf(ids[i]))) return static_cast<int>(i);
+  return -1;
+}
+
+// Where the frames begin in the (restored) tag body, past an extended
+// header; nullopt when that header does not fit.
+std::optional<std::size_t> FirstFrame(std::span<const std::uint8_t> body, std::uint8_t version, std::uint8_t flags) {
+  if (version == 2 || !(flags & kExtendedHeader)) return 0;
+  if (body.size() < 4) return std::nullopt;
+  // ID3v2.3 counts the header without its size field, ID3v2.4 with it.
+  std::uint64_t bytes = version == 3 ? 4 + std::uint64_t{BigEndian(body.first(4))} : Synchsafe(body.first(4));
+  if (bytes < 4 || bytes > body.size()) return std::nullopt;
+  return static_cast<std::size_t>(bytes);
+}
+
 // A field ends at its first zero byte: taggers leave older bytes after it,
 // and a zero inside a name would cut the target path short at that point.
 Text FieldText(std::span<const std::uint8_t> trailer, std::size_t offset) {
-  return TrimBlanks(BytesText(UpToZeroByte(trailer.subspan(offset, 30))));
+  return TrimBlanks(Latin1Text(UpToZeroByte(trailer.subspan(offset, 30))));
+}
+
+// Only a tag's track text goes through NumberOrText.
+TagFields FieldsOf(std::span<const std::uint8_t> head, const Id3v2Frames& frames) {
+  if (!HasId3v2Header(head)) return {};
+  return {frames.texts[3], frames.texts[2], frames.texts[1], NumberOrText(frames.texts[0])};
+}
+
+// The trailer's fields, all of them, when the tag gave no title and the
+// trailer has one; then the cleanup.
+TagFields Finished(TagFields tags, std::span<const std::uint8_t> trailer) {
+  if (TextEqual(tags.title, Text())) {
+    TagFields old = Id3v1Fields(trailer);
+    if (!TextEqual(old.title, Text())) tags = old;
+  }
+  if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
+  return tags;
+}
+
+bool NeedsRest(const Id3v2Frames& frames) {
+  if (!frames.cut) return false;
+  for (std::size_t i = 0; i < frames.found.size(); ++i)
+    if (!frames.found[i] || frames.clipped[i]) return true;
+  return false;
 }
 
 }  // namespace
@@ -53,16 +155,87 @@ bool HasId3v2Header(std::span<const std::uint8_t> head) {
   return head.size() >= 3 && head[0] == 'I' && head[1] == 'D' && head[2] == '3';
 }
 
+std::size_t Id3v2TagBytes(std::span<const std::uint8_t> head) {
+  if (!HasId3v2Header(head) || head.size() < kId3v2HeaderBytes) return 0;
+  return std::min<std::size_t>(kId3v2HeaderBytes + Synchsafe(head.subspan(6, 4)), kMaxId3v2TagBytes);
+}
+
+std::vector<std::uint8_t> Resynchronised(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out.push_back(bytes[i]);
+    if (bytes[i] == 0xFF && i + 1 < bytes.size() && bytes[i + 1] == 0) ++i;
+  }
+  return out;
+}
+
+Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search) {
+  Id3v2Frames frames;
+  const std::size_t tagBytes = Id3v2TagBytes(tag);
+  if (tagBytes == 0) return frames;
+  const std::uint8_t version = tag[3], flags = tag[5];
+  if (version < 2 || version > 4 || (version == 2 && (flags & kExtendedHeader))) return frames;
+
+  const bool truncated = tag.size() < tagBytes;
+  std::span<const std::uint8_t> body = tag.first(std::min(tag.size(), tagBytes)).subspan(kId3v2HeaderBytes);
+  // Before ID3v2.4 the whole tag is unsynchronised, later each frame's data.
+  std::vector<std::uint8_t> restored;
+  if (version < 4 && (flags & kUnsynchronised)) {
+    restored = Resynchronised(body);
+    body = restored;
+  }
+  const FrameLayout layout = LayoutOf(version);
+  std::optional<std::size_t> first = FirstFrame(body, version, flags);
+  if (!first) {
+    frames.cut = truncated;
+    return frames;
+  }
+  bool broken = false;
+  std::size_t pos = *first;
+  while (pos < body.size() && body[pos] != 0) {  // zero bytes: the padding
+    if (body.size() - pos < layout.headerBytes) break;
+    std::span<const std::uint8_t> header = body.subspan(pos, layout.headerBytes);
+    if (!std::ranges::all_of(header.first(layout.idBytes), IsFrameIdChar)) {
+      broken = true;
+      break;
+    }
+    const std::uint32_t size = FrameSize(header, version);
+    std::span<const std::uint8_t> data = body.subspan(pos + layout.headerBytes);
+    const bool clipped = size > data.size();
+    data = data.first(std::min<std::size_t>(size, data.size()));
+    if (int i = WantedIndex(header.first(layout.idBytes), version); i >= 0 && !frames.found[i]) {
+      frames.found[i] = true;
+      frames.clipped[i] = clipped;
+      frames.texts[i] = FrameText(version, flags, header, data);
+    }
+    if (clipped) break;
+    pos += layout.headerBytes + data.size();
+  }
+  // Out of bytes before the padding or the tag's end.
+  frames.cut = truncated && !broken && (pos >= body.size() || body[pos] != 0);
+  if (broken) {
+    std::vector<std::uint8_t> head(tag.begin(), tag.begin() + kId3v2HeaderBytes);
+    head.insert(head.end(), body.begin(), body.begin() + std::min(body.size(), kMp3HeadBytes - kId3v2HeaderBytes));
+    std::span<const std::string_view, 4> ids = WantedIds(version);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (!frames.found[i]) frames.texts[i] = Id3v2FrameText(head, ids[i], search);
+  }
+  return frames;
+}
+
 Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search) {
   head = head.first(std::min(head.size(), kMp3HeadBytes));
+  if (head.size() < kId3v2HeaderBytes) return Text();
+  const std::uint8_t version = head[3];
+  const FrameLayout layout = LayoutOf(version);
   std::int32_t found = search(head, BytesOf(frameId));
   if (found <= 1) return Text();
   auto pos = static_cast<std::size_t>(found);
-  if (pos > head.size() || head.size() - pos < kFrameHeaderBytes) return Text();
-  std::uint32_t size = FrameSize(head.subspan(pos + 4).first<4>(), head[3] == 4);
-  if (size == 0) return Text();
-  auto text = head.subspan(pos + kFrameHeaderBytes);
-  return DecodeFrameText(head[pos + 10], text.first(std::min<std::size_t>(text.size(), size - 1)));
+  if (pos > head.size() || head.size() - pos <= layout.headerBytes) return Text();
+  std::span<const std::uint8_t> header = head.subspan(pos, layout.headerBytes);
+  std::span<const std::uint8_t> data = head.subspan(pos + layout.headerBytes);
+  return FrameText(version, head[5], header, data.first(std::min<std::size_t>(data.size(), FrameSize(header, version))));
 }
 
 TagFields Id3v1Fields(std::span<const std::uint8_t> trailer) {
@@ -86,27 +259,31 @@ Text NumberOrText(const Text& s) {
 
 TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
                            const ByteSearch& search) {
-  TagFields tags;
-  if (HasId3v2Header(head)) {
-    tags.track = NumberOrText(Id3v2FrameText(head, frameIds[0], search));
-    tags.album = Id3v2FrameText(head, frameIds[1], search);
-    tags.artist = Id3v2FrameText(head, frameIds[2], search);
-    tags.title = Id3v2FrameText(head, frameIds[3], search);
-  } else {
-    tags = Id3v1Fields(trailer);
-  }
-  if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
-  return tags;
+  head = head.first(std::min(head.size(), kMp3HeadBytes));
+  return Finished(FieldsOf(head, Id3v2TagFrames(head, search)), trailer);
 }
 
 TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search) {
-  std::array<std::uint8_t, kMp3HeadBytes> head{};
-  std::span<const std::uint8_t> read(head.data(), file.ReadAt(0, head));
+  std::vector<std::uint8_t> tag(kMp3HeadBytes);
+  tag.resize(file.ReadAt(0, tag));
+  Id3v2Frames frames = Id3v2TagFrames(tag, search);
+  const std::int64_t size = file.Size();
+  const std::size_t tagBytes = Id3v2TagBytes(tag);
+  if (NeedsRest(frames) && size > static_cast<std::int64_t>(tag.size())) {
+    // A cover picture often comes first: the text frames lie further in.
+    const std::size_t have = tag.size();
+    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(tagBytes)));
+    tag.resize(want);
+    tag.resize(have + file.ReadAt(have, std::span(tag).subspan(have)));
+    frames = Id3v2TagFrames(tag, search);
+  }
+  TagFields tags = FieldsOf(tag, frames);
   std::array<std::uint8_t, kId3v1Bytes> trailer{};
   std::span<const std::uint8_t> tail;
-  const std::int64_t size = file.Size();
-  if (!HasId3v2Header(read) && size >= static_cast<std::int64_t>(kId3v1Bytes) &&
+  // The trailer follows the tag: in a file too short for both it would be
+  // bytes of the tag.
+  if (TextEqual(tags.title, Text()) && size >= static_cast<std::int64_t>(tagBytes + kId3v1Bytes) &&
       file.ReadAt(static_cast<std::uint64_t>(size) - kId3v1Bytes, trailer) == kId3v1Bytes)
     tail = trailer;
-  return Mp3TagsFromBytes(read, tail, search);
+  return Finished(tags, tail);
 }

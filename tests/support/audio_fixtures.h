@@ -24,6 +24,12 @@ inline Text FromHex(const std::string& hex) {
   return out;
 }
 
+// Shared files whose tags the readers now find where expected.tsv, written
+// for readers of the first 2,000 bytes only, says there are none.
+inline const std::vector<AudioFixture> kReadOn{
+    {"title_beyond_window.ogg", {"Too Far", "Band", "", "00"}},
+};
+
 inline std::vector<AudioFixture> LoadAudioFixtures() {
   std::vector<AudioFixture> fixtures;
   std::ifstream expected(kAudioDir + "expected.tsv");
@@ -39,6 +45,8 @@ inline std::vector<AudioFixture> LoadAudioFixtures() {
       continue;
     }
     fixtures.push_back({columns[0], {FromHex(columns[1]), FromHex(columns[2]), FromHex(columns[3]), FromHex(columns[4])}});
+    for (const AudioFixture& readOn : kReadOn)
+      if (readOn.name == columns[0]) fixtures.back().expected = readOn.expected;
   }
   EXPECT_FALSE(fixtures.empty());
   return fixtures;

@@ -1,9 +1,7 @@
-// Real files written by several taggers, read as the readers read them: for
-// MP3 the first bytes, and without "ID3" the last 128; Ogg and FLAC through a
-// byte source over the whole file.
+// Real files written by several taggers, read as the readers read them:
+// through a byte source over the whole file, counting the reads made of it.
+#include <cstdint>
 #include <fstream>
-#include <limits>
-#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,58 +16,72 @@ namespace {
 
 using namespace std::literals;
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path, bool fromEnd, std::size_t n) {
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   EXPECT_TRUE(file) << path;
-  auto size = static_cast<std::size_t>(file.tellg());
-  n = std::min(n, size);
-  file.seekg(static_cast<std::streamoff>(fromEnd ? size - n : 0));
+  const auto n = static_cast<std::size_t>(file.tellg());
+  file.seekg(0);
   std::vector<std::uint8_t> bytes(n);
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n));
   return bytes;
 }
 
+// The whole file in memory, counting the reads made of it.
+struct CountingFile : MemoryByteSource {
+  explicit CountingFile(std::span<const std::uint8_t> bytes) : MemoryByteSource(bytes) {}
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
+    ++reads;
+    return MemoryByteSource::ReadAt(position, out);
+  }
+  int reads = 0;
+};
+
 bool IsMp3(const std::string& name) {
   return name.size() >= 4 && LowerText(name.substr(name.size() - 4)) == ".mp3";
 }
 
-std::vector<std::uint8_t> WholeFile(const std::string& path) {
-  return ReadBytes(path, false, std::numeric_limits<std::size_t>::max());
+void ExpectFields(const TagFields& tags, const TagFields& expected) {
+  EXPECT_EQ(tags.title, expected.title);
+  EXPECT_EQ(tags.artist, expected.artist);
+  EXPECT_EQ(tags.album, expected.album);
+  EXPECT_EQ(tags.track, expected.track);
 }
-
-void ExpectFields(const TagFields& got, const TagFields& want) {
-  EXPECT_EQ(got.title, want.title);
-  EXPECT_EQ(got.artist, want.artist);
-  EXPECT_EQ(got.album, want.album);
-  EXPECT_EQ(got.track, want.track);
-}
-
-// Shared files whose comments lie beyond the first 2,000 bytes: the table
-// beside them gives what a reader of only those bytes finds.
-const std::map<std::string, TagFields> kReadOn{
-    {"title_beyond_window.ogg", {"Too Far", "Band", "", "00"}},
-};
 
 TEST(AudioFixtures, EveryFileGivesItsExpectedFields) {
   SetDecimalPlaces(0);
   for (const AudioFixture& fixture : LoadAudioFixtures()) {
     SCOPED_TRACE(fixture.name);
-    std::string path = kAudioDir + fixture.name;
-    TagFields tags;
-    if (IsMp3(fixture.name)) {
-      std::vector<std::uint8_t> head = ReadBytes(path, false, kMp3HeadBytes), trailer;
-      if (!HasId3v2Header(head)) trailer = ReadBytes(path, true, kId3v1Bytes);
-      tags = Mp3TagsFromBytes(head, trailer);
-    } else {
-      tags = OggTagsFromBytes(WholeFile(path));
-    }
-    auto readOn = kReadOn.find(fixture.name);
-    ExpectFields(tags, readOn == kReadOn.end() ? fixture.expected : readOn->second);
+    std::vector<std::uint8_t> bytes = ReadBytes(kAudioDir + fixture.name);
+    MemoryByteSource file(bytes);
+    ExpectFields(IsMp3(fixture.name) ? Mp3TagsFromSource(file) : OggTagsFromSource(file), fixture.expected);
   }
 }
 
-// The repository's own files (tests/fixtures/make_ogg_fixtures.sh): covers
-// before the title, across Ogg pages and as a FLAC block of their own.
+// tests/fixtures/mp3, made by make_mp3_fixtures.sh: covers before and after
+// the text frames, and a blank title over an old trailer.
+TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
+  SetDecimalPlaces(0);
+  struct Case {
+    const char* name;
+    TagFields expected;
+    int reads;
+  } cases[] = {
+      {"eyed3_v23_cover_first.mp3", {"Mädchen", "Die Ärzte", "Best Of", "04"}, 2},
+      {"eyed3_v24_cover_first.mp3", {"Café del Mar", "Various", "Vol. 1", "11"}, 2},
+      {"mutagen_v24_cover_last.mp3", {"Straße", "Band", "Album", "02"}, 1},
+      {"blank_title_v1_trailer.mp3", {"Alter Titel", "Alte Band", "Altes Album", "06"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = ReadBytes(LIRENNO_OWN_FIXTURE_DIR "/mp3/"s + c.name);
+    CountingFile file(bytes);
+    ExpectFields(Mp3TagsFromSource(file), c.expected);
+    EXPECT_EQ(file.reads, c.reads);
+  }
+}
+
+// tests/fixtures/ogg, made by make_ogg_fixtures.sh: covers before the title,
+// across Ogg pages and as a FLAC block of their own.
 TEST(AudioFixtures, OggOpusAndFlacFilesWithCoversGiveTheirFields) {
   SetDecimalPlaces(0);
   struct Case {
@@ -84,7 +96,7 @@ TEST(AudioFixtures, OggOpusAndFlacFilesWithCoversGiveTheirFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::uint8_t> bytes = WholeFile(LIRENNO_OWN_FIXTURE_DIR "/ogg/"s + c.name);
+    std::vector<std::uint8_t> bytes = ReadBytes(LIRENNO_OWN_FIXTURE_DIR "/ogg/"s + c.name);
     MemoryByteSource file(bytes);
     bool flac = std::string(c.name).ends_with(".flac");
     ExpectFields(flac ? FlacTagsFromSource(file) : OggTagsFromSource(file), c.expected);

@@ -153,7 +153,7 @@ TEST(Id3v2Track, NumberOrTextGivesWholeNumbersWherePossible) {
   for (const Case& c : cases) EXPECT_EQ(NumberOrText(c.in), c.out) << "'" << c.in << "'";
 }
 
-TEST(Mp3Tags, FramesWhenTheHeaderIsThereElseTheTrailer) {
+TEST(Mp3Tags, FramesFromTheFirstBytesElseTheTrailer) {
   SetDecimalPlaces(0);
   const Bytes frames = TextFrame("TIT2", 0, B("AC/DC: Live?")) + TextFrame("TPE1", 1, Bytes{0xFF, 0xFE} + Utf16(u"Band")) +
                        TextFrame("TALB", 3, Utf8(u8"Größte")) + TextFrame("TRCK", 0, B("3/12"));
@@ -167,10 +167,14 @@ TEST(Mp3Tags, FramesWhenTheHeaderIsThereElseTheTrailer) {
       {"trailer ignored", Id3v2Header(3) + frames, trailer, {"AC,DC  Live", "Band", "Größte", "03"}},
       {"no title, nothing cleaned",
        Id3v2Header(3) + TextFrame("TPE1", 0, B("AC/DC")) + TextFrame("TRCK", 0, B("3/12")),
-       trailer,
+       Trailer("TAG", "", 0, 9),
        {"", "AC/DC", "", "3/12"}},
+      {"no title: all fields from the trailer",
+       Id3v2Header(3) + TextFrame("TPE1", 0, B("AC/DC")) + TextFrame("TRCK", 0, B("3/12")),
+       trailer,
+       {"Trailer Song", "", "", "09"}},
       {"no track frame", Id3v2Header(4) + TextFrame("TIT2", 0, B("Song")), {}, {"Song", "", "", "00"}},
-      {"nothing found", Id3v2Header(3), trailer, {"", "", "", "0"}},
+      {"nothing found", Id3v2Header(3), Trailer("TAX", "Song", 0, 9), {"", "", "", "0"}},
       {"lower-case id3 is no header", B("id3") + frames, trailer, {"Trailer Song", "", "", "09"}},
       {"neither", B("xyz"), Bytes(128, 0), {"", "", "", ""}},
       {"empty file", {}, {}, {"", "", "", ""}},
@@ -181,6 +185,208 @@ TEST(Mp3Tags, FramesWhenTheHeaderIsThereElseTheTrailer) {
     EXPECT_EQ(t.artist, c.out.artist) << c.what;
     EXPECT_EQ(t.album, c.out.album) << c.what;
     EXPECT_EQ(t.track, c.out.track) << c.what;
+  }
+}
+
+// A file in memory that records the reads made of it; its size may claim
+// more than the bytes held.
+struct RecordingFile : MemoryByteSource {
+  using MemoryByteSource::MemoryByteSource;
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
+    reads.push_back({position, out.size()});
+    return MemoryByteSource::ReadAt(position, out);
+  }
+  std::vector<std::pair<std::uint64_t, std::size_t>> reads;
+};
+
+TagFields FromFile(const Bytes& file) {
+  MemoryByteSource source(file);
+  return Mp3TagsFromSource(source);
+}
+
+const Bytes kAudio = Bytes{0xFF, 0xFB, 0x90, 0x64} + Bytes(200, 0x55);
+
+TEST(Mp3Tags, TheFramesOfEachVersionAndItsFlags) {
+  SetDecimalPlaces(0);
+  const Bytes utf16 = Bytes{1, 0xFF, 0xFE} + Utf16(u"Mädchen");  // FF FE needs unsynchronising
+  const Bytes latin1 = B("\0Song"sv);
+  const Bytes fakeTitle = TextFrame("TIT2", 0, B("Fake"));
+  struct Case {
+    const char* what;
+    Bytes tag;
+    Text title;
+  } cases[] = {
+      {"2.2", Id3v2Tag(2, Frame22("TT2", latin1) + Frame22("TP1", B("\0Band"sv))), "Song"},
+      {"2.2 UTF-16", Id3v2Tag(2, Frame22("TT2", utf16)), "Mädchen"},
+      {"2.2 compressed tag", Id3v2Tag(2, Frame22("TT2", latin1), 0x40), ""},
+      {"2.2 four-letter frames are none", Id3v2Tag(2, Frame(3, "TIT2", latin1)), ""},
+      {"2.3 unsynchronised tag", Id3v2Tag(3, Unsynchronised(Frame(3, "TIT2", utf16)), 0x80), "Mädchen"},
+      {"2.2 unsynchronised tag", Id3v2Tag(2, Unsynchronised(Frame22("TT2", utf16)), 0x80), "Mädchen"},
+      {"2.3 unsynchronised, size counts restored bytes",
+       Id3v2Tag(3, Unsynchronised(Frame(3, "TPE1", Bytes{1, 0xFF, 0xFE, 0xFF, 0xFE}) + Frame(3, "TIT2", latin1)), 0x80),
+       "Song"},
+      {"2.4 unsynchronised tag", Id3v2Tag(4, Frame(4, "TIT2", Unsynchronised(utf16)), 0x80), "Mädchen"},
+      {"2.4 unsynchronised frame", Id3v2Tag(4, Frame(4, "TIT2", Unsynchronised(utf16), 0x02)), "Mädchen"},
+      {"2.3 unsynchronised Latin-1", Id3v2Tag(3, Unsynchronised(Frame(3, "TIT2", B("\0A\xFF\xE9"sv))), 0x80),
+       "A\xFF\xE9"},
+      {"2.3 FF 00 kept without the flag", Id3v2Tag(3, Frame(3, "TIT2", B("\0A\xFF\0\xE9"sv))), "A\xFF"},
+      {"2.4 FF 00 kept without the flags", Id3v2Tag(4, Frame(4, "TIT2", B("\0A\xFF\0\xE9"sv))), "A\xFF"},
+      {"2.4 length indicator", Id3v2Tag(4, Frame(4, "TIT2", Synchsafe(5) + latin1, 0x01)), "Song"},
+      {"2.4 length indicator and unsynchronised",
+       Id3v2Tag(4, Frame(4, "TIT2", Synchsafe(17) + Unsynchronised(utf16), 0x03)), "Mädchen"},
+      {"2.4 length indicator cut", Id3v2Tag(4, Frame(4, "TIT2", Bytes{0, 0}, 0x01)), ""},
+      {"2.4 group byte", Id3v2Tag(4, Frame(4, "TIT2", Bytes{7} + latin1, 0x40)), "Song"},
+      {"2.3 group byte", Id3v2Tag(3, Frame(3, "TIT2", Bytes{7} + latin1, 0x20)), "Song"},
+      {"2.3 compressed", Id3v2Tag(3, Frame(3, "TIT2", Bytes{0, 0, 0, 5, 0x78, 0x9C, 'S'}, 0x80)), ""},
+      {"2.3 encrypted", Id3v2Tag(3, Frame(3, "TIT2", Bytes{0x80} + latin1, 0x40)), ""},
+      {"2.4 compressed", Id3v2Tag(4, Frame(4, "TIT2", Synchsafe(5) + Bytes{0x78, 0x9C, 'S'}, 0x09)), ""},
+      {"2.4 encrypted", Id3v2Tag(4, Frame(4, "TIT2", Bytes{0x80} + latin1, 0x04)), ""},
+      {"2.3 extended header", Id3v2Tag(3, BigEndian(6, 4) + Bytes(6, 0) + Frame(3, "TIT2", latin1), 0x40), "Song"},
+      {"2.4 extended header", Id3v2Tag(4, Synchsafe(6) + Bytes{1, 0} + Frame(4, "TIT2", latin1), 0x40), "Song"},
+      {"2.3 extended header beyond the tag", Id3v2Tag(3, BigEndian(600, 4) + Frame(3, "TIT2", latin1), 0x40), ""},
+      {"identifier inside another frame",
+       Id3v2Tag(3, Frame(3, "PRIV", B("x\0"sv) + fakeTitle) + Frame(3, "TIT2", latin1)), "Song"},
+      {"first of two frames", Id3v2Tag(3, Frame(3, "TIT2", latin1) + fakeTitle), "Song"},
+      {"padding ends the frames", Id3v2Tag(3, Frame(3, "TPE1", latin1) + Bytes(20, 0) + fakeTitle), ""},
+      {"the tag's size ends the frames", Id3v2Tag(3, Frame(3, "TPE1", latin1)) + fakeTitle, ""},
+      {"no frame header: searched as before", Id3v2Tag(3, B("tit2") + Bytes(6, 0) + fakeTitle), "Fake"},
+      {"unknown version", Id3v2Tag(5, Frame(3, "TIT2", latin1)), ""},
+      {"frame larger than the tag", Id3v2Tag(3, B("TIT2") + BigEndian(900, 4) + Bytes{0, 0} + latin1), "Song"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hex(FromFile(c.tag + kAudio).title), Hex(c.title)) << c.what;
+}
+
+TEST(Mp3Tags, BlankValuesCountAsAbsent) {
+  SetDecimalPlaces(0);
+  const Bytes trailer = Trailer("TAG", "Old Song", 0, 4);
+  auto tag = [](const Bytes& title, const Bytes& artist) {
+    return Id3v2Tag(3, Frame(3, "TIT2", title) + Frame(3, "TPE1", artist) + TextFrame("TALB", 0, B(" Album ")));
+  };
+  const Bytes band = B("\0Band"sv);
+  struct Case {
+    const char* what;
+    Bytes file;
+    TagFields out;
+  } cases[] = {
+      {"blank title: the trailer's fields", tag(B("\0 \t\xA0 "sv), band) + kAudio + trailer, {"Old Song", "", "", "04"}},
+      {"UTF-16 blank title", tag(Bytes{1, 0xFF, 0xFE} + Utf16(u"\u00A0 "), band) + kAudio + trailer,
+       {"Old Song", "", "", "04"}},
+      {"blank title, no trailer", tag(B("\0  "sv), band) + kAudio, {"", "Band", " Album ", "0"}},
+      {"blank artist", tag(B("\0Song"sv), B("\0 \t "sv)) + kAudio + trailer, {"Song", "", " Album ", "00"}},
+      {"values otherwise kept", tag(B("\0 Song "sv), band) + kAudio, {" Song ", "Band", " Album ", "00"}},
+      {"blank trailer title", tag(B("\0 "sv), band) + kAudio + Trailer("TAG", "   ", 0, 4), {"", "Band", " Album ", "0"}},
+  };
+  for (const Case& c : cases) {
+    TagFields t = FromFile(c.file);
+    EXPECT_EQ(t.title, c.out.title) << c.what;
+    EXPECT_EQ(t.artist, c.out.artist) << c.what;
+    EXPECT_EQ(t.album, c.out.album) << c.what;
+    EXPECT_EQ(t.track, c.out.track) << c.what;
+  }
+}
+
+TEST(Mp3Tags, TheSearchIsAskedOnlyWhereTheFramesBreakOff) {
+  SetDecimalPlaces(0);
+  int calls = 0;
+  ByteSearch counted = [&calls](std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
+    ++calls;
+    return FindFirstBytes(window, pattern);
+  };
+  const Bytes title = TextFrame("TIT2", 0, B("Song"));
+  struct Case {
+    const char* what;
+    Bytes tag;
+    Text title;
+    int calls;
+  } cases[] = {
+      {"frames", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + title), "Song", 0},
+      {"too few bytes for a header after the frames", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + title + B("x\x01yz")), "Song", 0},
+      {"garbage first", Id3v2Tag(3, B("x\x01yz") + Bytes(6, 0) + title), "Song", 4},
+      {"garbage before the title", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + B("x\x01yz") + Bytes(6, 0) + title),
+       "Song", 3},
+  };
+  for (const Case& c : cases) {
+    calls = 0;
+    Bytes file = c.tag + kAudio;
+    MemoryByteSource source(file);
+    EXPECT_EQ(Mp3TagsFromSource(source, counted).title, c.title) << c.what;
+    EXPECT_EQ(calls, c.calls) << c.what;
+  }
+}
+
+using Reads = std::vector<std::pair<std::uint64_t, std::size_t>>;
+
+TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
+  SetDecimalPlaces(0);
+  const Bytes cover = Frame(3, "APIC", B("\0image/jpeg\0\x03\0"sv) + Bytes(3000, 0xD8));
+  const Bytes texts = TextFrame("TIT2", 0, B("Song")) + TextFrame("TPE1", 0, B("Band")) +
+                      TextFrame("TALB", 0, B("Album")) + TextFrame("TRCK", 0, B("7"));
+  const Bytes v1 = Trailer("TAG", "Old Song", 0, 4);
+  const std::size_t head = kMp3HeadBytes;
+  const Bytes coverFirst = Id3v2Tag(3, cover + texts);
+  const Bytes coverFirst24 = Id3v2Tag(4, Frame(4, "APIC", Bytes(3000, 0xD8)) + Frame(4, "TIT2", B("\0Song"sv)));
+  // 0xFF 0xFF is written 0xFF 0x00 0xFF: the raw tag is twice as long.
+  const Bytes unsynchronised =
+      Id3v2Tag(3, Unsynchronised(Frame(3, "APIC", Bytes(3000, 0xFF)) + Frame(3, "TIT2", B("\0Song"sv))), 0x80);
+  const Bytes titleCut = Id3v2Tag(3, Frame(3, "PRIV", Bytes(1400, 1)) + Frame(3, "TIT2", B("\0"sv) + Bytes(100, 'a')));
+  const Bytes noTitle = Id3v2Tag(3, cover + TextFrame("TPE1", 0, B("Band")));
+  const Bytes padded = Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + Bytes(2000, 0));
+  struct Case {
+    const char* what;
+    Bytes file;
+    Text title;
+    Reads reads;
+  } cases[] = {
+      {"all in the first bytes", Id3v2Tag(3, texts + cover) + kAudio + v1, "Song", {{0, head}}},
+      {"cover first", coverFirst + kAudio + v1, "Song", {{0, head}, {head, coverFirst.size() - head}}},
+      {"2.4 cover first", coverFirst24 + kAudio, "Song", {{0, head}, {head, coverFirst24.size() - head}}},
+      {"unsynchronised, cover first", unsynchronised + kAudio, "Song", {{0, head}, {head, unsynchronised.size() - head}}},
+      {"title cut by the first bytes", titleCut + kAudio, Text(64, 'a'), {{0, head}, {head, titleCut.size() - head}}},
+      {"no title in the whole tag", noTitle + kAudio + v1, "Old Song",
+       {{0, head}, {head, noTitle.size() - head}, {noTitle.size() + kAudio.size(), 128}}},
+      {"no title, padding in the first bytes", padded + kAudio + v1, "Old Song",
+       {{0, head}, {padded.size() + kAudio.size(), 128}}},
+      {"no tag", kAudio + v1, "Old Song", {{0, head}, {kAudio.size(), 128}}},
+  };
+  for (const Case& c : cases) {
+    RecordingFile file(c.file);
+    EXPECT_EQ(Mp3TagsFromSource(file).title, c.title) << c.what;
+    EXPECT_EQ(file.reads, c.reads) << c.what;
+  }
+}
+
+TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
+  SetDecimalPlaces(0);
+  const Bytes v1 = Trailer("TAG", "Old Song", 0, 4);
+  const Bytes tag = Id3v2Tag(3, Frame(3, "APIC", Bytes(3000, 0xD8)) + TextFrame("TIT2", 0, B("Song")));
+  // The tag claims 20 MiB; the title lies beyond the 16 MiB read of it.
+  const Bytes huge = B("ID3\x03\0\0"sv) + Synchsafe(20 << 20) + Frame(3, "PRIV", Bytes((16 << 20) + 10, 0)) +
+                     TextFrame("TIT2", 0, B("Song"));
+  // The last 128 bytes of a file that is all tag belong to the tag.
+  const Bytes onlyTag = Id3v2Tag(3, Frame(3, "PRIV", Bytes(300, 0) + v1));
+  const std::int64_t big = std::int64_t{1} << 40;
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::int64_t size;
+    Text title;
+    Reads reads;
+  } cases[] = {
+      {"file ends in the title's header", First(tag, 3025), 3025, "", {{0, 1500}, {1500, 1525}}},
+      {"file ends in the title", First(tag, 3033), 3033, "So", {{0, 1500}, {1500, 1533}}},
+      {"tag beyond 16 MiB", huge, static_cast<std::int64_t>(huge.size()), "",
+       {{0, 1500}, {1500, kMaxId3v2TagBytes - 1500}}},
+      {"trailer inside the tag", onlyTag, static_cast<std::int64_t>(onlyTag.size()), "", {{0, 1500}}},
+      {"claimed size past the bytes", First(tag, 2000), big, "",
+       {{0, 1500}, {1500, tag.size() - 1500}, {big - 128, 128}}},
+      {"largest size", kAudio + v1, INT64_MAX, "", {{0, 1500}, {INT64_MAX - 128, 128}}},
+      {"size unknown", kAudio + v1, -1, "", {{0, 1500}}},
+      {"smaller than a trailer", v1, 127, "", {{0, 1500}}},
+  };
+  for (const Case& c : cases) {
+    RecordingFile file(c.file, c.size);
+    EXPECT_EQ(Mp3TagsFromSource(file).title, c.title) << c.what;
+    EXPECT_EQ(file.reads, c.reads) << c.what;
   }
 }
 

@@ -2,6 +2,7 @@
 // Builds tag bytes from parts for the crafted reader cases.
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,49 @@ inline Bytes LittleEndian32(std::uint32_t v) {
           static_cast<std::uint8_t>(v >> 24)};
 }
 
-// An ID3v2 tag header of the given major version; the tag size is not read.
+inline Bytes BigEndian(std::uint32_t v, std::size_t n) {
+  Bytes out(n);
+  for (std::size_t i = n; i-- > 0; v >>= 8) out[i] = static_cast<std::uint8_t>(v);
+  return out;
+}
+
+// 7 bits in each of 4 bytes, as ID3v2 writes tag sizes (and ID3v2.4 frame sizes).
+inline Bytes Synchsafe(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v >> 21 & 0x7F), static_cast<std::uint8_t>(v >> 14 & 0x7F),
+          static_cast<std::uint8_t>(v >> 7 & 0x7F), static_cast<std::uint8_t>(v & 0x7F)};
+}
+
+// An ID3v2 tag header of the given major version that claims 2048 bytes.
 inline Bytes Id3v2Header(std::uint8_t majorVersion) { return {'I', 'D', '3', majorVersion, 0, 0, 0, 0, 0x10, 0}; }
+
+// A whole ID3v2 tag: header with flags, and its body (extended header,
+// frames, padding) whose size the header gives.
+inline Bytes Id3v2Tag(std::uint8_t majorVersion, const Bytes& body, std::uint8_t flags = 0) {
+  return Bytes{'I', 'D', '3', majorVersion, 0, flags} + Synchsafe(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+// A frame of ID3v2.3 or 2.4 with any data and format flags (the second flag
+// byte); the size is written as the version writes it.
+inline Bytes Frame(std::uint8_t majorVersion, std::string_view id, const Bytes& data, std::uint8_t format = 0) {
+  auto size = static_cast<std::uint32_t>(data.size());
+  return B(id) + (majorVersion == 4 ? Synchsafe(size) : BigEndian(size, 4)) + Bytes{0, format} + data;
+}
+
+// A frame of ID3v2.2: three-letter identifier, three-byte size, no flags.
+inline Bytes Frame22(std::string_view id, const Bytes& data) {
+  return B(id) + BigEndian(static_cast<std::uint32_t>(data.size()), 3) + data;
+}
+
+// Unsynchronisation: a zero byte after every 0xFF that precedes a zero or a
+// byte of 0xE0 or more, and after a last 0xFF.
+inline Bytes Unsynchronised(const Bytes& bytes) {
+  Bytes out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out.push_back(bytes[i]);
+    if (bytes[i] == 0xFF && (i + 1 == bytes.size() || bytes[i + 1] == 0 || bytes[i + 1] >= 0xE0)) out.push_back(0);
+  }
+  return out;
+}
 
 // A text frame whose size (below 128, so that ID3v2.3 and 2.4 write it
 // alike) covers the encoding byte and the text.

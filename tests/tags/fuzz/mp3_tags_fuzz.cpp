@@ -1,6 +1,8 @@
-// The input is a whole MP3 file: the reader gets its first bytes and its last
-// 128. Then once more with an outside search that answers any offset, as a
-// library might.
+// The input is a whole MP3 file whose last 8 bytes, when there are that
+// many, give the size that the file claims (a stub of a file of any size):
+// the reader reads its head, the rest of its tag and its trailer through a
+// byte source. Then the head-only path, once with an outside search that
+// answers any offset, as a library might.
 #include <cstring>
 
 #include "runtime/numbers.h"
@@ -13,10 +15,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> file(data, size);
-  Mp3TagsFromBytes(file, file);
+  std::int64_t claimed = static_cast<std::int64_t>(size);
+  if (size >= sizeof claimed) {
+    std::memcpy(&claimed, data + size - sizeof claimed, sizeof claimed);
+    file = file.first(size - sizeof claimed);
+  }
+  MemoryByteSource exact(file);
+  Mp3TagsFromSource(exact);
+  MemoryByteSource stub(file, claimed);
+  Mp3TagsFromSource(stub);
 
+  Mp3TagsFromBytes(file, file);
   std::int32_t offset = -1;
   if (size >= sizeof offset) std::memcpy(&offset, data + size - sizeof offset, sizeof offset);
-  Mp3TagsFromBytes(file, file, [offset](std::span<const std::uint8_t>, std::span<const std::uint8_t>) { return offset; });
+  ByteSearch anyOffset = [offset](std::span<const std::uint8_t>, std::span<const std::uint8_t>) { return offset; };
+  Mp3TagsFromBytes(file, file, anyOffset);
+  Mp3TagsFromSource(stub, anyOffset);
   return 0;
 }
