@@ -85,3 +85,11 @@ void ScanFiles(const Text& pattern, bool recursive) {
   }
   SetCurrentDirectoryA(start.c_str());
 }
+
+bool NameTaken(const Text& path) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  // Only a name that is not there is free; an entry that cannot be looked
+  // at (access denied, in use) is still there.
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME;
+}

@@ -22,3 +22,9 @@ void ChangeDirectory(const Text& path);
 // directory that cannot be entered is left out with all below it. The
 // current directory is the same afterwards.
 void ScanFiles(const Text& pattern, bool recursive);
+
+// Whether a directory entry of exactly this name exists (letter case
+// ignored, as Windows compares names): a folder or a file of any size, an
+// empty one included. "?" and "*" are no wildcards here. Silent: no error
+// box, and LastIoResult stays as it was.
+bool NameTaken(const Text& path);
