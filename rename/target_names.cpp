@@ -55,7 +55,8 @@ std::optional<Text> CandidatePath(const TargetName& target, int number) {
     const std::optional<Text> stem = FittedStem(target.body, room - Length(digits) - extra);
     if (!stem) return std::nullopt;
     Text name = *stem + digits;
-    if (const std::size_t word = DeviceWordLength(name)) name.insert(word, "_");
+    if (const std::size_t word = DeviceWordLength(name))
+      name.insert(name.begin() + static_cast<std::ptrdiff_t>(word), '_');
     if (Length(name) <= room) return target.folder + name + target.extension;
   }
   return std::nullopt;
