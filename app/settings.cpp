@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/program.h"
+#include "rename/settings_lines.h"
 #include "runtime/file_slots.h"
 #include "runtime/library_handles.h"
 #include "runtime/window_services.h"
@@ -9,9 +10,12 @@
 void LoadSettings() {
   AssignFile(1, configPath);
   OpenRead(1);
-  formatText = ReadLine(1);
-  lastFolder = ReadLine(1);
+  const Text formatLine = ReadLine(1);
+  const Text folderLine = ReadLine(1);
   CloseFile(1);
+  const SavedSettings saved = SettingsFromLines(formatLine, folderLine);
+  formatText = saved.format;
+  lastFolder = saved.folder;
 }
 
 void SaveSettings() {

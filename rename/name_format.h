@@ -12,7 +12,23 @@ Text FolderOfPath(const Text& path);
 Text ExpandPlaceholders(const Text& format, const Text& title, const Text& artist, const Text& album,
                         const Text& track);
 
-// folder + expanded format + extension, with the defaults "[empty]" and "00"
-// for missing values and runs of blanks shortened in the file name. The
-// folder is used exactly as given: tidying it would aim at another folder.
+// A target in its three parts: the file's folder (ending in a backslash),
+// the name body made from the format, and the extension.
+struct TargetName {
+  Text folder;
+  Text body;
+  Text extension;
+};
+
+// The expanded format with the defaults "[empty]" and "00" for missing
+// values and runs of blanks shortened; a zero byte ends it, as Windows would
+// end the name there. The folder is used exactly as given: tidying it would
+// aim at another folder.
+TargetName BuildTargetName(const Text& format, const TagFields& tags, const Text& folder, const Text& extension);
+
+// folder + body + extension of BuildTargetName.
 Text BuildTargetPath(const Text& format, const TagFields& tags, const Text& folder, const Text& extension);
+
+// Whether the name would be made with a value that lost characters. The
+// expansion with all its passes decides, so a title "100%2" uses the artist.
+bool UsesLostValue(const Text& format, const TagFields& tags);

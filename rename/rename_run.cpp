@@ -6,6 +6,7 @@
 #include "rename/name_format.h"
 #include "rename/preview.h"
 #include "rename/rename_report.h"
+#include "rename/target_names.h"
 #include "runtime/directories.h"
 #include "runtime/errors.h"
 #include "runtime/file_slots.h"
@@ -16,61 +17,52 @@
 
 namespace {
 
-bool SameName(const Text& a, const Text& b) { return TextEqual(LowerText(a), LowerText(b)); }
-
-// The first of target, target with "2", with "3" ... that names no directory
-// entry at all (an empty file or a folder of that name takes it as well), or
-// that is the entry's own name: a file numbered by an earlier run keeps its
-// number instead of moving up past itself.
-Text FindFreeTargetPath(const Text& target, const Text& extension, const Text& entry) {
-  SetRuntimeErrorMode(-1);
-  Text candidate = target;
-  for (int number = 2; !SameName(candidate, entry) && FileSize(candidate) >= 0; ++number)
-    candidate = NumberedVariant(target, extension, number);
-  SetRuntimeErrorMode(0);
-  return candidate;
-}
-
 // Gives the file its read-only bit back, under the name it has now; a file
 // that vanished meanwhile is passed over without a message.
 void RestoreReadOnly(const Text& name, const ReadOnlyMemo& memo) {
   if (!memo.readOnlyCleared) return;
-  SetRuntimeErrorMode(-1);
+  ScopedErrorMode silent(-1);
   AssignFile(3, name);
   WriteAttributes(3, BitSet(memo.savedAttributes, 0, 1));
-  SetRuntimeErrorMode(0);
 }
 
-// Handles one list entry; false when it goes to notag.txt.
-bool RenameEntry(const Text& entry) {
-  ReadOnlyMemo memo;
+struct ReadEntry {
   TagFields tags;
-  Text extension;
+  Text extension;  // empty: not an audio file, nothing was read
+};
+
+ReadEntry ReadTags(const Text& entry, ReadOnlyMemo& memo) {
   const Text kind = LowerText(RightBytes(entry, 4));
-  if (kind == ".ogg") {
-    tags = ReadOggTags(entry, memo);
-    extension = ".ogg";
-  } else if (kind == ".mp3") {
-    tags = ReadMp3Tags(entry, memo);
-    extension = ".mp3";
+  if (kind == ".ogg") return {ReadOggTags(entry, memo), ".ogg"};
+  if (kind == ".mp3") return {ReadMp3Tags(entry, memo), ".mp3"};
+  return {};
+}
+
+// Where the entry would go, or why it cannot go anywhere. A title that lost
+// all its characters is still a title: whether the file can be named
+// depends on the format.
+FreeName DecideTarget(const Text& entry, const ReadEntry& read) {
+  const TagFields& tags = read.tags;
+  if (read.extension.empty() || (TextEqual(tags.title, Text()) && !tags.titleLost))
+    return {EntryOutcome::noTitle, Text()};
+  if (UsesLostValue(formatText, tags)) return {EntryOutcome::lostCharacters, Text()};
+  const TargetName target = BuildTargetName(formatText, tags, FolderOfPath(entry), read.extension);
+  return FindFreeName(target, entry, kHighestNumber, NameTaken);
+}
+
+// Handles one list entry: reads it, renames it where it can, and puts its
+// read-only bit back in every case.
+EntryOutcome RenameEntry(const Text& entry) {
+  ReadOnlyMemo memo;
+  const FreeName decision = DecideTarget(entry, ReadTags(entry, memo));
+  EntryOutcome outcome = decision.outcome;
+  if (outcome == EntryOutcome::renamed) {
+    AssignFile(3, entry);
+    RenameFile(3, decision.path);
+    if (LastIoResult() != 0) outcome = EntryOutcome::refused;  // kept under its old name
   }
-  if (TextEqual(tags.title, Text())) {
-    RestoreReadOnly(entry, memo);
-    return false;
-  }
-  const Text target =
-      FindFreeTargetPath(BuildTargetPath(formatText, tags, FolderOfPath(entry), extension), extension, entry);
-  if (SameName(target, entry)) {
-    RestoreReadOnly(entry, memo);
-    return true;  // already named after its tags
-  }
-  AssignFile(3, entry);
-  RenameFile(3, target);
-  // Any refusal keeps the file under its old name: it is reported, never
-  // counted as renamed.
-  const bool renamed = LastIoResult() == 0;
-  RestoreReadOnly(renamed ? target : entry, memo);
-  return renamed;
+  RestoreReadOnly(outcome == EntryOutcome::renamed ? decision.path : entry, memo);
+  return outcome;
 }
 
 // The list shrinks while the run goes on; redrawing it after every removed
@@ -95,14 +87,16 @@ void RenameRun() {
   OpenWrite(4);
   bool listSaved = LastIoResult() == 0;
   int untaggedCount = 0;
+  int refusedCount = 0;
   DWORD shownAt = GetTickCount();
   SendMessageA(fileList, WM_SETREDRAW, FALSE, 0);
   while (SendMessageA(fileList, LB_GETCOUNT, 0, 0) != 0) {
     const Text entry = ListItemText(fileList, 0);
-    if (!RenameEntry(entry)) {
+    const EntryOutcome outcome = RenameEntry(entry);
+    if (outcome == EntryOutcome::noTitle || IsRefused(outcome)) {
       WriteLine(4, entry);
       listSaved = LastIoResult() == 0 && listSaved;
-      ++untaggedCount;
+      ++(IsRefused(outcome) ? refusedCount : untaggedCount);
     }
     SendMessageA(fileList, LB_DELETESTRING, 0, 0);
     ShowListEvery100Ms(shownAt, false);
@@ -110,6 +104,6 @@ void RenameRun() {
   ShowListEvery100Ms(shownAt, true);
   CloseFile(4);
   ChangeDirectory(startFolder);
-  const ClosingReport report = ClosingReportFor(totalCount, untaggedCount, listSaved);
+  const ClosingReport report = ClosingReportFor(totalCount, untaggedCount, refusedCount, listSaved);
   ShowMessage(report.text, "", report.flags);
 }

@@ -150,3 +150,11 @@ std::int32_t ScanFiles(const std::vector<Text>& patterns, bool recursive) {
   SetCurrentDirectoryA(start.c_str());
   return leftOut;
 }
+
+bool NameTaken(const Text& path) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  // Only a name that is not there is free; an entry that cannot be looked
+  // at (access denied, in use) is still there.
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME;
+}

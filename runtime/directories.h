@@ -27,3 +27,9 @@ void ChangeDirectory(const Text& path);
 // result counts the files and directories that have no such name either and
 // so are left out. The current directory is the same afterwards.
 std::int32_t ScanFiles(const std::vector<Text>& patterns, bool recursive);
+
+// Whether a directory entry of exactly this name exists (letter case
+// ignored, as Windows compares names): a folder or a file of any size, an
+// empty one included. "?" and "*" are no wildcards here. Silent: no error
+// box, and LastIoResult stays as it was.
+bool NameTaken(const Text& path);

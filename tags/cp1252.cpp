@@ -5,6 +5,21 @@
 
 namespace {
 
+struct BaseLetter {
+  char32_t letter;
+  std::uint8_t base;
+};
+struct Composition {
+  char32_t mark;
+  std::uint8_t letter;
+  std::uint8_t composed;
+};
+struct MarkRange {
+  char32_t first;
+  char32_t last;
+};
+#include "tags/base_letters.inc"
+
 // The characters of the bytes 0x80 to 0x9F; 0 marks the five bytes that
 // stand for none. Every other byte is the Unicode character of its value.
 constexpr std::array<char32_t, 32> kHighCharacters{
@@ -13,6 +28,46 @@ constexpr std::array<char32_t, 32> kHighCharacters{
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
+
+bool IsControl(char32_t c) { return c >= 1 && c <= 31; }
+
+// The byte of a character that code page 1252 holds as it is, or 0.
+std::uint8_t OwnByte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<std::uint8_t>(c);
+  for (std::size_t i = 0; i < kHighCharacters.size(); ++i)
+    if (kHighCharacters[i] == c) return static_cast<std::uint8_t>(0x80 + i);
+  return 0;
+}
+
+bool IsMark(char32_t c) {
+  const MarkRange* end = std::end(kMarkRanges);
+  const MarkRange* at = std::lower_bound(std::begin(kMarkRanges), end, c,
+                                         [](const MarkRange& r, char32_t x) { return r.last < x; });
+  return at != end && at->first <= c;
+}
+
+bool IsCp1252Letter(char byte) {
+  return std::binary_search(std::begin(kCp1252Letters), std::end(kCp1252Letters), static_cast<std::uint8_t>(byte));
+}
+
+// Appends one decoded character. A combining mark belongs to the character
+// before it: it is composed with a letter where code page 1252 holds the
+// result, else dropped, the letter staying; after a lost letter it goes with
+// it; anywhere else it is a character of its own, and lost.
+void Put(Text& out, char32_t c) {
+  if (c != 0 && OwnByte(c) == 0 && IsMark(c)) {
+    if (!out.empty() && out.back() == kLostChar) return;
+    if (out.empty() || !IsCp1252Letter(out.back())) {
+      out += kLostChar;
+      return;
+    }
+    const auto letter = static_cast<std::uint8_t>(out.back());
+    for (const Composition& row : kCompositions)
+      if (row.mark == c && row.letter == letter) out.back() = static_cast<char>(row.composed);
+    return;
+  }
+  out += Cp1252Char(c);
+}
 
 bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
@@ -37,13 +92,20 @@ Text BytesText(std::span<const std::uint8_t> bytes) {
   return Text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-Text Latin1Text(std::span<const std::uint8_t> bytes) { return BytesText(bytes); }
+Text Latin1Text(std::span<const std::uint8_t> bytes) {
+  Text out = BytesText(bytes);
+  for (char& c : out)
+    if (IsControl(static_cast<std::uint8_t>(c))) c = '#';
+  return out;
+}
 
 char Cp1252Char(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (std::size_t i = 0; i < kHighCharacters.size(); ++i)
-    if (kHighCharacters[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
+  if (IsControl(c)) return '#';
+  if (const std::uint8_t own = OwnByte(c); own != 0 || c == 0) return static_cast<char>(own);
+  const BaseLetter* end = std::end(kBaseLetters);
+  const BaseLetter* at = std::lower_bound(std::begin(kBaseLetters), end, c,
+                                          [](const BaseLetter& row, char32_t x) { return row.letter < x; });
+  return at != end && at->letter == c ? static_cast<char>(at->base) : kLostChar;
 }
 
 Text Cp1252FromUtf8OrBytes(std::span<const std::uint8_t> bytes) {
@@ -52,15 +114,15 @@ Text Cp1252FromUtf8OrBytes(std::span<const std::uint8_t> bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::size_t length = SequenceLength(bytes[i]);
-    if (length == 0 || length > bytes.size() - i) return BytesText(bytes);
+    if (length == 0 || length > bytes.size() - i) return Latin1Text(bytes);
     char32_t c = length == 1 ? bytes[i] : bytes[i] & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
-      if (!IsContinuation(bytes[i + k])) return BytesText(bytes);
+      if (!IsContinuation(bytes[i + k])) return Latin1Text(bytes);
       c = c << 6 | (bytes[i + k] & 0x3F);
     }
     bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    if (c < kSmallest[length] || c > 0x10FFFF || surrogate) return BytesText(bytes);
-    out += Cp1252Char(c);
+    if (c < kSmallest[length] || c > 0x10FFFF || surrogate) return Latin1Text(bytes);
+    Put(out, c);
     i += length;
   }
   return out;
@@ -78,10 +140,11 @@ Text Cp1252FromUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
   for (std::size_t i = 0; i < count; ++i) {
     char32_t u = unit(i);
     if (u == 0) break;
-    // A surrogate pair stands for a character beyond U+FFFF, which code page
-    // 1252 never holds: one "?" for both units. A lone surrogate maps to "?".
-    if (isHigh(u) && i + 1 < count && isLow(unit(i + 1))) ++i;
-    out += Cp1252Char(u);
+    if (isHigh(u) && i + 1 < count && isLow(unit(i + 1))) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+      ++i;
+    }
+    Put(out, u);  // a lone surrogate is no character: lost
   }
   return out;
 }

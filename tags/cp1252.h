@@ -1,7 +1,8 @@
 #pragma once
 // Tag texts turned into code page 1252, the program's only code page. Tags
-// store Latin-1, UTF-8 or UTF-16; a character that code page 1252 cannot
-// hold becomes "?", which the name cleanup then removes.
+// store Latin-1, UTF-8 or UTF-16. A letter that code page 1252 lacks is
+// written as its base letter ("ř" as "r"), as Windows' own best fit does; a
+// character without one becomes kLostChar. Control characters become "#".
 #include <cstdint>
 #include <span>
 
@@ -20,11 +21,12 @@ Text Latin1Text(std::span<const std::uint8_t> bytes);
 // The bytes before the first zero byte (all of them when there is none).
 std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes);
 
-// The code page 1252 byte of a Unicode character, or "?".
+// The code page 1252 byte of one character on its own: the character's, its
+// base letter's, "#" for a control character, or kLostChar.
 char Cp1252Char(char32_t c);
 
 // Valid UTF-8 is decoded; bytes that are not valid UTF-8 as a whole are
-// taken one for one, as older writers stored Latin-1 there.
+// taken as Latin-1, as older writers stored Latin-1 there.
 Text Cp1252FromUtf8OrBytes(std::span<const std::uint8_t> bytes);
 
 // The code units up to the first zero unit; an odd last byte is no unit.

@@ -1,6 +1,7 @@
 #include "tags/tag_cleanup.h"
 
 #include "runtime/numbers.h"
+#include "tags/cp1252.h"
 
 namespace {
 
@@ -15,12 +16,26 @@ Text ReplaceNameChars(Text value, bool keepSlash) {
   return value;
 }
 
+// Removes the stand-ins of lost characters; true when there were any.
+bool DropLostChars(Text& value) {
+  const std::size_t before = value.size();
+  std::erase(value, kLostChar);
+  return value.size() != before;
+}
+
 }  // namespace
 
 void FinishTagFields(TagFields& tags) {
-  for (Text* field : {&tags.album, &tags.title, &tags.artist}) {
-    if (Length(*field) > kMaxNameBytes) *field = LeftBytes(*field, kMaxNameBytes);
-    *field = ReplaceNameChars(*field, false);
+  struct NameField {
+    Text& value;
+    bool& lost;
+  };
+  for (NameField field : {NameField{tags.album, tags.albumLost}, NameField{tags.title, tags.titleLost},
+                          NameField{tags.artist, tags.artistLost}}) {
+    // Cut first: what lies beyond the cut never reaches a name.
+    if (Length(field.value) > kMaxNameBytes) field.value = LeftBytes(field.value, kMaxNameBytes);
+    field.lost = DropLostChars(field.value);
+    field.value = ReplaceNameChars(field.value, false);
   }
   // A real track number such as 32 is kept: the readers never take an ID3v1.0
   // comment byte for a track, so no value has to be filtered out here.

@@ -1,5 +1,6 @@
 #pragma once
 // Makes tag values fit for a Windows file name: name fields cut to 64 bytes,
+// the stand-ins of lost characters removed (the field marked instead),
 // the characters a file name cannot hold replaced, the track number a whole
 // number of at least two characters.
 #include <array>

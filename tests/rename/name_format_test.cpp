@@ -46,8 +46,32 @@ TEST(NameFormat, BuildTargetPath) {
       {"a%1", {"x  ", "", "", ""}, "C:\\", "C:\\ax .mp3"},  // blanks before the extension too
       // The folder stays as listed: tidying it would aim at another folder.
       {"%1", {"Song", "", "", ""}, "C:\\My  Music\\", "C:\\My  Music\\Song.mp3"},
+      // A zero byte ends the name, as Windows would read it; the extension stays.
+      {Text("%1\0 - %2", 7), {"Song", "Band", "", ""}, "C:\\", "C:\\Song.mp3"},
+      {"%1 - %2", {"Song", Text("B\0x", 3), "", ""}, "C:\\", "C:\\Song - B.mp3"},
   };
   for (const Case& c : cases) EXPECT_EQ(BuildTargetPath(c.format, c.tags, c.folder, ".mp3"), c.out) << c.format;
+}
+
+TEST(NameFormat, AValueThatLostCharactersCountsOnlyWhereTheExpansionUsesIt) {
+  struct Case {
+    Text format;
+    TagFields tags;
+    bool uses;
+  } cases[] = {
+      {"%2 - %1", {"Song", "Band", "", "01", false, false, true}, false},  // the album is not in the format
+      {"%2 - %1 (%3)", {"Song", "Band", "", "01", false, false, true}, true},
+      {"%2 - %1", {"", "Band", "", "01", true, false, false}, true},        // a title made only of lost letters
+      {"%2 - %4", {"", "Band", "", "01", true, false, false}, false},
+      {"%1", {"100%2", "", "", "01", false, true, false}, true},          // the title brings in the artist
+      {"%1", {"100%3", "", "", "01", false, true, false}, false},
+      {"%1%2", {"%", "Band", "", "01", true, false, false}, true},
+      {"%%1", {"2", "", "", "01", false, true, false}, true},              // "%" and the title form "%2"
+      {"%3", {"S", "", "x%2", "01", false, true, false}, false},  // put in after the artist's pass
+      {"%2", {"S", "x%1", "", "01", true, false, false}, false},          // %1 is gone by the artist's pass
+      {"", {"S", "", "", "01", true, true, true}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UsesLostValue(c.format, c.tags), c.uses) << c.format << " " << c.tags.title;
 }
 
 }  // namespace

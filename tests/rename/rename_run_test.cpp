@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "rename/name_format.h"
 #include "rename/preview.h"
+#include "rename/target_names.h"
 #include "runtime/directories.h"
 #include "runtime/window_services.h"
 #include "tests/support/answer_box.h"
@@ -34,6 +35,19 @@ Text Mp3(const Text& title, const Text& artist, const Text& payload) {
 
 Text Ogg(const Text& title, const Text& artist, const Text& payload) {
   return AsText(OggVorbisHead({"TITLE=" + title, "ARTIST=" + artist})) + payload;
+}
+
+// A file of the repository's own fixtures, tagged by a real tagger.
+Text OwnFixture(const Text& name) {
+  HANDLE file = CreateFileA((Text(LIRENNO_OWN_FIXTURE_DIR) + "\\names\\" + name).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
+  Text bytes(4096, '\0');
+  DWORD got = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(file);
+  bytes.resize(got);
+  return bytes;
 }
 
 bool IsReadOnly(const Text& path) { return (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY) != 0; }
@@ -214,7 +228,10 @@ TEST_F(RenameRunTest, ARefusedRenameIsReportedAndNeverCountedAsRenamed) {
 
     EXPECT_EQ(tree.Bytes("h.mp3").value_or(""), Mp3("Locked", "Band", "h"));
     EXPECT_EQ(NoTag(), file + "\r\n");
-    EXPECT_EQ(seen.report.body.substr(0, 49), "0 Dateien wurden umbenannt! 1 Dateien enthielten\r");
+    EXPECT_EQ(seen.report.body,
+              "0 Dateien wurden umbenannt! 0 Dateien enthielten\rkeinen Titel oder gar keinen Tag, 1 Dateien "
+              "konnten nicht\rumbenannt werden. Diese Dateien wurden ignoriert und\reine Liste davon als "
+              "NOTAG.TXT abgespeichert.");
     lock.reset();
     DeleteFileA(file.c_str());
   }
@@ -304,6 +321,82 @@ TEST_F(RenameRunTest, NothingIsEverOverwrittenOrLost) {
                                   std::to_string(skipped) + " Dateien"),
             Text::npos)
       << seen.report.body;
+}
+
+// Cyrillic title (Звезда), Cyrillic album (Москва), both "Band".
+TEST_F(RenameRunTest, AFileWhoseNameWouldLoseCharactersIsRefusedAndCountedApart) {
+  const Text title = tree.AddFile("title.mp3", OwnFixture("cyrillic_title.mp3"));
+  const Text album = tree.AddFile("album.mp3", OwnFixture("cyrillic_album.mp3"));
+  const Text untagged = tree.AddFile("untagged.mp3", Mp3("", "Band", "u"));
+  List({title, album, untagged});
+  const std::vector<Text> listed = Listed();
+
+  const RunSeen seen = Run();
+
+  EXPECT_TRUE(tree.Bytes("title.mp3"));
+  EXPECT_EQ(tree.Bytes("Band - Song.mp3").value_or(""), OwnFixture("cyrillic_album.mp3"));  // the album is unused
+  EXPECT_FALSE(tree.Bytes("Band - .mp3"));
+  Text noTag;
+  for (const Text& entry : listed)
+    if (entry != album) noTag += entry + "\r\n";
+  EXPECT_EQ(NoTag(), noTag);
+  EXPECT_EQ(seen.report.body,
+            "1 Dateien wurden umbenannt! 1 Dateien enthielten\rkeinen Titel oder gar keinen Tag, 1 Dateien konnten "
+            "nicht\rumbenannt werden. Diese Dateien wurden ignoriert und\reine Liste davon als NOTAG.TXT "
+            "abgespeichert.");
+  EXPECT_EQ(seen.report.icon, LoadIconA(nullptr, IDI_EXCLAMATION));
+
+  // Where the format uses the album, that file cannot be named either.
+  SetFormat("%2 - %1 (%3)");
+  List({tree.Path("Band - Song.mp3")});
+  EXPECT_NE(Run().report.body.find(" 1 Dateien konnten nicht\r"), Text::npos);
+  EXPECT_TRUE(tree.Bytes("Band - Song.mp3"));
+}
+
+TEST_F(RenameRunTest, NamesWindowsCannotHoldAreMadeValid) {
+  SetFormat("%1");
+  // A folder so deep that a title of 64 characters does not fit behind it.
+  const Text deep = tree.AddFolder(Text(200 - Length(tree.root()), 'd'));
+  const Text longTitle = Text(60, 'L') + "abcd";
+  List({tree.AddFile("x1.mp3", Mp3("con", "Band", "con")), tree.AddFile("x2.mp3", Mp3("COM", "Band", "com1")),
+        tree.AddFile("x3.mp3", Mp3("COM", "Band", "com2")),
+        tree.AddFile(deep.substr(tree.root().size() + 1) + "\\a.mp3", Mp3(longTitle, "Band", "a")),
+        tree.AddFile(deep.substr(tree.root().size() + 1) + "\\b.mp3", Mp3(longTitle, "Band", "b"))});
+
+  const RunSeen seen = Run();
+
+  EXPECT_EQ(seen.report.body, "Alle 5 Dateien wurden umbenannt!");
+  EXPECT_EQ(RightBytes(tree.Bytes("con_.mp3").value_or(""), 3), "con");
+  EXPECT_EQ(RightBytes(tree.Bytes("COM.mp3").value_or(""), 4), "com1");
+  EXPECT_EQ(RightBytes(tree.Bytes("COM2_.mp3").value_or(""), 4), "com2");
+  const int room = kMaxPathChars - Length(deep) - 1 - 4;
+  ASSERT_LT(room, 64);
+  const Text first = deep + "\\" + longTitle.substr(0, room) + ".mp3";
+  const Text second = deep + "\\" + longTitle.substr(0, room - 1) + "2.mp3";
+  EXPECT_EQ(Length(first), kMaxPathChars);
+  EXPECT_EQ(Length(second), kMaxPathChars);
+  EXPECT_EQ(RightBytes(tree.Bytes(first.substr(tree.root().size() + 1)).value_or(""), 1), "a");
+  EXPECT_EQ(RightBytes(tree.Bytes(second.substr(tree.root().size() + 1)).value_or(""), 1), "b");
+}
+
+// "?" and "*" are no wildcards when a taken name is looked for: they must
+// not find the files they would match, and no file can have them.
+TEST_F(RenameRunTest, WildcardsInTheFormatMatchNoOtherFile) {
+  for (const Text format : {"%2?%1", "%2*%1"}) {
+    SCOPED_TRACE(format);
+    SetFormat(format);
+    tree.AddFile("Band-Song.mp3", "other");
+    const Text file = tree.AddFile("w.mp3", Mp3("Song", "Band", "w"));
+    List({file});
+
+    const RunSeen seen = Run();
+
+    EXPECT_EQ(tree.Bytes("Band-Song.mp3").value_or(""), "other");
+    EXPECT_FALSE(tree.Bytes("Band-Song2.mp3"));
+    EXPECT_EQ(tree.Bytes("w.mp3").value_or(""), Mp3("Song", "Band", "w"));
+    EXPECT_EQ(NoTag(), file + "\r\n");
+    EXPECT_NE(seen.report.body.find(" 1 Dateien konnten nicht\r"), Text::npos) << seen.report.body;
+  }
 }
 
 }  // namespace

@@ -270,3 +270,32 @@ TEST_F(Directories, DriveRootHasOneBackslashAtEveryJoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Directories, NameTakenByAnyEntryOfExactlyThatName) {
+  tree.AddFile("abc.mp3", "123");
+  tree.AddFile("empty.mp3", "");
+  tree.AddFolder("folder.mp3");
+  const Text big = tree.AddFile("big.mp3", "");
+  // 2 GiB + 1 byte, sparse: its size does not fit the 32 bits of FileSize.
+  ASSERT_EQ(RunUnixCommand("truncate -s 2147483649 '" + UnixPath(big) + "'"), 0);
+  const struct {
+    Text name;
+    bool taken;
+  } cases[] = {
+      {"abc.mp3", true},     {"ABC.MP3", true},  {"empty.mp3", true}, {"folder.mp3", true},
+      {"big.mp3", true},     {"gone.mp3", false}, {"a?c.mp3", false},  {"a*.mp3", false},
+      {"*", false},          {"?bc.mp3", false},  {"no such folder\\abc.mp3", false},
+  };
+  for (const auto& c : cases) {
+    SetIoResult(77);
+    EXPECT_EQ(NameTaken(tree.Path(c.name)), c.taken) << c.name;
+    EXPECT_EQ(LastIoResult(), 77) << c.name;
+  }
+  SetRuntimeErrorMode(1);  // a warning would ask
+  EXPECT_FALSE(NameTaken(tree.Path("gone.mp3")));
+  EXPECT_TRUE(shown().empty());
+}
+
+}  // namespace

@@ -103,4 +103,19 @@ TEST(AudioFixtures, OggOpusAndFlacFilesWithCoversGiveTheirFields) {
   }
 }
 
+// Of the fixtures only one album holds characters that code page 1252
+// lacks (Omega and the not-equal sign).
+TEST(AudioFixtures, OnlyTheAlbumWithoutCp1252LettersIsMarkedLost) {
+  for (const AudioFixture& fixture : LoadAudioFixtures()) {
+    if (!IsMp3(fixture.name)) continue;
+    SCOPED_TRACE(fixture.name);
+    std::string path = kAudioDir + fixture.name;
+    std::vector<std::uint8_t> head = ReadBytes(path, false, kMp3HeadBytes), trailer;
+    if (!HasId3v2Header(head)) trailer = ReadBytes(path, true, kId3v1Bytes);
+    const TagFields tags = Mp3TagsFromBytes(head, trailer);
+    EXPECT_EQ(tags.albumLost, fixture.name == "eyed3_v23_utf16.mp3");
+    EXPECT_FALSE(tags.titleLost || tags.artistLost);
+  }
+}
+
 }  // namespace

@@ -20,21 +20,49 @@ TEST(Cp1252, EveryCharacterOfTheCodePageComesOutAsItsByte) {
   EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(u8"Mädchen")), "Mädchen");
 }
 
-TEST(Cp1252, CharactersTheCodePageCannotHoldBecomeQuestionMarks) {
+// Decoded both from UTF-8 and from UTF-16: "\x01" is kLostChar.
+TEST(Cp1252, LettersTheCodePageLacksBecomeTheirBaseLetterAndTheRestIsLost) {
   struct Case {
     std::u8string_view utf8;
     std::u16string_view utf16;
     Text out;
   } cases[] = {
-      {u8"Ω Symbols ≠", u"Ω Symbols ≠", "? Symbols ?"},
-      {u8"\u0081\u008D\u009F", u"\u0081\u008D\u009F", "???"},  // C1 controls, not the bytes 0x81, 0x8D, 0x9F
-      {u8"a😀b", u"a😀b", "a?b"},                               // one "?" for a surrogate pair
-      {u8"\uFEFFx", u"\uFEFFx", "?x"},
+      {u8"Dvořák", u"Dvořák", "Dvorák"},
+      {u8"Česká", u"Česká", "Ceská"},
+      {u8"Łódź nocą", u"Łódź nocą", "Lódz noca"},
+      {u8"łŁđĐıħĦŧŦ", u"łŁđĐıħĦŧŦ", "lLdDihHtT"},  // no decomposition, a base letter all the same
+      {u8"\u212B", u"\u212B", "A"},                 // the Angstrom sign, a letter
+      {u8"Ω Symbols ≠", u"Ω Symbols ≠", "\x01 Symbols \x01"},  // ≠ has a base, but is no letter
+      {u8"Москва", u"Москва", "\x01\x01\x01\x01\x01\x01"},
+      {u8"東京", u"東京", "\x01\x01"},
+      {u8"a😀b", u"a😀b", "a\x01" "b"},  // one character beyond U+FFFF, one stand-in
+      {u8"\u0081\u008D\u009F", u"\u0081\u008D\u009F", "\x01\x01\x01"},  // C1 controls, not the bytes 0x81 ...
+      {u8"\uFEFFx", u"\uFEFFx", "\x01x"},
+      // Combining marks: composed where code page 1252 has the letter, else
+      // dropped after a letter; without a letter before them they are lost.
+      {u8"e\u0301 n\u0303 A\u030A", u"e\u0301 n\u0303 A\u030A", "é ñ Å"},
+      {u8"r\u030C e\u0323\u0302", u"r\u030C e\u0323\u0302", "r ê"},
+      {u8"é\u0301", u"é\u0301", "é"},
+      {u8"\u0301a 1\u0301", u"\u0301a 1\u0301", "\x01" "a 1\x01"},
+      {u8"\u0438\u0306", u"\u0438\u0306", "\x01"},  // the mark goes with its lost letter
+      {u8"a\tb\nc\x1F" "d", u"a\tb\nc\x1F" "d", "a#b#c#d"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(c.utf8)), c.out);
-    EXPECT_EQ(Cp1252FromUtf16(Utf16(c.utf16), false), c.out);
+    EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(c.utf8)), c.out) << c.out;
+    EXPECT_EQ(Cp1252FromUtf16(Utf16(c.utf16), false), c.out) << c.out;
+    EXPECT_EQ(Cp1252FromUtf16(Utf16(c.utf16, true), true), c.out) << c.out;
   }
+}
+
+TEST(Cp1252, Latin1TakesTheBytesAndOnlyMarksControls) {
+  const Text all = [] {
+    Text t;
+    for (int b = 1; b < 256; ++b) t += static_cast<char>(b);
+    return t;
+  }();
+  const Text out = Latin1Text(B(all));
+  EXPECT_EQ(out.substr(0, 31), Text(31, '#'));
+  EXPECT_EQ(out.substr(31), all.substr(31));
 }
 
 TEST(Cp1252, BytesThatAreNotUtf8AreTakenOneForOne) {
@@ -51,6 +79,7 @@ TEST(Cp1252, BytesThatAreNotUtf8AreTakenOneForOne) {
       "\xE2\x82",              // cut inside a sequence
   };
   for (const Text& c : cases) EXPECT_EQ(Cp1252FromUtf8OrBytes(B(c)), c);
+  EXPECT_EQ(Cp1252FromUtf8OrBytes(B("\xE9\t\x01")), "\xE9##");  // as Latin-1, controls marked
 }
 
 TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
@@ -61,10 +90,10 @@ TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
       {Utf16(u"AB") + Bytes{0, 0} + Utf16(u"C"), "AB"},
       {Utf16(u"AB") + Bytes{'C'}, "AB"},
       {Bytes{'A'}, ""},
-      {Utf16(u"a\xD800"), "a?"},       // high surrogate at the end
-      {Utf16(u"a\xD800" u"b"), "a?b"},  // high surrogate without its pair
-      {Utf16(u"\xDC00" u"b"), "?b"},    // low surrogate alone
-      {Utf16(u"\x0100"), "?"},          // a zero low byte is no terminator
+      {Utf16(u"a\xD800"), "a\x01"},        // high surrogate at the end
+      {Utf16(u"a\xD800" u"b"), "a\x01" "b"},  // high surrogate without its pair
+      {Utf16(u"\xDC00" u"b"), "\x01" "b"},    // low surrogate alone
+      {Utf16(u"\x0100"), "A"},               // a zero low byte is no terminator (A with macron)
   };
   for (const Case& c : cases) EXPECT_EQ(Cp1252FromUtf16(c.in, false), c.out);
 }

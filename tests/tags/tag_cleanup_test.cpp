@@ -63,4 +63,35 @@ TEST(TagCleanup, OnlyTheNameFieldsAndTrackChange) {
   EXPECT_EQ(tags.track, "00");
 }
 
+// "\x01" is the decoders' stand-in for a character code page 1252 lacks.
+TEST(TagCleanup, LostCharactersAreRemovedAndTheirFieldMarked) {
+  struct Case {
+    Text in, out;
+    bool lost;
+  } cases[] = {
+      {"\x01 Symbols \x01 cp1252", " Symbols  cp1252", true},
+      {"\x01\x01\x01", "", true},  // nothing left, but not "no title"
+      {"Real? Question", "Real Question", false},
+      {Text(64, 'a') + "\x01", Text(64, 'a'), false},  // beyond the cut: never part of a name
+      {"a\x01/b", "a,b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    TagFields tags{c.in, c.in, c.in, "\x01" "7"};
+    FinishTagFields(tags);
+    EXPECT_EQ(tags.title, c.out);
+    EXPECT_EQ(tags.artist, c.out);
+    EXPECT_EQ(tags.album, c.out);
+    EXPECT_EQ(tags.titleLost, c.lost);
+    EXPECT_EQ(tags.artistLost, c.lost);
+    EXPECT_EQ(tags.albumLost, c.lost);
+    EXPECT_EQ(tags.track, "00");
+  }
+  TagFields onlyAlbum{"Song", "Band", "\x01", "1"};
+  FinishTagFields(onlyAlbum);
+  EXPECT_FALSE(onlyAlbum.titleLost);
+  EXPECT_FALSE(onlyAlbum.artistLost);
+  EXPECT_TRUE(onlyAlbum.albumLost);
+}
+
 }  // namespace

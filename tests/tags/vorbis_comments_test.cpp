@@ -80,7 +80,7 @@ TEST(VorbisComments, ValuesAreDecodedWithControlBytesAsHashAndTrimmed) {
       {"TITLE=Stra\xC3\x9F" "e", "Straße"},
       {"TITLE=\xE2\x82\xAC 5", "€ 5"},
       {"TITLE=Caf\xE9", "Caf\xE9"},         // not UTF-8: byte for byte
-      {"TITLE=\xCE\xA9mega", "?mega"},      // beyond code page 1252
+      {"TITLE=\xCE\xA9mega", "\x01mega"},   // beyond code page 1252
   };
   for (const Case& c : cases)
     EXPECT_EQ(OggCommentPacketFields(VorbisCommentHeader({c.comment})).title, c.out) << c.comment;

@@ -1,0 +1,104 @@
+#include "rename/target_names.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TargetNames, ReservedNamesAreThoseWindowsTakesForDevices) {
+  const Text reserved[] = {"CON", "con", "Prn", "AUX", "NUL", "COM1", "com9", "LPT1", "LPT9", "CON ", "CON..",
+                           "NUL.tar", "AUX .x", "COM\xB9", "LPT\xB2"};
+  for (const Text& name : reserved) EXPECT_TRUE(IsReservedName(name)) << name;
+  const Text free[] = {"CONS", "COM0", "COM10", "LPT", " CON", "CON_", "CO N", "NULL.x", "", "COM"};
+  for (const Text& name : free) EXPECT_FALSE(IsReservedName(name)) << name;
+}
+
+TEST(TargetNames, CandidatesAreMadeValid) {
+  const Text folder = "C:\\M\\";
+  struct Case {
+    Text body;
+    int number;
+    Text name;  // behind the folder, without the extension
+  } cases[] = {
+      {"Band - Song", 1, "Band - Song"},
+      {"Band - Song", 2, "Band - Song2"},
+      {"", 3, "3"},  // an empty format, as before
+      {"CON", 1, "CON_"},
+      {"con ", 1, "con_ "},
+      {"NUL.live", 1, "NUL_.live"},
+      {"COM", 2, "COM2_"},  // the number makes the device name
+      {"COM", 10, "COM10"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CandidatePath({folder, c.body, ".mp3"}, c.number), folder + c.name + ".mp3") << c.body;
+}
+
+TEST(TargetNames, ABodyTooLongForThePathIsCutToFitWithItsNumber) {
+  const Text folder = "C:\\" + Text(200, 'f') + "\\";
+  const int room = kMaxPathChars - Length(folder) - 4;  // 51 for the body
+  struct Case {
+    Text body;
+    int number;
+    Text name;
+  } cases[] = {
+      {Text(80, 'x'), 1, Text(room, 'x')},
+      {Text(80, 'x'), 2, Text(room - 1, 'x') + "2"},
+      {Text(80, 'x'), 10, Text(room - 2, 'x') + "10"},
+      {Text(room, 'x'), 1, Text(room, 'x')},  // fits exactly: not cut
+      {Text(room - 3, 'x') + " . . 1 x", 1, Text(room - 3, 'x')},  // no blank, dot or digit at the cut
+      {Text(room - 1, 'x') + "12", 1, Text(room - 2, 'x')},  // nothing but digits left off: one more goes
+      {"CON" + Text(80, ' ') + "x", 1, "CON_"},
+      {"CON." + Text(room - 4, 'x') + "yz", 1, "CON_." + Text(room - 5, 'x')},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Text> path = CandidatePath({folder, c.body, ".mp3"}, c.number);
+    ASSERT_TRUE(path) << c.body;
+    EXPECT_EQ(*path, folder + c.name + ".mp3") << c.body;
+    EXPECT_LE(Length(*path), kMaxPathChars);
+  }
+  // The name of one entry is bounded as well, however short the folder.
+  EXPECT_EQ(CandidatePath({"C:\\", Text(300, 'x'), ".ogg"}, 1), "C:\\" + Text(kMaxNameChars - 4, 'x') + ".ogg");
+}
+
+TEST(TargetNames, NoCandidateWhenNotOneCharacterOfTheBodyFits) {
+  const Text deep = "C:\\" + Text(250, 'f') + "\\";  // 254: room for one character
+  EXPECT_EQ(CandidatePath({deep, "xy", ".mp3"}, 1), deep + "x.mp3");
+  EXPECT_FALSE(CandidatePath({deep, "xy", ".mp3"}, 2));
+  EXPECT_FALSE(CandidatePath({deep, "1y", ".mp3"}, 1));  // the cut leaves only a digit
+  EXPECT_FALSE(CandidatePath({deep + "g", "xy", ".mp3"}, 1));
+  EXPECT_EQ(CandidatePath({deep + "g", "", ".mp3"}, 1), deep + "g.mp3");  // nothing to cut
+}
+
+TEST(TargetNames, TheSearchTakesTheFirstFreeNameOrTheEntrysOwn) {
+  const TargetName target{"C:\\M\\", "Song", ".mp3"};
+  std::set<Text> taken{"c:\\m\\song.mp3", "c:\\m\\song2.mp3"};
+  std::vector<Text> asked;
+  auto isTaken = [&](const Text& path) {
+    asked.push_back(path);
+    return taken.contains(LowerText(path));
+  };
+  const FreeName free = FindFreeName(target, "C:\\M\\a.mp3", kHighestNumber, isTaken);
+  EXPECT_EQ(free.outcome, EntryOutcome::renamed);
+  EXPECT_EQ(free.path, "C:\\M\\Song3.mp3");
+  EXPECT_EQ(asked, (std::vector<Text>{"C:\\M\\Song.mp3", "C:\\M\\Song2.mp3", "C:\\M\\Song3.mp3"}));
+
+  const FreeName own = FindFreeName(target, "C:\\M\\SONG2.MP3", kHighestNumber, isTaken);
+  EXPECT_EQ(own.outcome, EntryOutcome::alreadyNamed);
+  EXPECT_EQ(own.path, "C:\\M\\Song2.mp3");
+}
+
+TEST(TargetNames, TheSearchGivesUpAtItsBound) {
+  int asked = 0;
+  auto allTaken = [&](const Text&) { return ++asked, true; };
+  const FreeName none = FindFreeName({"C:\\M\\", "Song", ".mp3"}, "C:\\M\\a.mp3", 50, allTaken);
+  EXPECT_EQ(none.outcome, EntryOutcome::noFreeNumber);
+  EXPECT_EQ(asked, 50);
+
+  // Numbers need room too: the search stops where the next one no longer fits.
+  const Text deep = "C:\\" + Text(249, 'f') + "\\";  // room for two characters
+  const FreeName tooLong = FindFreeName({deep, "Song", ".mp3"}, "C:\\M\\a.mp3", kHighestNumber, allTaken);
+  EXPECT_EQ(tooLong.outcome, EntryOutcome::tooLong);
+}
+
+}  // namespace
