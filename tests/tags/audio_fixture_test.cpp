@@ -107,12 +107,10 @@ TEST(AudioFixtures, OggOpusAndFlacFilesWithCoversGiveTheirFields) {
 // lacks (Omega and the not-equal sign).
 TEST(AudioFixtures, OnlyTheAlbumWithoutCp1252LettersIsMarkedLost) {
   for (const AudioFixture& fixture : LoadAudioFixtures()) {
-    if (!IsMp3(fixture.name)) continue;
     SCOPED_TRACE(fixture.name);
-    std::string path = kAudioDir + fixture.name;
-    std::vector<std::uint8_t> head = ReadBytes(path, false, kMp3HeadBytes), trailer;
-    if (!HasId3v2Header(head)) trailer = ReadBytes(path, true, kId3v1Bytes);
-    const TagFields tags = Mp3TagsFromBytes(head, trailer);
+    std::vector<std::uint8_t> bytes = ReadBytes(kAudioDir + fixture.name);
+    MemoryByteSource file(bytes);
+    const TagFields tags = IsMp3(fixture.name) ? Mp3TagsFromSource(file) : OggTagsFromSource(file);
     EXPECT_EQ(tags.albumLost, fixture.name == "eyed3_v23_utf16.mp3");
     EXPECT_FALSE(tags.titleLost || tags.artistLost);
   }
