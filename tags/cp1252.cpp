@@ -29,7 +29,8 @@ constexpr std::array<char32_t, 32> kHighCharacters{
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-bool IsControl(char32_t c) { return c >= 1 && c <= 31; }
+// The tab is left for TagValue.
+bool IsControl(char32_t c) { return c >= 1 && c <= 31 && c != '\t'; }
 
 // The byte of a character that code page 1252 holds as it is, or 0.
 std::uint8_t OwnByte(char32_t c) {
@@ -97,6 +98,13 @@ Text Latin1Text(std::span<const std::uint8_t> bytes) {
   for (char& c : out)
     if (IsControl(static_cast<std::uint8_t>(c))) c = '#';
   return out;
+}
+
+Text TagValue(const Text& decoded) {
+  if (TrimBlanks(decoded).empty()) return Text();
+  Text value = decoded;
+  std::replace(value.begin(), value.end(), '\t', '#');
+  return value;
 }
 
 char Cp1252Char(char32_t c) {

@@ -63,9 +63,6 @@ Text DecodeFrameText(std::uint8_t encoding, std::span<const std::uint8_t> text) 
   }
 }
 
-// Blanks alone are no value.
-Text UnlessBlank(Text s) { return TrimBlanks(s).empty() ? Text() : s; }
-
 // The text of a text frame from its header and its data (as far as the bytes
 // go); empty for compressed or encrypted data, which cannot be read here.
 Text FrameText(std::uint8_t version, std::uint8_t tagFlags, std::span<const std::uint8_t> header,
@@ -89,7 +86,7 @@ Text FrameText(std::uint8_t version, std::uint8_t tagFlags, std::span<const std:
     }
   }
   if (data.size() <= skip) return Text();
-  return UnlessBlank(DecodeFrameText(data[skip], data.subspan(skip + 1)));
+  return TagValue(DecodeFrameText(data[skip], data.subspan(skip + 1)));
 }
 
 std::span<const std::string_view, 4> WantedIds(std::uint8_t version) {
@@ -117,7 +114,7 @@ std::optional<std::size_t> FirstFrame(std::span<const std::uint8_t> body, std::u
 // A field ends at its first zero byte: taggers leave older bytes after it,
 // and a zero inside a name would cut the target path short at that point.
 Text FieldText(std::span<const std::uint8_t> trailer, std::size_t offset) {
-  return TrimBlanks(Latin1Text(UpToZeroByte(trailer.subspan(offset, 30))));
+  return TagValue(TrimBlanks(Latin1Text(UpToZeroByte(trailer.subspan(offset, 30)))));
 }
 
 // Only a tag's track text goes through NumberOrText.

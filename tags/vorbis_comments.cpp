@@ -57,12 +57,9 @@ bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8
   return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
 
-// The value up to a zero byte, control bytes as "#", decoded, trimmed.
+// The value up to a zero byte, decoded, trimmed.
 Text CommentValue(std::span<const std::uint8_t> value) {
-  Text bytes = BytesText(UpToZeroByte(value));
-  for (char& c : bytes)
-    if (static_cast<unsigned char>(c) < 32) c = '#';
-  return TrimBlanks(Cp1252FromUtf8OrBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+  return TagValue(TrimBlanks(Cp1252FromUtf8OrBytes(UpToZeroByte(value))));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(Cp1252, LettersTheCodePageLacksBecomeTheirBaseLetterAndTheRestIsLost) {
       {u8"é\u0301", u"é\u0301", "é"},
       {u8"\u0301a 1\u0301", u"\u0301a 1\u0301", "\x01" "a 1\x01"},
       {u8"\u0438\u0306", u"\u0438\u0306", "\x01"},  // the mark goes with its lost letter
-      {u8"a\tb\nc\x1F" "d", u"a\tb\nc\x1F" "d", "a#b#c#d"},
+      {u8"a\tb\nc\x1F" "d", u"a\tb\nc\x1F" "d", "a\tb#c#d"},  // the tab is TagValue's
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(c.utf8)), c.out) << c.out;
@@ -61,7 +61,7 @@ TEST(Cp1252, Latin1TakesTheBytesAndOnlyMarksControls) {
     return t;
   }();
   const Text out = Latin1Text(B(all));
-  EXPECT_EQ(out.substr(0, 31), Text(31, '#'));
+  EXPECT_EQ(out.substr(0, 31), Text(8, '#') + "\t" + Text(22, '#'));
   EXPECT_EQ(out.substr(31), all.substr(31));
 }
 
@@ -79,7 +79,7 @@ TEST(Cp1252, BytesThatAreNotUtf8AreTakenOneForOne) {
       "\xE2\x82",              // cut inside a sequence
   };
   for (const Text& c : cases) EXPECT_EQ(Cp1252FromUtf8OrBytes(B(c)), c);
-  EXPECT_EQ(Cp1252FromUtf8OrBytes(B("\xE9\t\x01")), "\xE9##");  // as Latin-1, controls marked
+  EXPECT_EQ(Cp1252FromUtf8OrBytes(B("\xE9\t\x01")), "\xE9\t#");  // as Latin-1, controls marked
 }
 
 TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
@@ -99,3 +99,17 @@ TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
 }
 
 }  // namespace
+
+TEST(Cp1252, TagValueTellsBlankValuesAndMarksTheirTabs) {
+  const struct {
+    Text decoded, value;
+  } cases[] = {
+      {"", ""},
+      {" \t\xA0 ", ""},
+      {"\t", ""},
+      {"a\tb", "a#b"},
+      {" Song\t", " Song#"},  // otherwise kept as it is
+      {"\x01", "\x01"},        // a lost character is no blank
+  };
+  for (const auto& c : cases) EXPECT_EQ(TagValue(c.decoded), c.value) << c.decoded;
+}

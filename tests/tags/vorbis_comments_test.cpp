@@ -71,7 +71,9 @@ TEST(VorbisComments, ValuesAreDecodedWithControlBytesAsHashAndTrimmed) {
   } cases[] = {
       {"TITLE=Line1\nLine2", "Line1#Line2"},
       {"TITLE=a\r\nb\x01\x1F", "a##b##"},
-      {"TITLE=\tTabbed", "#Tabbed"},
+      {"TITLE=\tTabbed", "Tabbed"},  // a blank at the end
+      {"TITLE=Tab\tbed", "Tab#bed"},
+      {"TITLE=\t \t", ""},
       {"TITLE=  Padded ", "Padded"},
       {"TITLE=\xC2\xA0No-break\xC2\xA0", "No-break"},
       {"TITLE=\xC2\xA0", ""},
