@@ -58,7 +58,9 @@ TEST(AudioFixtures, EveryFileGivesItsExpectedFields) {
 }
 
 // tests/fixtures/mp3, made by make_mp3_fixtures.sh: covers before and after
-// the text frames, and a blank title over an old trailer.
+// the text frames, a blank title over an old trailer, ID3v2.2 and
+// unsynchronised tags. A tag within the first bytes costs no further read,
+// even without all four frames.
 TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
   SetDecimalPlaces(0);
   struct Case {
@@ -70,6 +72,9 @@ TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
       {"eyed3_v24_cover_first.mp3", {"Café del Mar", "Various", "Vol. 1", "11"}, 2},
       {"mutagen_v24_cover_last.mp3", {"Straße", "Band", "Album", "02"}, 1},
       {"blank_title_v1_trailer.mp3", {"Alter Titel", "Alte Band", "Altes Album", "06"}, 2},
+      {"v22_ripper.mp3", {"Alte Platte", "Ripper", "CD 1", "03"}, 1},
+      {"v23_unsynchronised.mp3", {"Schöne Grüße ÿ", "Bänd ÿ", "", "07"}, 1},
+      {"v24_unsynchronised_frames.mp3", {"Ÿes ÿ", "Sänger", "Live", "00"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
