@@ -268,10 +268,17 @@ TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search) {
   const std::size_t tagBytes = Id3v2TagBytes(tag);
   if (NeedsRest(frames) && size > static_cast<std::int64_t>(tag.size())) {
     // A cover picture often comes first: the text frames lie further in.
-    const std::size_t have = tag.size();
-    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(tagBytes)));
-    tag.resize(want);
-    tag.resize(have + file.ReadAt(have, std::span(tag).subspan(have)));
+    // Read in growing pieces, so that a size the file does not really have
+    // costs no more memory than the bytes that are there.
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(tagBytes)));
+    for (std::size_t piece = 64 * 1024; tag.size() < want; piece *= 2) {
+      const std::size_t have = tag.size();
+      tag.resize(std::min(want, have + piece));
+      const std::size_t got = file.ReadAt(have, std::span(tag).subspan(have));
+      const bool ended = have + got < tag.size();
+      tag.resize(have + got);
+      if (ended) break;  // the file ends here
+    }
     frames = Id3v2TagFrames(tag, search);
   }
   TagFields tags = FieldsOf(tag, frames);

@@ -316,6 +316,19 @@ TEST(Mp3Tags, TheSearchIsAskedOnlyWhereTheFramesBreakOff) {
 
 using Reads = std::vector<std::pair<std::uint64_t, std::size_t>>;
 
+// The stretches of the file that the reads covered, pieces that follow one
+// another taken as one: a long tag is read on in several pieces.
+Reads Covered(const Reads& reads) {
+  Reads covered;
+  for (const auto& [at, n] : reads) {
+    if (!covered.empty() && covered.back().first + covered.back().second == at)
+      covered.back().second += n;
+    else
+      covered.push_back({at, n});
+  }
+  return covered;
+}
+
 TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
   SetDecimalPlaces(0);
   const Bytes cover = Frame(3, "APIC", B("\0image/jpeg\0\x03\0"sv) + Bytes(3000, 0xD8));
@@ -372,13 +385,12 @@ TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
     Text title;
     Reads reads;
   } cases[] = {
-      {"file ends in the title's header", First(tag, 3025), 3025, "", {{0, 1500}, {1500, 1525}}},
-      {"file ends in the title", First(tag, 3033), 3033, "So", {{0, 1500}, {1500, 1533}}},
-      {"tag beyond 16 MiB", huge, static_cast<std::int64_t>(huge.size()), "",
-       {{0, 1500}, {1500, kMaxId3v2TagBytes - 1500}}},
+      {"file ends in the title's header", First(tag, 3025), 3025, "", {{0, 3025}}},
+      {"file ends in the title", First(tag, 3033), 3033, "So", {{0, 3033}}},
+      {"tag beyond 16 MiB", huge, static_cast<std::int64_t>(huge.size()), "", {{0, kMaxId3v2TagBytes}}},
       {"trailer inside the tag", onlyTag, static_cast<std::int64_t>(onlyTag.size()), "", {{0, 1500}}},
       {"claimed size past the bytes", First(tag, 2000), big, "",
-       {{0, 1500}, {1500, tag.size() - 1500}, {big - 128, 128}}},
+       {{0, tag.size()}, {big - 128, 128}}},
       {"largest size", kAudio + v1, INT64_MAX, "", {{0, 1500}, {INT64_MAX - 128, 128}}},
       {"size unknown", kAudio + v1, -1, "", {{0, 1500}}},
       {"smaller than a trailer", v1, 127, "", {{0, 1500}}},
@@ -386,8 +398,20 @@ TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
   for (const Case& c : cases) {
     RecordingFile file(c.file, c.size);
     EXPECT_EQ(Mp3TagsFromSource(file).title, c.title) << c.what;
-    EXPECT_EQ(file.reads, c.reads) << c.what;
+    EXPECT_EQ(Covered(file.reads), c.reads) << c.what;
   }
+}
+
+TEST(Mp3Tags, ASizeTheFileDoesNotHaveCostsOnlyTheBytesThatAreThere) {
+  SetDecimalPlaces(0);
+  // The header claims a 16 MiB tag and the file a terabyte; 5,000 bytes are there.
+  const Bytes file = B("ID3\x03\0\0"sv) + Synchsafe(16 << 20) + Frame(3, "APIC", Bytes(4980, 0xD8));
+  RecordingFile source(file, std::int64_t{1} << 40);
+  Mp3TagsFromSource(source);
+  std::size_t asked = 0;
+  for (const auto& [at, n] : source.reads)
+    if (at < file.size()) asked += n;
+  EXPECT_LE(asked, 1500u + 64 * 1024);
 }
 
 }  // namespace
