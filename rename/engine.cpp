@@ -1,0 +1,90 @@
+#include "rename/engine.h"
+
+#include "tags/flac_comments.h"
+#include "tags/vorbis_comments.h"
+
+namespace {
+
+TagFields ReadTags(ByteSource& file, const Text& extension, const RenameSettings& settings) {
+  if (extension == ".mp3") return Mp3TagsFromSource(file, settings.search);
+  if (extension == ".flac") return FlacTagsFromSource(file);
+  return OggTagsFromSource(file);
+}
+
+// Where the entry goes, or why it cannot go anywhere. A title that lost all
+// its characters is still a title: whether the file can be named depends on
+// the format.
+FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extension, const TagFields& tags,
+                      const RenameSettings& settings) {
+  if (TextEqual(tags.title, Text()) && !tags.titleLost) return {EntryOutcome::noTitle, Text()};
+  if (UsesLostValue(settings.format, tags)) return {EntryOutcome::lostCharacters, Text()};
+  const TargetName target = BuildTargetName(settings.format, tags, FolderOfPath(entry), extension);
+  return FindFreeName(target, entry, settings.highestNumber, [&](const Text& path) { return files.Exists(path); });
+}
+
+}  // namespace
+
+Text AudioExtension(const Text& entry) {
+  for (const char* extension : {".mp3", ".ogg", ".opus", ".flac"}) {
+    const int length = Length(extension);
+    if (LowerText(RightBytes(entry, length)) == extension) return extension;
+  }
+  return Text();
+}
+
+EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings) {
+  const Text extension = AudioExtension(entry);
+  if (extension.empty()) return {};
+  TagFields tags;
+  {
+    // Closed again before the rename, which an open file would hinder.
+    std::unique_ptr<ByteSource> file = files.Open(entry);
+    if (!file) return {};
+    tags = ReadTags(*file, extension, settings);
+  }
+  const FreeName decision = DecideTarget(files, entry, extension, tags, settings);
+  if (decision.outcome != EntryOutcome::renamed) return {decision.outcome, decision.path, Text()};
+  // A read-only file is renamed without its mark and gets it back under the
+  // name it has afterwards. Attributes that cannot be read are no mark.
+  const bool cleared = files.ReadOnly(entry).value_or(false) && files.SetReadOnly(entry, false);
+  const RenameResult renamed = files.Rename(entry, decision.path);
+  if (cleared) files.SetReadOnly(renamed.done ? decision.path : entry, true);
+  if (!renamed.done) return {EntryOutcome::refused, decision.path, renamed.reason};
+  return {EntryOutcome::renamed, decision.path, Text()};
+}
+
+Text PlannedFileSystem::Key(const Text& path) const { return real_.IgnoresCase() ? LowerText(path) : path; }
+
+std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
+  const Text key = Key(path);
+  if (auto moved = movedHere_.find(key); moved != movedHere_.end()) return moved->second;
+  if (movedAway_.contains(key)) return std::nullopt;
+  return path;
+}
+
+std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
+  const std::optional<Text> real = RealName(path);
+  return real ? real_.Open(*real) : nullptr;
+}
+
+bool PlannedFileSystem::Exists(const Text& path) {
+  const Text key = Key(path);
+  if (movedHere_.contains(key)) return true;
+  return !movedAway_.contains(key) && real_.Exists(path);
+}
+
+std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
+  const std::optional<Text> real = RealName(path);
+  return real ? real_.ReadOnly(*real) : std::nullopt;
+}
+
+RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
+  const std::optional<Text> real = RealName(from);
+  if (!real || !Exists(from)) return {false, "the file is not there"};
+  if (Exists(to)) return {false, "the name is taken"};
+  movedHere_.erase(Key(from));
+  movedAway_.insert(Key(from));
+  movedAway_.erase(Key(to));
+  movedHere_[Key(to)] = *real;
+  return {true, Text()};
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The main job, free of any window: for one entry of a run (a path as
+// listed), read its tags, decide its target name with the numbering, and
+// carry the rename out. Deciding and doing are one code path: run on a
+// PlannedFileSystem, the same steps give the names that a real run gives.
+#include <map>
+#include <set>
+
+#include "rename/file_system.h"
+#include "rename/rename_outcome.h"
+#include "rename/target_names.h"
+#include "tags/id3_tags.h"
+
+struct RenameSettings {
+  Text format;
+  // The MP3 head search; the window program hands ProSpeed.dll's in.
+  ByteSearch search = FindFirstBytes;
+  int highestNumber = kHighestNumber;
+};
+
+struct EntryResult {
+  EntryOutcome outcome = EntryOutcome::noTitle;
+  Text target;  // renamed, alreadyNamed and refused: the name aimed at
+  Text reason;  // refused: the system's words for why
+};
+
+// The extension of an audio file the engine reads (".mp3", ".ogg", ".opus",
+// ".flac", in lower case whatever the entry's case), or empty.
+Text AudioExtension(const Text& entry);
+
+EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings);
+
+// Reads from another file system and keeps renames in memory: a plan made
+// on it is what a run on the real one does, numbering included, as long as
+// the real one refuses nothing.
+class PlannedFileSystem : public FileSystem {
+ public:
+  explicit PlannedFileSystem(FileSystem& real) : real_(real) {}
+
+  std::unique_ptr<ByteSource> Open(const Text& path) override;
+  bool Exists(const Text& path) override;
+  std::optional<bool> ReadOnly(const Text& path) override;
+  bool SetReadOnly(const Text&, bool) override { return true; }
+  RenameResult Rename(const Text& from, const Text& to) override;
+  bool IgnoresCase() const override { return real_.IgnoresCase(); }
+
+ private:
+  Text Key(const Text& path) const;
+  // Where the real file system has the file now known by path; nothing when
+  // a planned rename took it away.
+  std::optional<Text> RealName(const Text& path) const;
+
+  FileSystem& real_;
+  std::map<Text, Text> movedHere_;  // key of the new name: the real name
+  std::set<Text> movedAway_;        // keys of names no longer there
+};
