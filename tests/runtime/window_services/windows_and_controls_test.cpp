@@ -135,14 +135,26 @@ TEST(DialogFrame, TakesTheCurrentStyleAndItsOwner) {
   EXPECT_FALSE(RemoveWindow(frame));
 }
 
-// A click as the user gives it, at a point of the screen.
+// A mouse input at a point of the screen, in the normalised coordinates of
+// an absolute move, rounded up so that the system's scaling back (rounding
+// down) gives the very pixel.
+INPUT MouseAt(int x, int y, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
+  input.mi.dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return input;
+}
+
+// A click as the user gives it, at a point of the screen. Each input carries
+// the point, as a real button press does: a window that has just appeared
+// under the pointer still has crossing events on their way from X, and Wine
+// takes their older pointer position as a move, so a click that went where
+// SetCursorPos left the cursor could land at the old place.
 void ClickAt(int x, int y) {
-  SetCursorPos(x, y);
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, clicks, sizeof(INPUT));
+  INPUT clicks[3] = {MouseAt(x, y, 0), MouseAt(x, y, MOUSEEVENTF_LEFTDOWN), MouseAt(x, y, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, clicks, sizeof(INPUT));
 }
 
 COLORREF ShownAt(int x, int y) {
