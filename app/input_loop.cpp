@@ -1,78 +1,72 @@
 #include "app/input_loop.h"
 
-#include "app/program.h"
-#include "app/settings.h"
 #include "filelist/folder_choice.h"
 #include "rename/preview.h"
 #include "rename/rename_run.h"
 #include "runtime/window_services.h"
-#include "runtime/window_thread.h"
 #include "ui/about_window.h"
+#include "ui/file_list.h"
+#include "ui/input_clicks.h"
 #include "ui/list_tooltip.h"
+#include "ui/program_name.h"
 
 namespace {
 
-void Command(void (*command)()) {
-  SkipPendingEvent();
-  FocusControl(mainWindow);
-  command();
-}
+// What the commands work on.
+struct Loop {
+  MainWindowState& window;
+  const SettingsPaths& paths;
+  SavedSettings& settings;
+};
 
-void ChooseAndScanFolder() {
-  chosenFolder = ChooseFolder("Ordner mit MP3 oder Ogg Files wählen:", lastFolder);
+void ChooseAndScanFolder(Loop& loop) {
+  const Text chosenFolder = ChooseFolder("Ordner mit MP3 oder Ogg Files wählen:", loop.settings.folder);
   // A folder that cannot be entered is not kept as the last one, and the
   // scan never falls back on whatever the current directory is.
   if (chosenFolder.empty() || !EnterFolder(chosenFolder)) return;
-  lastFolder = chosenFolder;
-  SaveSettings();
-  ScanFolder();
+  loop.settings.folder = chosenFolder;
+  SaveSettings(loop.paths.configPath, loop.window.formatEdit, loop.settings.folder);
+  ScanFolder(loop.window.fileList);
 }
 
-void RenameListedFiles() {
-  if (SendMessageA(fileList, LB_GETCOUNT, 0, 0) == 0) return;
-  RenameRun();
+void RenameListedFiles(Loop& loop) {
+  if (EntryCount(loop.window.fileList) == 0) return;
+  RenameRun(loop.window.fileList, loop.settings.format, loop.paths.noTagPath, loop.paths.startFolder);
 }
 
-void ClearList() { SendMessageA(fileList, LB_RESETCONTENT, 1, 1); }
+void ClearList(Loop& loop) { EmptyList(loop.window.fileList); }
 
-void OpenWebSite() { OpenDocument(kWebSite, "open", SW_SHOWNORMAL); }
+void OpenWebSite(Loop&) { OpenDocument(kWebSite, "open", SW_SHOWNORMAL); }
+
+void ShowAbout(Loop& loop) { ShowAboutWindow(loop.window.window, loop.window.captionExtra); }
 
 }  // namespace
 
-bool IsClickOn(HWND control) {
-  // A control that could not be created would otherwise match every wake-up
-  // that leaves the event fields at 0.
-  return control != nullptr && HIWORD(InputEvent.wParam.load()) == 0 &&
-         InputEvent.lParam.load() == reinterpret_cast<LPARAM>(control);
-}
-
-void SkipPendingEvent() {
-  // A timer belongs to the thread that owns its window.
-  RunOnWindowThread([] { SetTimer(mainWindow, 1, 1, nullptr); });
-  WaitForInput();
-  RunOnWindowThread([] { KillTimer(mainWindow, 1); });
-}
-
-void InputLoop() {
+void InputLoop(MainWindowState& window, const SettingsPaths& paths, SavedSettings& settings) {
+  Loop loop{window, paths, settings};
   const struct {
     HWND control;
-    void (*command)();
+    void (*command)(Loop&);
   } commands[] = {
-      {folderButton, ChooseAndScanFolder},
-      {renameButton, RenameListedFiles},
-      {clearButton, ClearList},
-      {webButton, OpenWebSite},
-      {aboutButton, ShowAboutWindow},
+      {window.folderButton, ChooseAndScanFolder},
+      {window.renameButton, RenameListedFiles},
+      {window.clearButton, ClearList},
+      {window.webButton, OpenWebSite},
+      {window.aboutButton, ShowAbout},
   };
   for (;;) {
     WaitForInput();
-    UpdateListTooltip();
-    if (!TextEqual(ReadWindowText(formatEdit), formatText)) formatText = ReadWindowText(formatEdit);
-    if (InputEvent.message == WM_CLOSE) QuitProgram();
-    RefreshPreview();
+    UpdateListTooltip(window.lastTipEntry, window.fileList, window.listFont, window.tooltips);
+    if (!TextEqual(ReadWindowText(window.formatEdit), settings.format))
+      settings.format = ReadWindowText(window.formatEdit);
+    if (InputEvent.message == WM_CLOSE) return;
+    RefreshPreview(window.formatEdit, window.previewLabel);
     for (const auto& c : commands) {
       if (IsClickOn(c.control)) {
-        Command(c.command);
+        // The clicked button does not keep the keyboard focus.
+        SkipPendingEvent(window.window);
+        FocusControl(window.window);
+        c.command(loop);
         break;
       }
     }

@@ -1,11 +1,20 @@
 #pragma once
 // config.dat in the start-up folder: the name format and the folder chosen
-// last, each line ended by CR LF.
+// last, each line ended by CR LF. notag.txt lies beside it.
+#include <windows.h>
 
-// formatText and lastFolder from the file; both empty when it is missing.
-void LoadSettings();
+#include "rename/settings_lines.h"
+#include "runtime/text.h"
+
+struct SettingsPaths {
+  Text startFolder;  // the current directory at start
+  Text configPath;
+  Text noTagPath;
+};
+
+SettingsPaths SettingsPathsIn(const Text& startFolder);
+
+// Both values empty when the file is missing.
+SavedSettings LoadSettings(const Text& configPath);
 // Writes the file anew from formatEdit's text and lastFolder.
-void SaveSettings();
-// Removes the tooltips, frees the outside libraries, saves the settings and
-// ends the program.
-[[noreturn]] void QuitProgram();
+void SaveSettings(const Text& configPath, HWND formatEdit, const Text& lastFolder);

@@ -10,15 +10,13 @@
 #include <string>
 #include <thread>
 
-#include "app/program.h"
-#include "filelist/folder_choice.h"
 #include "rename/preview.h"
 #include "rename/rename_run.h"
 #include "runtime/directories.h"
-#include "runtime/pending_list.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 #include "tests/support/sample_main_window.h"
+#include "ui/file_list.h"
 
 namespace {
 
@@ -85,12 +83,12 @@ void Run() {
   ConnectProgramThread();
   OpenSampleMainWindow();
   const HINSTANCE module = GetModuleHandleA(nullptr);
-  fileList = CreateControl("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 100, 3, 290,
-                           127, mainWindow, 0, module, 0);
-  formatEdit = CreateControl("EDIT", "%4 %2 - %1", WS_CHILD, 0, 0, 10, 10, mainWindow, 0, module, 0);
-  previewLabel = CreateLabel(mainWindow, "", 0, 0, 10, 10);
-  formatText = "%4 %2 - %1";
-  RefreshPreview();
+  HWND fileList = CreateControl("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 100, 3,
+                                290, 127, MainWindow(), 0, module, 0);
+  const Text format = "%4 %2 - %1";
+  HWND formatEdit = CreateControl("EDIT", format, WS_CHILD, 0, 0, 10, 10, MainWindow(), 0, module, 0);
+  HWND previewLabel = CreateLabel(MainWindow(), "", 0, 0, 10, 10);
+  RefreshPreview(formatEdit, previewLabel);
 
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
@@ -105,25 +103,22 @@ void Run() {
   }
   Report("writing the tree", Seconds(start));
 
-  startFolder = root;
-  noTagPath = root + "\\notag.txt";
-  proSpeedLibrary = LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
+  LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
   ChangeDirectory(root);
   // The steps of ScanFolder, one by one.
   start = std::chrono::steady_clock::now();
   ScanFiles({"*.ogg", "*.mp3"}, true);
   Report("folder scan", Seconds(start));
   start = std::chrono::steady_clock::now();
-  FillListBox(fileList);
-  ClearPendingList();
+  FillFromPending(fileList);
   Report("filling the list box", Seconds(start));
   start = std::chrono::steady_clock::now();
-  RemoveAdjacentDuplicates();
+  RemoveAdjacentDuplicates(fileList);
   Report("removing duplicates", Seconds(start));
 
   std::thread user(AnswerBoxes);
   start = std::chrono::steady_clock::now();
-  RenameRun();
+  RenameRun(fileList, format, root + "\\notag.txt", root);
   Report("rename run", Seconds(start));
   user.join();
   RemoveTree(root);

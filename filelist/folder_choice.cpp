@@ -2,15 +2,13 @@
 
 #include <windows.h>
 
-#include "app/program.h"
 #include "runtime/directories.h"
 #include "runtime/io_result.h"
 #include "runtime/library_call.h"
 #include "runtime/memory_area.h"
 #include "runtime/numbers.h"
-#include "runtime/pending_list.h"
 #include "runtime/window_services.h"
-#include "runtime/window_thread.h"
+#include "ui/file_list.h"
 
 Text ChooseFolder(const Text& title, const Text& initialFolder) {
   MemoryArea area;
@@ -39,23 +37,9 @@ Text LeftOutText(std::int32_t count) {
          "hier nicht darstellen kann, und es gibt keinen kurzen Namen für sie.";
 }
 
-void ScanFolder() {
+void ScanFolder(HWND list) {
   const std::int32_t leftOut = ScanFiles({"*.ogg", "*.mp3"}, true);
-  FillListBox(fileList);
-  ClearPendingList();
-  RemoveAdjacentDuplicates();
+  FillFromPending(list);
+  RemoveAdjacentDuplicates(list);
   if (leftOut > 0) ShowMessage(LeftOutText(leftOut), "Hinweis:", MB_OK | MB_ICONWARNING);
-}
-
-void RemoveAdjacentDuplicates() {
-  // On the list's own thread: from here each of the three list messages per
-  // entry would be a round trip between the threads.
-  RunOnWindowThread([] {
-    for (int i = 0; i != static_cast<int>(SendMessageA(fileList, LB_GETCOUNT, 0, 0)); ++i) {
-      if (TextEqual(ListItemText(fileList, i), ListItemText(fileList, i + 1))) {
-        SendMessageA(fileList, LB_DELETESTRING, i, 0);
-        --i;
-      }
-    }
-  });
 }

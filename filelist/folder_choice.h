@@ -1,6 +1,8 @@
 #pragma once
 // Filling the file list: the folder dialog of dialog.Dll, and the scan that
 // adds every Ogg and MP3 file of the chosen folder tree.
+#include <windows.h>
+
 #include <cstdint>
 
 #include "runtime/text.h"
@@ -14,12 +16,9 @@ Text ChooseFolder(const Text& title, const Text& initialFolder);
 bool EnterFolder(const Text& folder);
 
 // Adds the "*.ogg" and then the "*.mp3" files of the current directory and
-// all folders below it to fileList, then removes adjacent duplicates. Files
+// all folders below it to list, then removes adjacent duplicates. Files
 // and folders the scan had to leave out are counted in one box afterwards.
-void ScanFolder();
+void ScanFolder(HWND list);
 
 // The text of that box for count entries left out.
 Text LeftOutText(std::int32_t count);
-
-// Removes every entry of fileList that equals the entry after it.
-void RemoveAdjacentDuplicates();

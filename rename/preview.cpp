@@ -1,8 +1,5 @@
 #include "rename/preview.h"
 
-#include <windows.h>
-
-#include "app/program.h"
 #include "rename/name_format.h"
 #include "runtime/window_services.h"
 
@@ -10,7 +7,7 @@ namespace {
 Text currentPreview;
 }
 
-void RefreshPreview() {
+void RefreshPreview(HWND formatEdit, HWND previewLabel) {
   currentPreview = ExpandPlaceholders(ReadWindowText(formatEdit), "Songtitel", "Interpret", "Album", "01");
   // Setting the same text again would redraw the label on every pass.
   if (!TextEqual(ReadWindowText(previewLabel), currentPreview)) SetWindowTextA(previewLabel, currentPreview.c_str());

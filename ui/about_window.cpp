@@ -1,9 +1,9 @@
 #include "ui/about_window.h"
 
-#include "app/input_loop.h"
-#include "app/program.h"
 #include "runtime/pending_list.h"
 #include "runtime/window_services.h"
+#include "ui/input_clicks.h"
+#include "ui/program_name.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct HelpWindow {
   HWND ok = nullptr;
 };
 
-HelpWindow OpenHelpWindow() {
+HelpWindow OpenHelpWindow(HWND mainWindow, int captionExtra) {
   HelpWindow help;
   help.frame = CreateDialogFrame(mainWindow, "Infos...", HalfScreenWidth() + 110, HalfScreenHeight() - 80, 220,
                                  270 + captionExtra);
@@ -39,7 +39,7 @@ HelpWindow OpenHelpWindow() {
 
 }  // namespace
 
-void ShowAboutWindow() {
+void ShowAboutWindow(HWND mainWindow, int captionExtra) {
   SetMainStyle(kDialogStyle);
   HWND about = CreateDialogFrame(mainWindow, "Über...", HalfScreenWidth() - 110, HalfScreenHeight() - 80, 220,
                                  160 + captionExtra);
@@ -57,7 +57,7 @@ void ShowAboutWindow() {
     WaitForInput();
     if (IsClickOn(more)) {
       EnableControl(more, 0);
-      help = OpenHelpWindow();
+      help = OpenHelpWindow(mainWindow, captionExtra);
     }
     if (IsClickOn(help.ok)) {
       RemoveWindow(help.frame);
@@ -66,7 +66,7 @@ void ShowAboutWindow() {
     }
     if (IsClickOn(ok)) break;
   }
-  SkipPendingEvent();
+  SkipPendingEvent(mainWindow);
   RemoveWindow(about);
   if (help.frame) RemoveWindow(help.frame);
   RECT main = MainWindowRect();

@@ -4,8 +4,10 @@
 // the input events; the main window's commands and close requests go unheard.
 #include <windows.h>
 
-// Returns when the about window's "OK" has closed both windows.
-void ShowAboutWindow();
+// Both windows are owned by mainWindow, and captionExtra (the title bar's
+// height beyond 19 pixels) is added to their heights. Returns when the about
+// window's "OK" has closed both.
+void ShowAboutWindow(HWND mainWindow, int captionExtra);
 
 // Sets the help text, its lines joined by CR LF, as the edit box's text.
 void FillHelpText(HWND editBox);

@@ -1,12 +1,6 @@
 #include "ui/list_tooltip.h"
 
-#include <windows.h>
-
-#include "app/program.h"
-#include "runtime/window_services.h"
-#include "ui/tooltips.h"
-
-Text lastTipEntry;
+#include "ui/file_list.h"
 
 namespace {
 
@@ -17,26 +11,21 @@ constexpr int kWidthWithoutScrollBar = 286;
 constexpr int kWidthWithScrollBar = 270;
 constexpr int kEntriesWithoutScrollBar = 6;
 
-Text SelectedEntry() {
-  return ListItemText(fileList, static_cast<int>(SendMessageA(fileList, LB_GETCURSEL, 0, 0)));
-}
-
 }  // namespace
 
-void UpdateListTooltip() {
-  if (TextEqual(SelectedEntry(), lastTipEntry)) return;
-  lastTipEntry = SelectedEntry();
-  int limit = SendMessageA(fileList, LB_GETCOUNT, 0, 0) > kEntriesWithoutScrollBar ? kWidthWithScrollBar
-                                                                                   : kWidthWithoutScrollBar;
-  UpdateTooltip(fileList, TextWidth(lastTipEntry) > limit ? lastTipEntry : Text());
+void UpdateListTooltip(Text& lastEntry, HWND list, HFONT listFont, const Tooltips& tips) {
+  if (TextEqual(SelectedEntry(list), lastEntry)) return;
+  lastEntry = SelectedEntry(list);
+  int limit = EntryCount(list) > kEntriesWithoutScrollBar ? kWidthWithScrollBar : kWidthWithoutScrollBar;
+  UpdateTooltip(tips, list, TextWidth(lastEntry, listFont) > limit ? lastEntry : Text());
 }
 
-int TextWidth(const Text& text) {
+int TextWidth(const Text& text, HFONT font) {
   HWND window = GetForegroundWindow();
   HDC dc = GetDC(window);
   // The main window has no device context of its own that keeps a font, so
   // the list's font is chosen here: the width the list draws the entry with.
-  HGDIOBJ previous = SelectObject(dc, listFont);
+  HGDIOBJ previous = SelectObject(dc, font);
   SIZE size{};
   GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
   SelectObject(dc, previous);

@@ -2,10 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/program.h"
 #include "runtime/window_services.h"
-
-HWND tipWindow = nullptr;
 
 namespace {
 
@@ -29,11 +26,12 @@ constexpr UINT kToolFlags = TTF_IDISHWND | TTF_SUBCLASS;
 
 }  // namespace
 
-void CreateTooltips(int background, int text) {
+Tooltips CreateTooltips(HWND owner, int background, int text) {
   // Without TTS_ style bits; control font mode 1 gives it the window text font.
-  tipWindow = CreateControl(TOOLTIPS_CLASSA, "", WS_POPUP | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, mainWindow, 0,
-                            GetModuleHandleA(nullptr), 0);
-  SetTooltipColors(tipWindow, background, text);
+  const Tooltips tips{owner, CreateControl(TOOLTIPS_CLASSA, "", WS_POPUP | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, owner,
+                                           0, GetModuleHandleA(nullptr), 0)};
+  SetTooltipColors(tips.tip, background, text);
+  return tips;
 }
 
 void SetTooltipColors(HWND tip, int background, int text) {
@@ -41,26 +39,30 @@ void SetTooltipColors(HWND tip, int background, int text) {
   COLORREF fore = text ? static_cast<COLORREF>(text) : GetSysColor(COLOR_INFOTEXT);
   SendMessageA(tip, TTM_SETTIPBKCOLOR, back, 0);
   SendMessageA(tip, TTM_SETTIPTEXTCOLOR, fore, 0);
-  ActivateTooltips(1);
+  ActivateTooltips(tip, 1);
 }
 
-void ActivateTooltips(int on) { SendMessageA(tipWindow, TTM_ACTIVATE, static_cast<WPARAM>(on), 0); }
+void ActivateTooltips(HWND tip, int on) { SendMessageA(tip, TTM_ACTIVATE, static_cast<WPARAM>(on), 0); }
 
-void RegisterTool(HWND control, const Text& text, UINT message) {
+void RegisterTool(const Tooltips& tips, HWND control, const Text& text, UINT message) {
   HWND parent = GetParent(control);
   SetForegroundWindow(parent);
-  if (GetForegroundWindow() != mainWindow || !IsWindow(tipWindow)) return;
+  if (GetForegroundWindow() != tips.owner || !IsWindow(tips.tip)) return;
   // The control copies the text; the copy here only has to outlive the send.
   Text tip = text;
   ToolRecord record{sizeof(ToolRecord), kToolFlags, parent, reinterpret_cast<UINT_PTR>(control), {}, nullptr,
                     tip.data()};
-  SendMessageA(tipWindow, message, 0, reinterpret_cast<LPARAM>(&record));
+  SendMessageA(tips.tip, message, 0, reinterpret_cast<LPARAM>(&record));
 }
 
-void AddTooltip(HWND control, const Text& text) { RegisterTool(control, text, TTM_ADDTOOLA); }
+void AddTooltip(const Tooltips& tips, HWND control, const Text& text) {
+  RegisterTool(tips, control, text, TTM_ADDTOOLA);
+}
 
-void UpdateTooltip(HWND control, const Text& text) { RegisterTool(control, text, TTM_UPDATETIPTEXTA); }
+void UpdateTooltip(const Tooltips& tips, HWND control, const Text& text) {
+  RegisterTool(tips, control, text, TTM_UPDATETIPTEXTA);
+}
 
-void DestroyTooltips() {
-  if (GetForegroundWindow() == mainWindow && IsWindow(tipWindow)) RemoveWindow(tipWindow);
+void DestroyTooltips(const Tooltips& tips) {
+  if (GetForegroundWindow() == tips.owner && IsWindow(tips.tip)) RemoveWindow(tips.tip);
 }

@@ -6,16 +6,19 @@
 
 #include "runtime/text.h"
 
-extern HWND tipWindow;  // 0 before CreateTooltips
+struct Tooltips {
+  HWND owner = nullptr;  // the main window
+  HWND tip = nullptr;    // the tooltip control
+};
 
-void CreateTooltips(int background, int text);
+Tooltips CreateTooltips(HWND owner, int background, int text);
 void SetTooltipColors(HWND tip, int background, int text);
-void ActivateTooltips(int on);
+void ActivateTooltips(HWND tip, int on);
 // Registers control (TTM_ADDTOOLA) or changes its tip (TTM_UPDATETIPTEXTA).
 // Brings the control's parent to the foreground first; does nothing unless
-// that is the main window and the tooltip control exists.
-void RegisterTool(HWND control, const Text& text, UINT message);
-void AddTooltip(HWND control, const Text& text);
-void UpdateTooltip(HWND control, const Text& text);
-// Only while the main window is in the foreground.
-void DestroyTooltips();
+// that is the owner and the tooltip control exists.
+void RegisterTool(const Tooltips& tips, HWND control, const Text& text, UINT message);
+void AddTooltip(const Tooltips& tips, HWND control, const Text& text);
+void UpdateTooltip(const Tooltips& tips, HWND control, const Text& text);
+// Only while the owner is in the foreground.
+void DestroyTooltips(const Tooltips& tips);

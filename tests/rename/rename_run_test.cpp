@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "rename/name_format.h"
 #include "rename/preview.h"
 #include "rename/target_names.h"
@@ -62,10 +61,10 @@ class RenameRunTest : public ProgramLibraries {
   void SetUp() override {
     const HINSTANCE module = GetModuleHandleA(nullptr);
     fileList = CreateControl("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 100, 3,
-                             290, 127, mainWindow, 0, module, 0);
-    formatEdit = CreateControl("EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 100, 132, 290, 16, mainWindow, 0,
-                               module, 0);
-    previewLabel = CreateLabel(mainWindow, "", 100, 154, 350, 18);
+                             290, 127, MainWindow(), 0, module, 0);
+    formatEdit = CreateControl("EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 100, 132, 290, 16, MainWindow(),
+                               0, module, 0);
+    previewLabel = CreateLabel(MainWindow(), "", 100, 154, 350, 18);
     startFolder = tree.root();
     noTagPath = tree.Path("notag.txt");
     SetFormat("%2 - %1");
@@ -79,7 +78,7 @@ class RenameRunTest : public ProgramLibraries {
   void SetFormat(const Text& format) {
     SetWindowTextA(formatEdit, format.c_str());
     formatText = format;
-    RefreshPreview();
+    RefreshPreview(formatEdit, previewLabel);
   }
   void List(const std::vector<Text>& entries) {
     for (const Text& entry : entries) SendMessageA(fileList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
@@ -99,12 +98,18 @@ class RenameRunTest : public ProgramLibraries {
       seen.question = AnswerBox("Hinweis:", GetCurrentProcessId(), answer);
       if (answer == IDOK) seen.report = AnswerBox("", GetCurrentProcessId(), IDOK);
     });
-    RenameRun();
+    RenameRun(fileList, formatText, noTagPath, startFolder);
     user.join();
     return seen;
   }
 
   TempTree tree;
+  HWND fileList = nullptr;
+  HWND formatEdit = nullptr;
+  HWND previewLabel = nullptr;
+  Text formatText;  // the format in force, as the input loop keeps it
+  Text startFolder;
+  Text noTagPath;
 };
 
 TEST_F(RenameRunTest, RenamesEveryFileAfterItsTagsInItsOwnFolder) {

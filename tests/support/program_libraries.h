@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
-
 class ProgramLibraries : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    proSpeedLibrary = LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
-    ASSERT_NE(proSpeedLibrary, nullptr);
+    proSpeed() = LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
+    ASSERT_NE(proSpeed(), nullptr);
   }
   static void TearDownTestSuite() {
-    FreeLibrary(proSpeedLibrary);
-    proSpeedLibrary = nullptr;
+    FreeLibrary(proSpeed());
+    proSpeed() = nullptr;
+  }
+
+ private:
+  static HMODULE& proSpeed() {
+    static HMODULE library = nullptr;
+    return library;
   }
 };

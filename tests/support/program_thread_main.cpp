@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 #include "tests/support/sample_main_window.h"

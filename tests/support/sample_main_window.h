@@ -3,14 +3,13 @@
 // the program in-process: style, title, place and event filter.
 #include <windows.h>
 
-#include "app/program.h"
 #include "runtime/window_services.h"
+#include "ui/program_name.h"
 
-// Program thread only, after ConnectProgramThread.
+// Program thread only, after ConnectProgramThread; MainWindow() gives it.
 inline void OpenSampleMainWindow() {
   SetMainStyle(538);
   SetMainTitle(kProgramTitle);
   PlaceMainWindow(312, 264, 400, 240);
   SetEventFilter({WM_CLOSE, WM_COMMAND});
-  mainWindow = MainWindow();
 }
