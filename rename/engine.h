@@ -19,7 +19,7 @@ struct RenameSettings {
   // The encoding of entries, formats and tag values alike, and what the file
   // system lets a name be.
   TextEncoding encoding = TextEncoding::cp1252;
-  NameRules rules;
+  NameRules rules = {};
 };
 
 struct EntryResult {
