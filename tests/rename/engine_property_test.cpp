@@ -31,9 +31,9 @@ const Machine kMachines[] = {
 
 struct Tree {
   MemoryFileSystem files;
-  std::vector<Text> entries;
-  std::map<Bytes, Text> original;  // each file's bytes: its name
-  std::map<Bytes, bool> readOnly;
+  std::vector<Text> entries = {};
+  std::map<Bytes, Text> original = {};  // each file's bytes: its name
+  std::map<Bytes, bool> readOnly = {};
   bool refusals = false;
 };
 
