@@ -102,3 +102,55 @@ TEST(TargetNames, TheSearchGivesUpAtItsBound) {
 }
 
 }  // namespace
+
+namespace {
+
+Text U8(std::u8string_view s) { return Text(s.begin(), s.end()); }
+
+const NameRules kLinux{'/', 0, 255, LengthUnit::bytes};
+const NameRules kWideWindows{'\\', 0, 255, LengthUnit::utf16Units};
+
+// The name of one entry is bounded in the rules' unit, a cut ends with a
+// whole character, and without a path limit a deep folder still takes names.
+TEST(TargetNames, CandidatesFollowTheNameRules) {
+  const Text zhe = U8(u8"ж"), smile = U8(u8"😀");
+  const Text deep = Text(300, 'f') + "/";
+  struct Case {
+    const char* what;
+    NameRules rules;
+    TargetName target;
+    int number;
+    Text name;
+  } cases[] = {
+      {"UTF-8 bytes on Linux", kLinux, {"/m/", [&] { Text t; for (int i = 0; i < 200; ++i) t += zhe; return t; }(), ".mp3"}, 1,
+       [&] { Text t; for (int i = 0; i < 125; ++i) t += zhe; return t; }()},  // 250 of the 251 bytes
+      {"UTF-16 units on Windows", kWideWindows, {"C:\\m\\", [&] { Text t; for (int i = 0; i < 300; ++i) t += zhe; return t; }(), ".mp3"}, 2,
+       [&] { Text t; for (int i = 0; i < 250; ++i) t += zhe; return t + "2"; }()},
+      {"two units for a character beyond U+FFFF", kWideWindows, {"C:\\m\\", [&] { Text t; for (int i = 0; i < 200; ++i) t += smile; return t; }(), ".mp3"}, 1,
+       [&] { Text t; for (int i = 0; i < 125; ++i) t += smile; return t; }()},
+      {"no path limit", kLinux, {deep, "Band - Song", ".mp3"}, 1, "Band - Song"},
+      {"reserved on Linux too", kLinux, {"/m/", "con", ".mp3"}, 1, "con_"},
+      {"superscript port in UTF-8", kLinux, {"/m/", U8(u8"COM¹"), ".mp3"}, 1, U8(u8"COM¹_")},
+      {"only digits left off after a multibyte letter", kLinux,
+       {"/m/", [&] { Text t(249, 'x'); return t + zhe + "12"; }(), ".mp3"}, 1, Text(249, 'x')},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Text> path = CandidatePath(c.target, c.number, c.rules, TextEncoding::utf8);
+    ASSERT_TRUE(path) << c.what;
+    EXPECT_EQ(*path, c.target.folder + c.name + c.target.extension) << c.what;
+  }
+  EXPECT_EQ(FolderOfPath("/m/Sub/a.mp3", kLinux), "/m/Sub/");
+  EXPECT_EQ(FolderOfPath("C:\\m\\a.mp3", kLinux), "");
+  EXPECT_TRUE(IsReservedName(U8(u8"lpt³.x"), TextEncoding::utf8));
+  EXPECT_FALSE(IsReservedName(U8(u8"COM¹"), TextEncoding::cp1252));  // in code page 1252 that is "COMÂ¹"
+}
+
+TEST(TargetNames, TheOwnNameIsFoundInOtherLetterCaseInUtf8) {
+  const FreeName own = FindFreeName({"/m/", U8(u8"Кино"), ".mp3"}, U8(u8"/m/кИНО.mp3"), kHighestNumber,
+                                    [](const Text&) { return true; }, kLinux, TextEncoding::utf8);
+  EXPECT_EQ(own.outcome, EntryOutcome::alreadyNamed);
+  const Text name = U8(u8"/m/Кино.mp3");  // outside the macro, which spells its arguments in code page 1252
+  EXPECT_EQ(own.path, name);
+}
+
+}  // namespace

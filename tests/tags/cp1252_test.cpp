@@ -1,5 +1,7 @@
 #include "tags/cp1252.h"
 
+#include "tags/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tags/tag_bytes.h"
@@ -14,10 +16,10 @@ constexpr std::u16string_view kAllHighUtf16 = u"€‚ƒ„…†‡ˆ‰Š‹Œ
 
 TEST(Cp1252, EveryCharacterOfTheCodePageComesOutAsItsByte) {
   ASSERT_EQ(static_cast<unsigned char>(kAllHighCharacters[0]), 0x80);  // the literal really is code page 1252
-  EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(kAllHighUtf8)), kAllHighCharacters);
-  EXPECT_EQ(Cp1252FromUtf16(Utf16(kAllHighUtf16), false), kAllHighCharacters);
-  EXPECT_EQ(Cp1252FromUtf16(Utf16(kAllHighUtf16, true), true), kAllHighCharacters);
-  EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(u8"Mädchen")), "Mädchen");
+  EXPECT_EQ(Utf8OrLatin1Text(Utf8(kAllHighUtf8)), kAllHighCharacters);
+  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16), false), kAllHighCharacters);
+  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16, true), true), kAllHighCharacters);
+  EXPECT_EQ(Utf8OrLatin1Text(Utf8(u8"Mädchen")), "Mädchen");
 }
 
 // Decoded both from UTF-8 and from UTF-16: "\x01" is kLostChar.
@@ -48,9 +50,9 @@ TEST(Cp1252, LettersTheCodePageLacksBecomeTheirBaseLetterAndTheRestIsLost) {
       {u8"a\tb\nc\x1F" "d", u"a\tb\nc\x1F" "d", "a\tb#c#d"},  // the tab is TagValue's
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(c.utf8)), c.out) << c.out;
-    EXPECT_EQ(Cp1252FromUtf16(Utf16(c.utf16), false), c.out) << c.out;
-    EXPECT_EQ(Cp1252FromUtf16(Utf16(c.utf16, true), true), c.out) << c.out;
+    EXPECT_EQ(Utf8OrLatin1Text(Utf8(c.utf8)), c.out) << c.out;
+    EXPECT_EQ(Utf16Text(Utf16(c.utf16), false), c.out) << c.out;
+    EXPECT_EQ(Utf16Text(Utf16(c.utf16, true), true), c.out) << c.out;
   }
 }
 
@@ -78,8 +80,8 @@ TEST(Cp1252, BytesThatAreNotUtf8AreTakenOneForOne) {
       "ab\xC3",                // cut inside a sequence
       "\xE2\x82",              // cut inside a sequence
   };
-  for (const Text& c : cases) EXPECT_EQ(Cp1252FromUtf8OrBytes(B(c)), c);
-  EXPECT_EQ(Cp1252FromUtf8OrBytes(B("\xE9\t\x01")), "\xE9\t#");  // as Latin-1, controls marked
+  for (const Text& c : cases) EXPECT_EQ(Utf8OrLatin1Text(B(c)), c);
+  EXPECT_EQ(Utf8OrLatin1Text(B("\xE9\t\x01")), "\xE9\t#");  // as Latin-1, controls marked
 }
 
 TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
@@ -95,7 +97,7 @@ TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
       {Utf16(u"\xDC00" u"b"), "\x01" "b"},    // low surrogate alone
       {Utf16(u"\x0100"), "A"},               // a zero low byte is no terminator (A with macron)
   };
-  for (const Case& c : cases) EXPECT_EQ(Cp1252FromUtf16(c.in, false), c.out);
+  for (const Case& c : cases) EXPECT_EQ(Utf16Text(c.in, false), c.out);
 }
 
 }  // namespace
@@ -113,3 +115,47 @@ TEST(Cp1252, TagValueTellsBlankValuesAndMarksTheirTabs) {
   };
   for (const auto& c : cases) EXPECT_EQ(TagValue(c.decoded), c.value) << c.decoded;
 }
+
+namespace {
+
+// The same decoders written in UTF-8: nothing is lost, no base letters, and
+// bytes that are no UTF-8 are Latin-1 written as UTF-8.
+TEST(Utf8Output, EveryCharacterIsKeptAndOnlyControlsAreMarked) {
+  auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
+  struct Case {
+    std::u8string_view in, out;
+  } cases[] = {
+      {u8"Кино - Группа крови", u8"Кино - Группа крови"},
+      {u8"Dvořák 東京 a😀b", u8"Dvořák 東京 a😀b"},
+      {u8"e\u0301", u8"e\u0301"},  // marks stay as they are
+      {u8"a\tb\nc\u0085d", u8"a\tb#c#d"},  // C1 controls are controls too
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8OrLatin1Text(Utf8(c.in), TextEncoding::utf8), text(c.out)) << text(c.out);
+    std::u16string utf16;
+    for (std::size_t i = 0; i < c.in.size();) {  // via UTF-8 of the source: the same characters
+      const std::optional<Utf8Char> at = Utf8At(text(c.in), i);
+      ASSERT_TRUE(at);
+      if (at->c > 0xFFFF) utf16 += {static_cast<char16_t>(0xD7C0 + (at->c >> 10)), static_cast<char16_t>(0xDC00 | (at->c & 0x3FF))};
+      else utf16 += static_cast<char16_t>(at->c);
+      i += at->length;
+    }
+    EXPECT_EQ(Utf16Text(Utf16(utf16), false, TextEncoding::utf8), text(c.out)) << text(c.out);
+  }
+  EXPECT_EQ(Utf8OrLatin1Text(B("Caf\xE9 \x80"), TextEncoding::utf8), text(u8"Café €"));  // not UTF-8 as a whole
+  EXPECT_EQ(Latin1Text(B("\xE4\x8A\x81"), TextEncoding::utf8), text(u8"äŠ#"));  // a byte code page 1252 leaves free
+  EXPECT_EQ(Latin1Text(B("\xE4\x8A\x81")), "\xE4\x8A\x81");
+  EXPECT_EQ(Utf16Text(Utf16(u"a\xD800" u"b"), false, TextEncoding::utf8), "a\x01" "b");  // no character: lost
+}
+
+TEST(Utf8Output, BlankValuesAreBlankInBothEncodings) {
+  auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
+  EXPECT_EQ(TagValue(text(u8" \t\u00A0 "), TextEncoding::utf8), "");
+  EXPECT_EQ(TrimBlanksIn(text(u8"\u00A0à\u00A0"), TextEncoding::utf8), text(u8"à"));  // à ends in the byte A0
+  EXPECT_EQ(TrimBlanksIn(text(u8" à"), TextEncoding::utf8), text(u8"à"));
+  const Text upper = text(u8"КИНО Ärger ŁÓDŹ Ωmega"), lower = text(u8"кино ärger łódź ωmega");
+  EXPECT_EQ(FoldedCase(upper, TextEncoding::utf8), lower);
+  EXPECT_EQ(FoldedCase("\xC9\xFF", TextEncoding::utf8), "\xC9\xFF");  // no UTF-8: left as it is
+}
+
+}  // namespace

@@ -153,6 +153,40 @@ TEST(Id3v2Track, NumberOrTextGivesWholeNumbersWherePossible) {
   for (const Case& c : cases) EXPECT_EQ(NumberOrText(c.in), c.out) << "'" << c.in << "'";
 }
 
+// The tags' search and ProSpeed.dll's are one: an empty pattern is found nowhere.
+TEST(Id3v2Frames, TheSearchFindsNoEmptyPattern) {
+  EXPECT_EQ(FindFirstBytes(B("ID3 TIT2"), B("TIT2")), 4);
+  EXPECT_EQ(FindFirstBytes(B("ID3 TIT2"), {}), -1);
+  EXPECT_EQ(FindFirstBytes({}, {}), -1);
+}
+
+// The rounding is the track rule's own: no program-wide setting changes it.
+TEST(Id3v2Track, ADecimalTrackIsRoundedWhateverTheDecimalPlaces) {
+  const Bytes head = Id3v2Header(3) + TextFrame("TIT2", 0, B("Song")) + TextFrame("TRCK", 0, B("3.7"));
+  for (int places : {6, 0, 2}) {
+    SetDecimalPlaces(places);
+    EXPECT_EQ(Mp3TagsFromBytes(head, {}).track, "04") << places;
+  }
+  SetDecimalPlaces(6);
+}
+
+// The frames' own encodings, written in UTF-8: UTF-16 and UTF-8 frames keep
+// every letter, a Latin-1 trailer's letters become UTF-8.
+TEST(Mp3Tags, Utf8OutputKeepsTheLettersOfEveryFrameEncoding) {
+  auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
+  const Bytes head = Id3v2Header(3) + TextFrame("TIT2", 1, Bytes{0xFF, 0xFE} + Utf16(u"Группа крови")) +
+                     TextFrame("TPE1", 3, Utf8(u8"Кино")) + TextFrame("TALB", 0, B("Gr\xF6\xDFte"));
+  const TagFields tags = Mp3TagsFromBytes(head, {}, FindFirstBytes, TextEncoding::utf8);
+  // Outside the macros, which spell their arguments in code page 1252.
+  const Text title = text(u8"Группа крови"), artist = text(u8"Кино"), album = text(u8"Größte");
+  EXPECT_EQ(tags.title, title);
+  EXPECT_EQ(tags.artist, artist);
+  EXPECT_EQ(tags.album, album);
+  const TagFields old = Mp3TagsFromBytes(B("no tag"), Trailer("TAG", "Caf\xE9", 0, 9), FindFirstBytes, TextEncoding::utf8);
+  EXPECT_EQ(old.title, text(u8"Café"));
+  EXPECT_EQ(old.track, "09");
+}
+
 TEST(Mp3Tags, FramesFromTheFirstBytesElseTheTrailer) {
   SetDecimalPlaces(0);
   const Bytes frames = TextFrame("TIT2", 0, B("AC/DC: Live?")) + TextFrame("TPE1", 1, Bytes{0xFF, 0xFE} + Utf16(u"Band")) +

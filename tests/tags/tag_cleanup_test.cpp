@@ -95,3 +95,19 @@ TEST(TagCleanup, LostCharactersAreRemovedAndTheirFieldMarked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TagCleanup, Utf8NamesAreCutAtACharacterAndCleanedAlike) {
+  auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
+  TagFields tags{text(u8"Кино: Группа крови?"), Text(63, 'a') + text(u8"ж"), Text(64, 'b') + "c", "3/12"};
+  FinishTagFields(tags, TextEncoding::utf8);
+  const Text title = text(u8"Кино  Группа крови");  // outside the macro, which spells its arguments in code page 1252
+  EXPECT_EQ(tags.title, title);
+  EXPECT_EQ(tags.artist, Text(63, 'a'));  // "ж" would end beyond byte 64
+  EXPECT_EQ(tags.album, Text(64, 'b'));
+  EXPECT_EQ(tags.track, "03");
+  EXPECT_FALSE(tags.titleLost || tags.artistLost || tags.albumLost);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The input is a folder, a format and four tag values, separated by zero
-// bytes after the first; the names built from them must be ones Windows can
-// hold, and the numbered ones must differ as Windows compares names.
+// bytes after the first; the names built from them under each name rules
+// and encoding must be ones the file system can hold (and Windows too: no
+// device names), cut at whole characters, and the numbered ones must differ
+// as names are compared.
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -8,6 +10,7 @@
 
 #include "rename/name_format.h"
 #include "rename/target_names.h"
+#include "tags/utf8.h"
 
 namespace {
 
@@ -29,26 +32,54 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+struct Run {
+  NameRules rules;
+  TextEncoding encoding;
+};
+
+const Run kRuns[] = {
+    {{}, TextEncoding::cp1252},
+    {{'/', 0, 255, LengthUnit::bytes}, TextEncoding::utf8},
+    {{'\\', 0, 255, LengthUnit::utf16Units}, TextEncoding::utf8},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<Text> parts = Parts(Text(reinterpret_cast<const char*>(data), size));
-  Text folder = parts[0];
-  folder.erase(std::remove(folder.begin(), folder.end(), '\0'), folder.end());
-  folder += '\\';
   const TagFields tags{parts[2], parts[3], parts[4], parts[5]};
-  const TargetName target = BuildTargetName(parts[1], tags, folder, ".mp3");
-  std::set<Text> seen;
-  for (int number = 1; number <= 120; ++number) {
-    const std::optional<Text> path = CandidatePath(target, number);
-    if (!path) continue;
-    Check(path->find('\0') == Text::npos);
-    Check(Length(*path) <= kMaxPathChars);
-    Check(path->starts_with(folder) && path->ends_with(".mp3"));
-    const Text name = path->substr(folder.size(), path->size() - folder.size() - 4);
-    Check(Length(name) + 4 <= kMaxNameChars);
-    Check(!IsReservedName(name));
-    if (number > 1) Check(seen.insert(LowerText(name)).second);
+  for (const Run& run : kRuns) {
+    Text folder = parts[0];
+    folder.erase(std::remove(folder.begin(), folder.end(), '\0'), folder.end());
+    folder += run.rules.separator;
+    const TargetName target = BuildTargetName(parts[1], tags, folder, ".mp3");
+    std::set<Text> seen;
+    for (int number = 1; number <= 120; ++number) {
+      const std::optional<Text> path = CandidatePath(target, number, run.rules, run.encoding);
+      if (!path) continue;
+      Check(path->find('\0') == Text::npos);
+      if (run.rules.maxPath > 0) Check(NameLength(*path, run.rules, run.encoding) <= run.rules.maxPath);
+      Check(path->starts_with(folder) && path->ends_with(".mp3"));
+      const Text name = path->substr(folder.size(), path->size() - folder.size() - 4);
+      Check(NameLength(name, run.rules, run.encoding) + 4 <= run.rules.maxName);
+      Check(!IsReservedName(name, run.encoding));
+      if (run.encoding == TextEncoding::utf8 && Utf8At(target.body, 0)) {
+        // A valid body stays valid: the cut ends at a whole character.
+        bool valid = true;
+        for (std::size_t i = 0; valid && i < target.body.size();) {
+          const std::optional<Utf8Char> c = Utf8At(target.body, i);
+          valid = c.has_value();
+          i += valid ? c->length : 1;
+        }
+        if (valid)
+          for (std::size_t i = 0; i < name.size();) {
+            const std::optional<Utf8Char> c = Utf8At(name, i);
+            Check(c.has_value());
+            i += c->length;
+          }
+      }
+      if (number > 1) Check(seen.insert(FoldedCase(name, run.encoding)).second);
+    }
   }
   return 0;
 }

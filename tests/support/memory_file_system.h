@@ -1,0 +1,100 @@
+#pragma once
+// A file system held in memory for the rename engine's tests: files as bytes
+// with a read-only mark, folders, names whose renames the "system" refuses,
+// and letter case ignored or not. Like the real ones it never replaces an
+// entry and refuses to rename a read-only file.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "rename/file_system.h"
+#include "tags/text_encoding.h"
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  struct Entry {
+    Text name;  // as created or last renamed to
+    std::vector<std::uint8_t> bytes;
+    bool readOnly = false;
+    bool folder = false;
+  };
+
+  explicit MemoryFileSystem(bool ignoresCase = true, TextEncoding encoding = TextEncoding::cp1252)
+      : ignoresCase_(ignoresCase), encoding_(encoding) {}
+
+  void AddFile(const Text& path, std::vector<std::uint8_t> bytes, bool readOnly = false) {
+    entries_[Key(path)] = {path, std::move(bytes), readOnly, false};
+  }
+  void AddFolder(const Text& path) { entries_[Key(path)] = {path, {}, false, true}; }
+  void Remove(const Text& path) { entries_.erase(Key(path)); }
+  // Renames from or to this name fail with refusedReason.
+  void Refuse(const Text& path) { refused_.insert(Key(path)); }
+
+  // Every entry by its current name.
+  std::vector<Entry> Entries() const {
+    std::vector<Entry> all;
+    for (const auto& [key, entry] : entries_) all.push_back(entry);
+    return all;
+  }
+  const Entry* Find(const Text& path) const {
+    auto at = entries_.find(Key(path));
+    return at == entries_.end() ? nullptr : &at->second;
+  }
+
+  std::unique_ptr<ByteSource> Open(const Text& path) override {
+    const Entry* entry = Find(path);
+    if (!entry || entry->folder) return nullptr;
+    return std::make_unique<OwnedBytes>(entry->bytes);
+  }
+  bool Exists(const Text& path) override { return Find(path) != nullptr; }
+  std::optional<bool> ReadOnly(const Text& path) override {
+    const Entry* entry = Find(path);
+    if (!entry) return std::nullopt;
+    return entry->readOnly;
+  }
+  bool SetReadOnly(const Text& path, bool readOnly) override {
+    auto at = entries_.find(Key(path));
+    if (at == entries_.end()) return false;
+    at->second.readOnly = readOnly;
+    return true;
+  }
+  RenameResult Rename(const Text& from, const Text& to) override {
+    auto at = entries_.find(Key(from));
+    if (at == entries_.end()) return {false, "not found"};
+    if (refused_.contains(Key(from)) || refused_.contains(Key(to))) return {false, refusedReason};
+    if (at->second.readOnly) return {false, "read-only"};
+    if (Key(to) != Key(from) && entries_.contains(Key(to))) return {false, "exists"};
+    Entry moved = std::move(at->second);
+    entries_.erase(at);
+    moved.name = to;
+    entries_[Key(to)] = std::move(moved);
+    ++renames;
+    return {true, Text()};
+  }
+  bool IgnoresCase() const override { return ignoresCase_; }
+
+  Text refusedReason = "access denied";
+  int renames = 0;
+
+ private:
+  class OwnedBytes : public ByteSource {
+   public:
+    explicit OwnedBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), source_(bytes_) {}
+    std::int64_t Size() override { return source_.Size(); }
+    std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
+      return source_.ReadAt(position, out);
+    }
+
+   private:
+    std::vector<std::uint8_t> bytes_;
+    MemoryByteSource source_;
+  };
+
+  Text Key(const Text& path) const { return ignoresCase_ ? FoldedCase(path, encoding_) : path; }
+
+  bool ignoresCase_;
+  TextEncoding encoding_;
+  std::map<Text, Entry> entries_;
+  std::set<Text> refused_;
+};
