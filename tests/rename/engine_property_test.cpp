@@ -29,11 +29,15 @@ const Machine kMachines[] = {
     {TextEncoding::utf8, {'\\', 0, 255, LengthUnit::utf16Units}, true, "C:\\"},
 };
 
+// A file's bytes as a map key: a Text compares them without the spurious
+// size warnings that MinGW's library gives for maps of vectors.
+Text Key(const Bytes& bytes) { return Text(bytes.begin(), bytes.end()); }
+
 struct Tree {
   MemoryFileSystem files;
   std::vector<Text> entries = {};
-  std::map<Bytes, Text> original = {};  // each file's bytes: its name
-  std::map<Bytes, bool> readOnly = {};
+  std::map<Text, Text> original = {};  // each file's bytes: its name
+  std::map<Text, bool> readOnly = {};
   bool refusals = false;
 };
 
@@ -61,12 +65,13 @@ Tree MakeTree(Random& random, const Machine& setup, const std::vector<Bytes>& fi
     const Text path = folder + names[random.Below(std::size(names))] + extensions[random.Below(std::size(extensions))];
     if (tree.files.Exists(path)) continue;
     Bytes bytes = fixtures[random.Below(fixtures.size())];
-    const Text id = "#" + std::to_string(i);
+    Text id = "#";
+    id += std::to_string(i);
     bytes.insert(bytes.end(), id.begin(), id.end());  // no two files alike
     const bool readOnly = random.Chance(30);
     tree.files.AddFile(path, bytes, readOnly);
-    tree.original[bytes] = path;
-    tree.readOnly[bytes] = readOnly;
+    tree.original[Key(bytes)] = path;
+    tree.readOnly[Key(bytes)] = readOnly;
     tree.entries.push_back(path);
     if (random.Chance(15)) tree.entries.push_back(random.Chance(50) ? LowerText(path) : UpperText(path));
     if (random.Chance(10)) {
@@ -103,7 +108,7 @@ TEST(RenameEngineProperty, NothingIsLostAndAPlanIsWhatTheRunDoes) {
       PlannedFileSystem plan(tree.files, setup.encoding);
       for (const Text& entry : tree.entries) planned.push_back(RenameEntry(plan, entry, settings));
     }
-    std::map<Bytes, Text> expectedName = tree.original;
+    std::map<Text, Text> expectedName = tree.original;
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
       const Text& entry = tree.entries[i];
       const MemoryFileSystem::Entry* file = tree.files.Find(entry);
@@ -117,18 +122,18 @@ TEST(RenameEngineProperty, NothingIsLostAndAPlanIsWhatTheRunDoes) {
         ASSERT_FALSE(bytes.empty()) << entry;
         EXPECT_EQ(FolderOfPath(done.target, setup.rules), FolderOfPath(entry, setup.rules));
         EXPECT_EQ(done.target.substr(done.target.size() - 4), LowerText(entry.substr(entry.size() - 4)));
-        expectedName[bytes] = done.target;
+        expectedName[Key(bytes)] = done.target;
       } else if (!bytes.empty()) {
         EXPECT_TRUE(done.outcome == EntryOutcome::alreadyNamed || SendsToNoTag(done.outcome)) << entry;
       }
     }
-    std::map<Bytes, int> seen;
+    std::map<Text, int> seen;
     for (const MemoryFileSystem::Entry& entry : tree.files.Entries()) {
       if (entry.folder) continue;
-      ++seen[entry.bytes];
-      ASSERT_TRUE(tree.original.contains(entry.bytes)) << entry.name;
-      EXPECT_EQ(entry.name, expectedName[entry.bytes]);
-      EXPECT_EQ(entry.readOnly, tree.readOnly[entry.bytes]) << entry.name;
+      ++seen[Key(entry.bytes)];
+      ASSERT_TRUE(tree.original.contains(Key(entry.bytes))) << entry.name;
+      EXPECT_EQ(entry.name, expectedName[Key(entry.bytes)]);
+      EXPECT_EQ(entry.readOnly, tree.readOnly[Key(entry.bytes)]) << entry.name;
     }
     EXPECT_EQ(seen.size(), tree.original.size());
     for (const auto& [bytes, times] : seen) EXPECT_EQ(times, 1) << tree.original[bytes];
