@@ -20,9 +20,6 @@ constexpr int kNoTagSlot = 4;
 }  // namespace
 
 void RenameRun(HWND list, const Text& format, const Text& noTagPath, const Text& startFolder) {
-  // The MP3 track rule rounds a decimal track number ("3.6") to the
-  // program's decimal places: none.
-  SetDecimalPlaces(0);
   const int totalCount = EntryCount(list);
   if (ShowMessage(ConfirmationText(totalCount, CurrentPreview()), "Hinweis:", MB_OKCANCEL | MB_ICONINFORMATION) !=
       IDOK)
