@@ -7,7 +7,6 @@
 #include "runtime/directories.h"
 #include "runtime/file_slots.h"
 #include "runtime/io_result.h"
-#include "runtime/numbers.h"
 #include "runtime/window_services.h"
 #include "tags/prospeed_source.h"
 #include "ui/file_list.h"
