@@ -106,6 +106,13 @@ class JournaledFileSystem : public FileSystem {
     return result;
   }
 
+  // Marks the run as ended by itself: undo then knows that every rename
+  // line was carried out.
+  void End() {
+    Text error;
+    if (journal_) journal_->Append(kJournalEnd, error);
+  }
+
   const Text& failure() const { return failure_; }
   bool written() const { return journal_ != nullptr; }
   const Text& path() const { return path_; }
@@ -202,6 +209,7 @@ int Apply(const Arguments& a) {
     progress.Step(summary.files);
     if (!journaled.failure().empty()) break;
   }
+  if (journaled.failure().empty()) journaled.End();
   const Text written = journaled.written() ? journaled.path() : Text();
   if (a.json) {
     WriteOut(SummaryJson(Mode::apply, summary, written) + "\n");
@@ -217,10 +225,14 @@ int Apply(const Arguments& a) {
   return ExitStatus(summary, !files.problems.empty());
 }
 
+constexpr const char* kAlreadyBack = "already at the old name";
+
 // Why the journal's rename from -> to cannot be taken back, or empty when
-// it was.
-Text TakeBack(SystemFileSystem& files, const JournalEntry& entry) {
-  if (!files.Exists(entry.to)) return "the new name is gone";
+// it was. A killed run may have written its last line without making that
+// rename (mayBeUnmade): the file is then where undo would put it.
+Text TakeBack(SystemFileSystem& files, const JournalEntry& entry, bool mayBeUnmade) {
+  if (!files.Exists(entry.to))
+    return mayBeUnmade && files.Exists(entry.from) ? kAlreadyBack : "the new name is gone";
   if (files.Exists(entry.from)) return "the old name is taken again";
   const RenameResult result = files.Rename(entry.to, entry.from);
   if (result.done) return Text();
@@ -252,8 +264,9 @@ int Undo(const Arguments& a) {
       stopped = true;
       break;
     }
-    UndoReport shown{it->to, it->from, false, TakeBack(*files, *it)};
-    shown.done = shown.reason.empty();
+    const bool mayBeUnmade = journal.lastMayBeUnmade && it == journal.renames.rbegin();
+    UndoReport shown{it->to, it->from, false, TakeBack(*files, *it, mayBeUnmade)};
+    shown.done = shown.reason.empty() || shown.reason == kAlreadyBack;
     if (shown.done) {
       ++done;
       if (marks && !marks->Append(JournalLine(JournalMark::undone, it->from, it->to), error)) {

@@ -141,6 +141,10 @@ TEST(CliOutput, UndoLinesAndProgressBar) {
   EXPECT_EQ(UndoLine({"/m/B.mp3", "/m/a.mp3", true, ""}), "undo /m/B.mp3 -> /m/a.mp3: renamed back");
   EXPECT_EQ(UndoLine({"/m/B.mp3", "/m/a.mp3", false, "the new name is gone"}),
             "undo /m/B.mp3 -> /m/a.mp3: not taken back: the new name is gone");
+  EXPECT_EQ(UndoLine({"/m/B.mp3", "/m/a.mp3", true, "already at the old name"}),
+            "undo /m/B.mp3 -> /m/a.mp3: already at the old name");
+  EXPECT_EQ(UndoJson({"/m/B.mp3", "/m/a.mp3", true, "already at the old name"}),
+            R"({"old":"/m/B.mp3","new":"/m/a.mp3","outcome":"kept","reason":"already at the old name"})");
   EXPECT_EQ(UndoJson({"/m/B.mp3", "/m/a.mp3", false, "the old name is taken again"}),
             R"({"old":"/m/B.mp3","new":"/m/a.mp3","outcome":"refused","reason":"the old name is taken again"})");
   EXPECT_EQ(ProgressBar(0, 10, 4), "[....] 0/10");
@@ -174,6 +178,16 @@ TEST(CliJournal, RefusedAndUndoneRenamesAreLeftOut) {
   ASSERT_EQ(journal.renames.size(), 2u);
   EXPECT_EQ(journal.renames[0].from, "/a");
   EXPECT_EQ(journal.renames[1].from, "/g");
+  EXPECT_TRUE(journal.lastMayBeUnmade);
+}
+
+TEST(CliJournal, OnlyTheLastRenameOfAnUnendedRunMayBeUnmade) {
+  const Text rename = JournalLine(JournalMark::rename, "/a", "/b");
+  const Text header = kJournalHeader;
+  EXPECT_FALSE(ParseJournal(header + rename + kJournalEnd).lastMayBeUnmade);
+  EXPECT_FALSE(ParseJournal(header + rename + JournalLine(JournalMark::refused, "/a", "/b")).lastMayBeUnmade);
+  EXPECT_TRUE(ParseJournal(header + rename + rename).lastMayBeUnmade);
+  EXPECT_EQ(ParseJournal(header + rename + kJournalEnd).renames.size(), 1u);
 }
 
 TEST(CliJournal, WhatIsNoJournalIsRefusedWhole) {
