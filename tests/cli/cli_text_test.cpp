@@ -94,7 +94,9 @@ TEST(CliOutput, OneLinePerOutcome) {
   for (const auto& c : cases) {
     const FileReport report{"/m/x.mp3", c.result, c.readError};
     EXPECT_EQ(ReportLine(c.mode, report), c.line);
-    if (c.json) EXPECT_EQ(ReportJson(c.mode, report), c.json);
+    if (c.json) {
+      EXPECT_EQ(ReportJson(c.mode, report), c.json);
+    }
   }
 }
 
