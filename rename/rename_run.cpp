@@ -31,7 +31,8 @@ void RenameRun(HWND list, const Text& format, const Text& noTagPath, const Text&
   {
     ShrinkingList shown(list);
     ProgramFileSystem files;
-    const RenameSettings settings{format, FindBytesInLibrary};
+    RenameSettings settings{format};
+    settings.search = FindBytesInLibrary;
     while (EntryCount(list) != 0) {
       const Text entry = EntryAt(list, 0);
       const EntryOutcome outcome = RenameEntry(files, entry, settings).outcome;

@@ -137,7 +137,9 @@ TEST(CollectionRun, EveryFileEndsUnderItsRightNameOrListedUnderItsOldOne) {
   for (const Expected& f : files) {
     const std::wstring now = folder + (f.after.empty() ? f.copy : f.after);
     EXPECT_EQ(FileBytes(now), bytes[f.copy]) << "not found as expected: " << now.size();
-    if (!f.after.empty()) EXPECT_EQ(GetFileAttributesW((folder + f.copy).c_str()), INVALID_FILE_ATTRIBUTES);
+    if (!f.after.empty()) {
+      EXPECT_EQ(GetFileAttributesW((folder + f.copy).c_str()), INVALID_FILE_ATTRIBUTES);
+    }
   }
   // Nothing more is there either: no copy, no half-done rename.
   std::size_t present = 0;
