@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include <chrono>
+#include <functional>
 
 #include "cli/arguments.h"
 #include "cli/journal.h"
@@ -154,6 +155,26 @@ FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, 
   return report;
 }
 
+// Plan and apply alike: every entry in list order on files, until the user
+// stops the run or failed() says that it cannot go on.
+Summary RunEntries(const Arguments& a, Mode mode, const std::vector<Text>& list, FileSystem& files,
+                   SystemFileSystem& real, const RenameSettings& settings, const std::function<bool()>& failed) {
+  Summary summary;
+  Progress progress(list.size());
+  for (const Text& entry : list) {
+    if (StopRequested()) {
+      summary.interrupted = true;
+      break;
+    }
+    const FileReport report = Decide(files, real, entry, settings);
+    Count(summary, report);
+    Show(a, mode, report);
+    progress.Step(summary.files);
+    if (failed()) break;
+  }
+  return summary;
+}
+
 int ExitStatus(const Summary& summary, bool problems) {
   if (summary.interrupted) return kExitStopped;
   return summary.skipped > 0 || summary.refused > 0 || problems ? kExitSkipped : 0;
@@ -166,18 +187,7 @@ int Plan(const Arguments& a) {
   const RenameSettings settings = SystemRenameSettings(a.format);
   const std::unique_ptr<SystemFileSystem> real = MakeSystemFileSystem();
   PlannedFileSystem planned(*real, settings.encoding);
-  Summary summary;
-  Progress progress(files.list.size());
-  for (const Text& entry : files.list) {
-    if (StopRequested()) {
-      summary.interrupted = true;
-      break;
-    }
-    const FileReport report = Decide(planned, *real, entry, settings);
-    Count(summary, report);
-    Show(a, Mode::plan, report);
-    progress.Step(summary.files);
-  }
+  const Summary summary = RunEntries(a, Mode::plan, files.list, planned, *real, settings, [] { return false; });
   WriteOut((a.json ? SummaryJson(Mode::plan, summary, Text()) : SummaryLine(Mode::plan, summary)) + "\n");
   return ExitStatus(summary, !files.problems.empty());
 }
@@ -196,19 +206,8 @@ int Apply(const Arguments& a) {
   const RenameSettings settings = SystemRenameSettings(a.format);
   const std::unique_ptr<SystemFileSystem> real = MakeSystemFileSystem();
   JournaledFileSystem journaled(*real, journalPath, a.journal.empty());
-  Summary summary;
-  Progress progress(files.list.size());
-  for (const Text& entry : files.list) {
-    if (StopRequested()) {
-      summary.interrupted = true;
-      break;
-    }
-    const FileReport report = Decide(journaled, *real, entry, settings);
-    Count(summary, report);
-    Show(a, Mode::apply, report);
-    progress.Step(summary.files);
-    if (!journaled.failure().empty()) break;
-  }
+  const Summary summary = RunEntries(a, Mode::apply, files.list, journaled, *real, settings,
+                                     [&] { return !journaled.failure().empty(); });
   if (journaled.failure().empty()) journaled.End();
   const Text written = journaled.written() ? journaled.path() : Text();
   if (a.json) {
