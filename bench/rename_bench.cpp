@@ -3,8 +3,8 @@
 // generated tree of tagged MP3 files:
 //   rename_bench [files [files per folder]]    (default 10000 in folders of 100)
 // Scan: the floor walks the tree once, sorts the paths and fills a plain list
-// box; the program chooses the folder's files as after "Ordner wählen"
-// (ScanFolder into the main window's list) until its window thread is idle,
+// box; the program scans as after "Ordner wählen" (ScanFolder into a list
+// made as the main window's) until its window thread is idle,
 // that is until a click would be taken. Run: the floor reads attributes and
 // 1,500 bytes of each file, checks its target name and moves it; the program
 // runs RenameRun. Prints seconds, microseconds per file, the ratio to the
@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_window.h"
 #include "filelist/folder_choice.h"
 #include "rename/preview.h"
 #include "rename/rename_run.h"
 #include "runtime/directories.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
+#include "tests/support/sample_main_window.h"
 #include "ui/file_list.h"
 
 namespace {
@@ -174,10 +174,21 @@ void ReportMemory(const char* when) {
 void Run() {
   ConnectProgramThread();
   const Text format = "%4 %2 - %1";
-  const MainWindowState window = OpenMainWindow(format);
+  OpenSampleMainWindow();
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  // The main window's list as the program makes it.
+  struct {
+    HWND window, fileList, formatEdit, previewLabel;
+  } window{MainWindow(),
+           CreateControl("LISTBOX", "",
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                             LBS_SORT | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                         100, 3, 290, 127, MainWindow(), 0, module, 0),
+           CreateControl("EDIT", format, WS_CHILD, 0, 0, 10, 10, MainWindow(), 0, module, 0),
+           CreateLabel(MainWindow(), "", 0, 0, 10, 10)};
   RefreshPreview(window.formatEdit, window.previewLabel);
   HWND plainList = CreateControl("LISTBOX", "", WS_CHILD | WS_VSCROLL | LBS_HASSTRINGS, 0, 0, 290, 127, window.window,
-                                 0, GetModuleHandleA(nullptr), 0);
+                                 0, module, 0);
 
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
