@@ -1,15 +1,26 @@
-// Measures the folder scan and the rename run on a generated tree of tagged
-// MP3 files, as the program runs them (window thread, list box, ProSpeed.dll):
+// Measures the window program against the least a plain Win32 program must do
+// for the same work, both under Wine in one run, on two copies of a
+// generated tree of tagged MP3 files:
 //   rename_bench [files [files per folder]]    (default 10000 in folders of 100)
-// Prints seconds and microseconds per file for each stage.
+// Scan: the floor walks the tree once, sorts the paths and fills a plain list
+// box; the program scans as after "Ordner wählen" (ScanFolder into a list
+// made as the main window's) until its window thread is idle,
+// that is until a click would be taken. Run: the floor reads attributes and
+// 1,500 bytes of each file, checks its target name and moves it; the program
+// runs RenameRun. Prints seconds, microseconds per file, the ratio to the
+// floor and the peak working set.
 #include <windows.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "filelist/folder_choice.h"
 #include "rename/preview.h"
 #include "rename/rename_run.h"
 #include "runtime/directories.h"
@@ -40,6 +51,15 @@ void Write(const std::string& path, const std::string& bytes) {
   CloseHandle(file);
 }
 
+void WriteTree(const std::string& root) {
+  CreateDirectoryA(root.c_str(), nullptr);
+  for (int i = 0; i < fileCount; ++i) {
+    const std::string folder = root + "\\f" + std::to_string(i / perFolder);
+    if (i % perFolder == 0) CreateDirectoryA(folder.c_str(), nullptr);
+    Write(folder + "\\track" + std::to_string(i) + ".mp3", Mp3(i));
+  }
+}
+
 void RemoveTree(const std::string& folder) {
   WIN32_FIND_DATAA entry;
   HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
@@ -55,6 +75,58 @@ void RemoveTree(const std::string& folder) {
     FindClose(find);
   }
   RemoveDirectoryA(folder.c_str());
+}
+
+// The floor's walk: one listing per folder, the audio files by their ending.
+void Walk(const std::string& folder, std::vector<std::string>& files) {
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = entry.cFileName;
+    if (name == "." || name == "..") continue;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      Walk(folder + "\\" + name, files);
+    } else if (name.size() > 4) {
+      const std::string ending = name.substr(name.size() - 4);
+      if (lstrcmpiA(ending.c_str(), ".mp3") == 0 || lstrcmpiA(ending.c_str(), ".ogg") == 0)
+        files.push_back(folder + "\\" + name);
+    }
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+}
+
+std::vector<std::string> FloorScan(const std::string& root, HWND plainList) {
+  std::vector<std::string> files;
+  Walk(root, files);
+  std::sort(files.begin(), files.end(),
+            [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
+  RunOnWindowThread([&] {
+    SendMessageA(plainList, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(plainList, LB_INITSTORAGE, files.size(), files.size() * 64);
+    for (const std::string& file : files) SendMessageA(plainList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(file.c_str()));
+    SendMessageA(plainList, WM_SETREDRAW, TRUE, 0);
+    UpdateWindow(plainList);
+  });
+  return files;
+}
+
+void FloorRun(const std::vector<std::string>& files) {
+  std::vector<char> head(1500);
+  for (const std::string& file : files) {
+    if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD read = 0;
+    ReadFile(handle, head.data(), static_cast<DWORD>(head.size()), &read, nullptr);
+    CloseHandle(handle);
+    // The title frame's text, as the generator wrote it.
+    const std::string title(head.data() + 21, static_cast<std::size_t>(static_cast<unsigned char>(head[17]) - 1));
+    const std::string base = file.substr(0, file.rfind('\\') + 1) + "07 Band - " + title;
+    std::string target = base + ".mp3";
+    for (int n = 1; GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
+      target = base + " (" + std::to_string(n) + ").mp3";
+    MoveFileA(file.c_str(), target.c_str());
+  }
 }
 
 // Presses OK in the two boxes of the run, the question and the report, as
@@ -74,53 +146,85 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+template <typename Work>
+double Timed(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return Seconds(start);
+}
+
 void Report(const char* stage, double seconds) {
-  std::printf("%-28s %8.2f s %10.1f us/file\n", stage, seconds, seconds * 1e6 / fileCount);
+  std::printf("%-34s %8.2f s %10.1f us/file\n", stage, seconds, seconds * 1e6 / fileCount);
+  std::fflush(stdout);
+}
+
+void Compare(const char* stage, double program, double floor) {
+  Report(stage, program);
+  std::printf("%-34s %8.2f\n", "  ratio to the floor", program / floor);
+  std::fflush(stdout);
+}
+
+void ReportMemory(const char* when) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  std::printf("%-34s %8.1f MB\n", when, counters.PeakWorkingSetSize / 1048576.0);
   std::fflush(stdout);
 }
 
 void Run() {
   ConnectProgramThread();
+  const Text format = "%4 %2 - %1";
   OpenSampleMainWindow();
   const HINSTANCE module = GetModuleHandleA(nullptr);
-  HWND fileList = CreateControl("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 100, 3,
-                                290, 127, MainWindow(), 0, module, 0);
-  const Text format = "%4 %2 - %1";
-  HWND formatEdit = CreateControl("EDIT", format, WS_CHILD, 0, 0, 10, 10, MainWindow(), 0, module, 0);
-  HWND previewLabel = CreateLabel(MainWindow(), "", 0, 0, 10, 10);
-  RefreshPreview(formatEdit, previewLabel);
+  // The main window's list as the program makes it.
+  struct {
+    HWND window, fileList, formatEdit, previewLabel;
+  } window{MainWindow(),
+           CreateControl("LISTBOX", "",
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                             LBS_SORT | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                         100, 3, 290, 127, MainWindow(), 0, module, 0),
+           CreateControl("EDIT", format, WS_CHILD, 0, 0, 10, 10, MainWindow(), 0, module, 0),
+           CreateLabel(MainWindow(), "", 0, 0, 10, 10)};
+  RefreshPreview(window.formatEdit, window.previewLabel);
+  HWND plainList = CreateControl("LISTBOX", "", WS_CHILD | WS_VSCROLL | LBS_HASSTRINGS, 0, 0, 290, 127, window.window,
+                                 0, module, 0);
 
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
+  const std::string floorRoot = std::string(temp) + "lirenno-bench-floor";
   const std::string root = std::string(temp) + "lirenno-bench";
+  RemoveTree(floorRoot);
   RemoveTree(root);
-  CreateDirectoryA(root.c_str(), nullptr);
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < fileCount; ++i) {
-    const std::string folder = root + "\\f" + std::to_string(i / perFolder);
-    if (i % perFolder == 0) CreateDirectoryA(folder.c_str(), nullptr);
-    Write(folder + "\\track" + std::to_string(i) + ".mp3", Mp3(i));
-  }
-  Report("writing the tree", Seconds(start));
-
+  Report("writing the two trees", Timed([&] {
+           WriteTree(floorRoot);
+           WriteTree(root);
+         }));
   LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
-  ChangeDirectory(root);
-  // The steps of ScanFolder, one by one.
-  start = std::chrono::steady_clock::now();
-  ScanFiles({"*.ogg", "*.mp3"}, true);
-  Report("folder scan", Seconds(start));
-  start = std::chrono::steady_clock::now();
-  FillFromPending(fileList);
-  Report("filling the list box", Seconds(start));
-  start = std::chrono::steady_clock::now();
-  RemoveAdjacentDuplicates(fileList);
-  Report("removing duplicates", Seconds(start));
+  ReportMemory("peak working set before the scan");
 
+  std::vector<std::string> floorFiles;
+  const double floorScan = Timed([&] { floorFiles = FloorScan(floorRoot, plainList); });
+  Report("floor: walk and list", floorScan);
+  ChangeDirectory(root);
+  const double scan = Timed([&] {
+    ScanFolder(window.fileList);
+    // Runs once the window thread has nothing else to do.
+    RunStepsOnWindowThread([] { return false; });
+  });
+  Compare("program: scan and list, until idle", scan, floorScan);
+  std::printf("%-34s %8d\n", "  entries listed", EntryCount(window.fileList));
+  ReportMemory("peak working set, list filled");
+
+  const double floorRun = Timed([&] { FloorRun(floorFiles); });
+  Report("floor: rename", floorRun);
   std::thread user(AnswerBoxes);
-  start = std::chrono::steady_clock::now();
-  RenameRun(fileList, format, root + "\\notag.txt", root);
-  Report("rename run", Seconds(start));
+  const double run = Timed([&] { RenameRun(window.fileList, format, root + "\\notag.txt", root); });
   user.join();
+  Compare("program: rename run", run, floorRun);
+  ReportMemory("peak working set after the run");
+  ChangeDirectory(temp);
+  RemoveTree(floorRoot);
   RemoveTree(root);
 }
 

@@ -27,7 +27,7 @@ std::optional<std::int32_t> Attributes(const Text& path) {
 std::unique_ptr<ByteSource> ProgramFileSystem::Open(const Text& path) {
   // The library opens the file at each read; a file that is not there
   // simply gives no bytes.
-  return std::make_unique<ProSpeedSource>(path);
+  return std::make_unique<ProSpeedSource>(path, call_);
 }
 
 bool ProgramFileSystem::Exists(const Text& path) { return NameTaken(path); }

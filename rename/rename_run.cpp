@@ -1,5 +1,7 @@
 #include "rename/rename_run.h"
 
+#include <optional>
+
 #include "rename/engine.h"
 #include "rename/preview.h"
 #include "rename/program_file_system.h"
@@ -7,7 +9,9 @@
 #include "runtime/directories.h"
 #include "runtime/file_slots.h"
 #include "runtime/io_result.h"
+#include "runtime/library_call.h"
 #include "runtime/window_services.h"
+#include "runtime/window_thread.h"
 #include "tags/prospeed_source.h"
 #include "ui/file_list.h"
 
@@ -15,6 +19,11 @@ namespace {
 
 // The slot of notag.txt for the whole run.
 constexpr int kNoTagSlot = 4;
+
+// The entries are renamed on the window thread, which owns the list and
+// makes the library's calls, in steps of about this many milliseconds:
+// between them it paints and takes input (which the busy program loses).
+constexpr DWORD kStepMs = 30;
 
 }  // namespace
 
@@ -28,23 +37,37 @@ void RenameRun(HWND list, const Text& format, const Text& noTagPath, const Text&
   bool listSaved = LastIoResult() == 0;
   int untaggedCount = 0;
   int refusedCount = 0;
+  std::optional<LibraryCallResult> libraryFailure;
   {
     ShrinkingList shown(list);
-    ProgramFileSystem files;
+    ProgramFileSystem files(CallLibraryInRequest);
     RenameSettings settings{format};
-    settings.search = FindBytesInLibrary;
-    while (EntryCount(list) != 0) {
-      const Text entry = EntryAt(list, 0);
-      const EntryOutcome outcome = RenameEntry(files, entry, settings).outcome;
-      if (outcome == EntryOutcome::noTitle || IsRefused(outcome)) {
-        WriteLine(kNoTagSlot, entry);
-        listSaved = LastIoResult() == 0 && listSaved;
-        ++(IsRefused(outcome) ? refusedCount : untaggedCount);
-      }
-      DeleteTopEntry(list);
-      shown.EntryRemoved();
-    }
+    settings.search = FindBytesInLibraryInRequest;
+    RunStepsOnWindowThread([&] {
+      const DWORD start = GetTickCount();
+      do {
+        if (EntryCount(list) == 0) return false;
+        const Text entry = EntryAt(list, 0);
+        EntryOutcome outcome;
+        try {
+          outcome = RenameEntry(files, entry, settings).outcome;
+        } catch (const LibraryCallResult& failure) {
+          libraryFailure = failure;
+          return false;
+        }
+        if (outcome == EntryOutcome::noTitle || IsRefused(outcome)) {
+          WriteLine(kNoTagSlot, entry);
+          listSaved = LastIoResult() == 0 && listSaved;
+          ++(IsRefused(outcome) ? refusedCount : untaggedCount);
+        }
+        DeleteTopEntry(list);
+        shown.EntryRemoved();
+      } while (GetTickCount() - start < kStepMs);
+      return true;
+    });
   }
+  // Raised here, where it ends the program.
+  if (libraryFailure) RaiseLibraryFailure(*libraryFailure);
   CloseFile(kNoTagSlot);
   ChangeDirectory(startFolder);
   const ClosingReport report = ClosingReportFor(totalCount, untaggedCount, refusedCount, listSaved);

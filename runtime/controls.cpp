@@ -1,6 +1,8 @@
 // Controls: created and removed on the window thread, read and changed by
 // the program thread directly.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "runtime/pending_list.h"
 #include "runtime/window_services.h"
@@ -100,8 +102,23 @@ void AddPendingToListBox(HWND listBox) {
   // Drawn once at the end: redrawing after each of thousands of entries
   // would take far longer than adding them.
   SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
-  for (const Text& entry : PendingList())
-    SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+  // In the list's own order, so that each entry lands at the end of a sorted
+  // list box (whose place it still finds) instead of moving those after it;
+  // stable, so that entries it takes for equal keep the order of their
+  // arrival. Room is made for all of them at once.
+  std::vector<const Text*> entries;
+  entries.reserve(PendingList().size());
+  std::size_t bytes = 0;
+  for (const Text& entry : PendingList()) {
+    entries.push_back(&entry);
+    bytes += entry.size() + 1;
+  }
+  if (GetWindowLongA(listBox, GWL_STYLE) & LBS_SORT)
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Text* a, const Text* b) { return lstrcmpiA(a->c_str(), b->c_str()) < 0; });
+  SendMessageA(listBox, LB_INITSTORAGE, entries.size(), bytes);
+  for (const Text* entry : entries)
+    SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry->c_str()));
   SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(listBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }

@@ -60,6 +60,17 @@ std::int32_t CallLibrary(const Text& library, const Text& function,
   // window thread; the error is raised here, on the thread that asked.
   LibraryCallResult result;
   RunOnWindowThread([&] { result = CallLibraryHere(library, function, arguments); });
-  if (result.error != 0) FatalError(result.error, result.detail);
+  if (result.error != 0) RaiseLibraryFailure(result);
   return result.value;
 }
+
+std::int32_t CallLibraryInRequest(const Text& library, const Text& function,
+                                  std::span<const std::int32_t> arguments) {
+  LibraryCallResult result = CallLibraryHere(library, function, arguments);
+  if (result.error == 0) return result.value;
+  if (ErrorMode() != -1) throw result;
+  RaiseLibraryFailure(result);
+  return -1;
+}
+
+void RaiseLibraryFailure(const LibraryCallResult& failure) { FatalError(failure.error, failure.detail); }

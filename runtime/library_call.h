@@ -34,3 +34,15 @@ LibraryCallResult CallLibraryHere(const Text& library, const Text& function,
 // detail); gives -1 when the error is silenced.
 std::int32_t CallLibrary(const Text& library, const Text& function,
                          std::span<const std::int32_t> arguments);
+
+// CallLibrary for work that the window thread carries out while the program
+// thread waits for it: the call is made right there. A fatal error cannot
+// end the program from the window thread, so a failure that would show its
+// box is thrown as LibraryCallResult for the program thread to raise with
+// RaiseLibraryFailure; a silenced one is recorded and gives -1.
+std::int32_t CallLibraryInRequest(const Text& library, const Text& function,
+                                  std::span<const std::int32_t> arguments);
+void RaiseLibraryFailure(const LibraryCallResult& failure);
+
+using LibraryCaller = std::int32_t (*)(const Text& library, const Text& function,
+                                       std::span<const std::int32_t> arguments);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "runtime/text.h"
@@ -21,6 +22,7 @@ inline constexpr int kStyleProgramHandled = 1 << 9;  // close and keys become in
 inline constexpr UINT kRunRequest = WM_APP + 1;       // lParam: const std::function<void()>*
 inline constexpr UINT kFillListBoxRequest = WM_APP + 2;  // wParam: the list box
 inline constexpr UINT kRaiseOwnedFrames = WM_APP + 3;    // to a frame that was activated
+inline constexpr UINT kStepsRequest = WM_APP + 4;        // lParam: const std::function<bool()>*
 
 struct WindowState {
   DWORD windowThreadId = 0;
@@ -29,6 +31,8 @@ struct WindowState {
   HWND requestWindow = nullptr;
   HANDLE inputEvent = nullptr;     // auto-reset; set only for a waiting program thread
   HANDLE listFilledEvent = nullptr;  // auto-reset; a list box holds the pending list
+  HANDLE stepsDoneEvent = nullptr;   // auto-reset; the last step has run
+  const std::function<bool()>* steps = nullptr;  // run by the message loop while set
 
   std::atomic<HWND> mainWindow{nullptr};
   int styleFlags = kStyleMaximizeBox | kStyleMinimizeBox | kStyleSizingBorder | kStyleSystemMenu;

@@ -19,6 +19,9 @@ LRESULT CALLBACK RequestProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     case kRunRequest:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
       return 0;
+    case kStepsRequest:
+      windowState.steps = reinterpret_cast<const std::function<bool()>*>(lParam);
+      return 0;
     case kFillListBoxRequest:
       AddPendingToListBox(reinterpret_cast<HWND>(wParam));
       SetEvent(windowState.listFilledEvent);
@@ -91,9 +94,22 @@ bool HandleDialogKeys(MSG& message) {
   return HandleEnter(dialog, message) || IsDialogMessageA(dialog, &message);
 }
 
+void RunStep() {
+  if ((*windowState.steps)()) return;
+  windowState.steps = nullptr;
+  SetEvent(windowState.stepsDoneEvent);
+}
+
 int RunMessageLoop() {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  for (;;) {
+    // Peeking handles the messages sent to this thread; a step waits for
+    // every other message, painting included.
+    if (windowState.steps && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      RunStep();
+      continue;
+    }
+    if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
     if (HandleDialogKeys(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
@@ -108,6 +124,7 @@ void ReleaseAll(HANDLE programThread) {
   ReleaseFonts();
   CloseHandle(windowState.inputEvent);
   CloseHandle(windowState.listFilledEvent);
+  CloseHandle(windowState.stepsDoneEvent);
   CoUninitialize();
 }
 
@@ -120,8 +137,10 @@ int RunWindowSystem(void (*programMain)()) {
   windowState.screenHeight = GetSystemMetrics(SM_CYSCREEN);
   windowState.inputEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   windowState.listFilledEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  windowState.stepsDoneEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   CoInitialize(nullptr);
-  if (!windowState.inputEvent || !windowState.listFilledEvent || !CreateRequestWindow(module) ||
+  if (!windowState.inputEvent || !windowState.listFilledEvent || !windowState.stepsDoneEvent ||
+      !CreateRequestWindow(module) ||
       !RegisterFrameClasses(module))
     return 1;
   InitialiseCommonControls();
@@ -146,6 +165,17 @@ void RunOnWindowThread(const std::function<void()>& request) {
     return;
   }
   SendMessageA(windowState.requestWindow, kRunRequest, 0, reinterpret_cast<LPARAM>(&request));
+}
+
+void RunStepsOnWindowThread(const std::function<bool()>& step) {
+  if (!windowState.requestWindow) {
+    while (step()) {
+    }
+    return;
+  }
+  // The request only hands the step over; the message loop runs it.
+  PostMessageA(windowState.requestWindow, kStepsRequest, 0, reinterpret_cast<LPARAM>(&step));
+  WaitForSingleObject(windowState.stepsDoneEvent, INFINITE);
 }
 
 void ConnectProgramThread() {

@@ -12,3 +12,10 @@ int RunWindowSystem(void (*programMain)());
 // may call it; on the window thread, and before the window system runs, it
 // runs at once.
 void RunOnWindowThread(const std::function<void()>& request);
+
+// Runs step on the window thread again and again until it returns false, and
+// returns when the last step has run. Each step runs only once the window
+// thread has handled every message waiting for it (input, painting), so
+// that a long piece of work done there in short steps keeps the windows
+// alive. Program thread only; without a window system the steps run at once.
+void RunStepsOnWindowThread(const std::function<bool()>& step);

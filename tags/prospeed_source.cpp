@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "runtime/library_call.h"
-
 namespace {
 
 constexpr std::int64_t kLargestPosition = std::numeric_limits<std::int32_t>::max();
@@ -22,6 +20,16 @@ std::size_t ReadDirect(const Text& path, std::uint64_t position, std::span<std::
   if (!ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, &from)) read = 0;
   CloseHandle(file);
   return std::min<std::size_t>(read, out.size());
+}
+
+std::int32_t FindBytesWith(LibraryCaller call, std::span<const std::uint8_t> window,
+                           std::span<const std::uint8_t> pattern) {
+  const auto limit = static_cast<std::size_t>(kLargestPosition);
+  const std::int32_t arguments[] = {LibraryArgument(window.data()), 0,
+                                    static_cast<std::int32_t>(std::min(window.size(), limit)),
+                                    LibraryArgument(pattern.data()),
+                                    static_cast<std::int32_t>(std::min(pattern.size(), limit))};
+  return call("ProSpeed", "FindBytes", std::span(arguments));
 }
 
 }  // namespace
@@ -43,16 +51,15 @@ std::size_t ProSpeedSource::ReadAt(std::uint64_t position, std::span<std::uint8_
     return ReadDirect(path_, position, out.first(static_cast<std::size_t>(count)));
   const std::int32_t arguments[] = {LibraryArgument(path_.c_str()), LibraryArgument(out.data()), 0, count,
                                     static_cast<std::int32_t>(position)};
-  const std::int32_t read = position == 0 ? CallLibrary("ProSpeed", "ReadFileFast", std::span(arguments).first(4))
-                                          : CallLibrary("ProSpeed", "ReadFilePieceFast", arguments);
+  const std::int32_t read = position == 0 ? call_("ProSpeed", "ReadFileFast", std::span(arguments).first(4))
+                                          : call_("ProSpeed", "ReadFilePieceFast", std::span(arguments));
   return static_cast<std::size_t>(std::clamp(read, 0, count));
 }
 
 std::int32_t FindBytesInLibrary(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
-  const auto limit = static_cast<std::size_t>(kLargestPosition);
-  const std::int32_t arguments[] = {LibraryArgument(window.data()), 0,
-                                    static_cast<std::int32_t>(std::min(window.size(), limit)),
-                                    LibraryArgument(pattern.data()),
-                                    static_cast<std::int32_t>(std::min(pattern.size(), limit))};
-  return CallLibrary("ProSpeed", "FindBytes", arguments);
+  return FindBytesWith(CallLibrary, window, pattern);
+}
+
+std::int32_t FindBytesInLibraryInRequest(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
+  return FindBytesWith(CallLibraryInRequest, window, pattern);
 }

@@ -1,5 +1,7 @@
 #include "ui/file_list.h"
 
+#include <utility>
+
 #include "runtime/pending_list.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
@@ -23,11 +25,16 @@ void FillFromPending(HWND list) {
 void RemoveAdjacentDuplicates(HWND list) {
   // On the list's own thread: from here each of the three list messages per
   // entry would be a round trip between the threads.
+  // Each entry is read once: it is the next one's predecessor.
   RunOnWindowThread([list] {
-    for (int i = 0; i != EntryCount(list); ++i) {
-      if (TextEqual(EntryAt(list, i), EntryAt(list, i + 1))) {
+    Text previous = EntryAt(list, 0);
+    for (int i = 1; i < EntryCount(list);) {
+      Text entry = EntryAt(list, i);
+      if (TextEqual(entry, previous)) {
         SendMessageA(list, LB_DELETESTRING, i, 0);
-        --i;
+      } else {
+        previous = std::move(entry);
+        ++i;
       }
     }
   });
