@@ -6,9 +6,9 @@
 namespace {
 
 TagFields ReadTags(ByteSource& file, const Text& extension, const RenameSettings& settings) {
-  if (extension == ".mp3") return Mp3TagsFromSource(file, settings.search);
-  if (extension == ".flac") return FlacTagsFromSource(file);
-  return OggTagsFromSource(file);
+  if (extension == ".mp3") return Mp3TagsFromSource(file, settings.search, settings.encoding);
+  if (extension == ".flac") return FlacTagsFromSource(file, settings.encoding);
+  return OggTagsFromSource(file, settings.encoding);
 }
 
 // Where the entry goes, or why it cannot go anywhere. A title that lost all
@@ -18,8 +18,10 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
                       const RenameSettings& settings) {
   if (TextEqual(tags.title, Text()) && !tags.titleLost) return {EntryOutcome::noTitle, Text()};
   if (UsesLostValue(settings.format, tags)) return {EntryOutcome::lostCharacters, Text()};
-  const TargetName target = BuildTargetName(settings.format, tags, FolderOfPath(entry), extension);
-  return FindFreeName(target, entry, settings.highestNumber, [&](const Text& path) { return files.Exists(path); });
+  const TargetName target = BuildTargetName(settings.format, tags, FolderOfPath(entry, settings.rules), extension);
+  return FindFreeName(
+      target, entry, settings.highestNumber, [&](const Text& path) { return files.Exists(path); }, settings.rules,
+      settings.encoding);
 }
 
 }  // namespace
@@ -53,7 +55,9 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
   return {EntryOutcome::renamed, decision.path, Text()};
 }
 
-Text PlannedFileSystem::Key(const Text& path) const { return real_.IgnoresCase() ? LowerText(path) : path; }
+Text PlannedFileSystem::Key(const Text& path) const {
+  return real_.IgnoresCase() ? FoldedCase(path, encoding_) : path;
+}
 
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
   const Text key = Key(path);

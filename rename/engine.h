@@ -16,6 +16,10 @@ struct RenameSettings {
   // The MP3 head search; the window program hands ProSpeed.dll's in.
   ByteSearch search = FindFirstBytes;
   int highestNumber = kHighestNumber;
+  // The encoding of entries, formats and tag values alike, and what the file
+  // system lets a name be.
+  TextEncoding encoding = TextEncoding::cp1252;
+  NameRules rules;
 };
 
 struct EntryResult {
@@ -32,10 +36,12 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
 
 // Reads from another file system and keeps renames in memory: a plan made
 // on it is what a run on the real one does, numbering included, as long as
-// the real one refuses nothing.
+// the real one refuses nothing. Names that differ in case only are compared
+// in the run's encoding where the real one ignores case.
 class PlannedFileSystem : public FileSystem {
  public:
-  explicit PlannedFileSystem(FileSystem& real) : real_(real) {}
+  explicit PlannedFileSystem(FileSystem& real, TextEncoding encoding = TextEncoding::cp1252)
+      : real_(real), encoding_(encoding) {}
 
   std::unique_ptr<ByteSource> Open(const Text& path) override;
   bool Exists(const Text& path) override;
@@ -51,6 +57,7 @@ class PlannedFileSystem : public FileSystem {
   std::optional<Text> RealName(const Text& path) const;
 
   FileSystem& real_;
+  TextEncoding encoding_;
   std::map<Text, Text> movedHere_;  // key of the new name: the real name
   std::set<Text> movedAway_;        // keys of names no longer there
 };

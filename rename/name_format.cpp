@@ -15,8 +15,8 @@ NameValues ValuesOf(const TagFields& tags) {
 
 }  // namespace
 
-Text FolderOfPath(const Text& path) {
-  std::size_t slash = path.rfind('\\');
+Text FolderOfPath(const Text& path, const NameRules& rules) {
+  std::size_t slash = path.rfind(rules.separator);
   return slash == Text::npos ? Text() : path.substr(0, slash + 1);
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 // Turns the user's name format into the target path of one audio file:
 // %1 title, %2 artist, %3 album, %4 track.
+#include "rename/name_rules.h"
 #include "runtime/text.h"
 #include "tags/tag_fields.h"
 
-// Up to and including the last backslash; empty when there is none.
-Text FolderOfPath(const Text& path);
+// Up to and including the last separator of the rules; empty when there is
+// none.
+Text FolderOfPath(const Text& path, const NameRules& rules = {});
 
 // Four replace-all passes, %1 to %4 in this order, each over the result of
 // the one before.
 Text ExpandPlaceholders(const Text& format, const Text& title, const Text& artist, const Text& album,
                         const Text& track);
 
-// A target in its three parts: the file's folder (ending in a backslash),
+// A target in its three parts: the file's folder (ending in its separator),
 // the name body made from the format, and the extension.
 struct TargetName {
   Text folder;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+
+#include "tags/utf8.h"
 
 namespace {
 
@@ -70,17 +73,17 @@ void Put(Text& out, char32_t c) {
   out += Cp1252Char(c);
 }
 
-bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+// The five bytes that code page 1252 leaves free are kept as themselves,
+// beyond the range of Unicode so that no decoded character is taken for one.
+constexpr char32_t kFreeByteBase = 0x110000;
 
-// Length of the sequence that a UTF-8 lead byte opens; 0 for a byte that
-// opens none (a continuation byte, C0 and C1 which can only be overlong, or
-// F5 and above which lie beyond U+10FFFF).
-std::size_t SequenceLength(std::uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+bool IsFreeByte(char32_t c) { return c >= kFreeByteBase + 0x80 && c < kFreeByteBase + 0xA0; }
+
+void PutUtf8(Text& out, char32_t c) {
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  if (surrogate) out += kLostChar;
+  else if (IsControl(c) || (c >= 0x80 && c <= 0x9F) || IsFreeByte(c)) out += '#';
+  else AppendUtf8(out, c);
 }
 
 }  // namespace
@@ -93,15 +96,72 @@ Text BytesText(std::span<const std::uint8_t> bytes) {
   return Text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-Text Latin1Text(std::span<const std::uint8_t> bytes) {
-  Text out = BytesText(bytes);
-  for (char& c : out)
-    if (IsControl(static_cast<std::uint8_t>(c))) c = '#';
+CodePoints Latin1CodePoints(std::span<const std::uint8_t> bytes) {
+  CodePoints out;
+  out.reserve(bytes.size());
+  for (std::uint8_t b : bytes) {
+    const bool high = b >= 0x80 && b <= 0x9F;
+    out += !high ? char32_t{b} : kHighCharacters[b - 0x80] != 0 ? kHighCharacters[b - 0x80] : kFreeByteBase + b;
+  }
   return out;
 }
 
-Text TagValue(const Text& decoded) {
-  if (TrimBlanks(decoded).empty()) return Text();
+CodePoints Utf8OrLatin1CodePoints(std::span<const std::uint8_t> bytes) {
+  CodePoints out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::optional<Utf8Char> at = Utf8At(bytes, i);
+    if (!at) return Latin1CodePoints(bytes);
+    out += at->c;
+    i += at->length;
+  }
+  return out;
+}
+
+CodePoints Utf16CodePoints(std::span<const std::uint8_t> bytes, bool bigEndian) {
+  std::size_t count = bytes.size() / 2;
+  auto unit = [&](std::size_t i) -> char32_t {
+    std::uint8_t high = bytes[2 * i + (bigEndian ? 0 : 1)], low = bytes[2 * i + (bigEndian ? 1 : 0)];
+    return static_cast<char32_t>(high << 8 | low);
+  };
+  auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  CodePoints out;
+  for (std::size_t i = 0; i < count; ++i) {
+    char32_t u = unit(i);
+    if (u == 0) break;
+    if (isHigh(u) && i + 1 < count && isLow(unit(i + 1))) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+      ++i;
+    }
+    out += u;
+  }
+  return out;
+}
+
+Text EncodedText(std::u32string_view chars, TextEncoding encoding) {
+  Text out;
+  for (char32_t c : chars) {
+    if (encoding == TextEncoding::utf8) PutUtf8(out, c);
+    else if (IsFreeByte(c)) out += static_cast<char>(c - kFreeByteBase);
+    else Put(out, c);
+  }
+  return out;
+}
+
+Text Latin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
+  return EncodedText(Latin1CodePoints(bytes), encoding);
+}
+
+Text Utf8OrLatin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
+  return EncodedText(Utf8OrLatin1CodePoints(bytes), encoding);
+}
+
+Text Utf16Text(std::span<const std::uint8_t> bytes, bool bigEndian, TextEncoding encoding) {
+  return EncodedText(Utf16CodePoints(bytes, bigEndian), encoding);
+}
+
+Text TagValue(const Text& decoded, TextEncoding encoding) {
+  if (TrimBlanksIn(decoded, encoding).empty()) return Text();
   Text value = decoded;
   std::replace(value.begin(), value.end(), '\t', '#');
   return value;
@@ -114,45 +174,4 @@ char Cp1252Char(char32_t c) {
   const BaseLetter* at = std::lower_bound(std::begin(kBaseLetters), end, c,
                                           [](const BaseLetter& row, char32_t x) { return row.letter < x; });
   return at != end && at->letter == c ? static_cast<char>(at->base) : kLostChar;
-}
-
-Text Cp1252FromUtf8OrBytes(std::span<const std::uint8_t> bytes) {
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  Text out;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t length = SequenceLength(bytes[i]);
-    if (length == 0 || length > bytes.size() - i) return Latin1Text(bytes);
-    char32_t c = length == 1 ? bytes[i] : bytes[i] & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      if (!IsContinuation(bytes[i + k])) return Latin1Text(bytes);
-      c = c << 6 | (bytes[i + k] & 0x3F);
-    }
-    bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    if (c < kSmallest[length] || c > 0x10FFFF || surrogate) return Latin1Text(bytes);
-    Put(out, c);
-    i += length;
-  }
-  return out;
-}
-
-Text Cp1252FromUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
-  std::size_t count = bytes.size() / 2;
-  auto unit = [&](std::size_t i) -> char32_t {
-    std::uint8_t high = bytes[2 * i + (bigEndian ? 0 : 1)], low = bytes[2 * i + (bigEndian ? 1 : 0)];
-    return static_cast<char32_t>(high << 8 | low);
-  };
-  auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
-  auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
-  Text out;
-  for (std::size_t i = 0; i < count; ++i) {
-    char32_t u = unit(i);
-    if (u == 0) break;
-    if (isHigh(u) && i + 1 < count && isLow(unit(i + 1))) {
-      u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-      ++i;
-    }
-    Put(out, u);  // a lone surrogate is no character: lost
-  }
-  return out;
 }

@@ -20,7 +20,7 @@ constexpr std::size_t kFlacHeadBytes = 4096;
 
 }  // namespace
 
-TagFields FlacTagsFromSource(ByteSource& file) {
+TagFields FlacTagsFromSource(ByteSource& file, TextEncoding encoding) {
   ForwardReader reader(file, kFlacHeadBytes);
   std::span<const std::uint8_t> magic = reader.At(0, kFlacMagic.size());
   if (!std::equal(magic.begin(), magic.end(), kFlacMagic.begin(), kFlacMagic.end())) return {};
@@ -32,8 +32,8 @@ TagFields FlacTagsFromSource(ByteSource& file) {
     // 24 bits: a block, the comments too, stays below 16 MiB.
     std::uint32_t length = header[1] << 16 | header[2] << 8 | header[3];
     if (type == kVorbisCommentBlock) {
-      TagFields tags = CommentListFields(reader.At(position + kBlockHeaderBytes, length));
-      if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
+      TagFields tags = CommentListFields(reader.At(position + kBlockHeaderBytes, length), encoding);
+      if (!TextEqual(tags.title, Text())) FinishTagFields(tags, encoding);
       return tags;
     }
     if (type == kInvalidBlock || (header[0] & kLastBlock)) return {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "runtime/byte_search.h"
 #include "runtime/numbers.h"
 #include "tags/cp1252.h"
 #include "tags/tag_cleanup.h"
@@ -49,16 +50,18 @@ std::uint32_t FrameSize(std::span<const std::uint8_t> header, std::uint8_t versi
 
 bool IsFrameIdChar(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-Text DecodeFrameText(std::uint8_t encoding, std::span<const std::uint8_t> text) {
-  switch (encoding) {
-    case 0: return Latin1Text(UpToZeroByte(text));
+// The frame's encoding byte decides how its text is decoded; written in the
+// output encoding.
+Text DecodeFrameText(std::uint8_t frameEncoding, std::span<const std::uint8_t> text, TextEncoding encoding) {
+  switch (frameEncoding) {
+    case 0: return Latin1Text(UpToZeroByte(text), encoding);
     case 1: {
       bool bigEndian = text.size() >= 2 && text[0] == 0xFE && text[1] == 0xFF;
       bool littleEndian = text.size() >= 2 && text[0] == 0xFF && text[1] == 0xFE;
-      return Cp1252FromUtf16(text.subspan(bigEndian || littleEndian ? 2 : 0), bigEndian);
+      return Utf16Text(text.subspan(bigEndian || littleEndian ? 2 : 0), bigEndian, encoding);
     }
-    case 2: return Cp1252FromUtf16(text, true);
-    case 3: return Cp1252FromUtf8OrBytes(UpToZeroByte(text));
+    case 2: return Utf16Text(text, true, encoding);
+    case 3: return Utf8OrLatin1Text(UpToZeroByte(text), encoding);
     default: return Text();
   }
 }
@@ -66,7 +69,7 @@ Text DecodeFrameText(std::uint8_t encoding, std::span<const std::uint8_t> text) 
 // The text of a text frame from its header and its data (as far as the bytes
 // go); empty for compressed or encrypted data, which cannot be read here.
 Text FrameText(std::uint8_t version, std::uint8_t tagFlags, std::span<const std::uint8_t> header,
-               std::span<const std::uint8_t> data) {
+               std::span<const std::uint8_t> data, TextEncoding encoding) {
   std::size_t skip = 0;
   std::vector<std::uint8_t> restored;
   if (version == 3) {
@@ -86,7 +89,7 @@ Text FrameText(std::uint8_t version, std::uint8_t tagFlags, std::span<const std:
     }
   }
   if (data.size() <= skip) return Text();
-  return TagValue(DecodeFrameText(data[skip], data.subspan(skip + 1)));
+  return TagValue(DecodeFrameText(data[skip], data.subspan(skip + 1), encoding), encoding);
 }
 
 std::span<const std::string_view, 4> WantedIds(std::uint8_t version) {
@@ -113,8 +116,8 @@ std::optional<std::size_t> FirstFrame(std::span<const std::uint8_t> body, std::u
 
 // A field ends at its first zero byte: taggers leave older bytes after it,
 // and a zero inside a name would cut the target path short at that point.
-Text FieldText(std::span<const std::uint8_t> trailer, std::size_t offset) {
-  return TagValue(TrimBlanks(Latin1Text(UpToZeroByte(trailer.subspan(offset, 30)))));
+Text FieldText(std::span<const std::uint8_t> trailer, std::size_t offset, TextEncoding encoding) {
+  return TagValue(TrimBlanksIn(Latin1Text(UpToZeroByte(trailer.subspan(offset, 30)), encoding), encoding), encoding);
 }
 
 // Only a tag's track text goes through NumberOrText.
@@ -125,12 +128,12 @@ TagFields FieldsOf(std::span<const std::uint8_t> head, const Id3v2Frames& frames
 
 // The trailer's fields, all of them, when the tag gave no title and the
 // trailer has one; then the cleanup.
-TagFields Finished(TagFields tags, std::span<const std::uint8_t> trailer) {
+TagFields Finished(TagFields tags, std::span<const std::uint8_t> trailer, TextEncoding encoding) {
   if (TextEqual(tags.title, Text())) {
-    TagFields old = Id3v1Fields(trailer);
+    TagFields old = Id3v1Fields(trailer, encoding);
     if (!TextEqual(old.title, Text())) tags = old;
   }
-  if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
+  if (!TextEqual(tags.title, Text())) FinishTagFields(tags, encoding);
   return tags;
 }
 
@@ -144,8 +147,8 @@ bool NeedsRest(const Id3v2Frames& frames) {
 }  // namespace
 
 std::int32_t FindFirstBytes(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
-  auto at = std::search(window.begin(), window.end(), pattern.begin(), pattern.end());
-  return at == window.end() ? -1 : static_cast<std::int32_t>(at - window.begin());
+  // Tag windows stay far below 2 GiB.
+  return static_cast<std::int32_t>(FindPattern(window, pattern));
 }
 
 bool HasId3v2Header(std::span<const std::uint8_t> head) {
@@ -167,7 +170,7 @@ std::vector<std::uint8_t> Resynchronised(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search) {
+Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search, TextEncoding encoding) {
   Id3v2Frames frames;
   const std::size_t tagBytes = Id3v2TagBytes(tag);
   if (tagBytes == 0) return frames;
@@ -204,7 +207,7 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
     if (int i = WantedIndex(header.first(layout.idBytes), version); i >= 0 && !frames.found[i]) {
       frames.found[i] = true;
       frames.clipped[i] = clipped;
-      frames.texts[i] = FrameText(version, flags, header, data);
+      frames.texts[i] = FrameText(version, flags, header, data, encoding);
     }
     if (clipped) break;
     pos += layout.headerBytes + data.size();
@@ -216,12 +219,13 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
     head.insert(head.end(), body.begin(), body.begin() + std::min(body.size(), kMp3HeadBytes - kId3v2HeaderBytes));
     std::span<const std::string_view, 4> ids = WantedIds(version);
     for (std::size_t i = 0; i < ids.size(); ++i)
-      if (!frames.found[i]) frames.texts[i] = Id3v2FrameText(head, ids[i], search);
+      if (!frames.found[i]) frames.texts[i] = Id3v2FrameText(head, ids[i], search, encoding);
   }
   return frames;
 }
 
-Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search) {
+Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search,
+                    TextEncoding encoding) {
   head = head.first(std::min(head.size(), kMp3HeadBytes));
   if (head.size() < kId3v2HeaderBytes) return Text();
   const std::uint8_t version = head[3];
@@ -232,38 +236,32 @@ Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId
   if (pos > head.size() || head.size() - pos <= layout.headerBytes) return Text();
   std::span<const std::uint8_t> header = head.subspan(pos, layout.headerBytes);
   std::span<const std::uint8_t> data = head.subspan(pos + layout.headerBytes);
-  return FrameText(version, head[5], header, data.first(std::min<std::size_t>(data.size(), FrameSize(header, version))));
+  return FrameText(version, head[5], header, data.first(std::min<std::size_t>(data.size(), FrameSize(header, version))),
+                   encoding);
 }
 
-TagFields Id3v1Fields(std::span<const std::uint8_t> trailer) {
+TagFields Id3v1Fields(std::span<const std::uint8_t> trailer, TextEncoding encoding) {
   if (trailer.size() < kId3v1Bytes) return {};
   trailer = trailer.last(kId3v1Bytes);
   if (UpperText(BytesText(trailer.first(3))) != "TAG") return {};
-  TagFields tags{FieldText(trailer, 3), FieldText(trailer, 33), FieldText(trailer, 63), Text()};
+  TagFields tags{FieldText(trailer, 3, encoding), FieldText(trailer, 33, encoding), FieldText(trailer, 63, encoding),
+                 Text()};
   // Only ID3v1.1 keeps a track: a zero byte ends the comment before it. In
   // ID3v1.0 byte 126 is the comment's last letter.
   if (trailer[125] == 0 && trailer[126] != 0) tags.track = IntToText(trailer[126]);
   return tags;
 }
 
-Text NumberOrText(const Text& s) {
-  if (s.find_first_of(".,") != Text::npos) return IsNumberish(s) ? RealToText(LeadingDecimal(s)) : s;
-  Text t = TrimBlanks(s);
-  int first = FirstCode(t);
-  if (first == '$' || first == '&' || first == '%') return IntToText(TextToInt(s));
-  return IsNumberish(t) ? RealToText(LeadingDecimal(t)) : s;
-}
-
 TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
-                           const ByteSearch& search) {
+                           const ByteSearch& search, TextEncoding encoding) {
   head = head.first(std::min(head.size(), kMp3HeadBytes));
-  return Finished(FieldsOf(head, Id3v2TagFrames(head, search)), trailer);
+  return Finished(FieldsOf(head, Id3v2TagFrames(head, search, encoding)), trailer, encoding);
 }
 
-TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search) {
+TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search, TextEncoding encoding) {
   std::vector<std::uint8_t> tag(kMp3HeadBytes);
   tag.resize(file.ReadAt(0, tag));
-  Id3v2Frames frames = Id3v2TagFrames(tag, search);
+  Id3v2Frames frames = Id3v2TagFrames(tag, search, encoding);
   const std::int64_t size = file.Size();
   const std::size_t tagBytes = Id3v2TagBytes(tag);
   if (NeedsRest(frames) && size > static_cast<std::int64_t>(tag.size())) {
@@ -279,7 +277,7 @@ TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search) {
       tag.resize(have + got);
       if (ended) break;  // the file ends here
     }
-    frames = Id3v2TagFrames(tag, search);
+    frames = Id3v2TagFrames(tag, search, encoding);
   }
   TagFields tags = FieldsOf(tag, frames);
   std::array<std::uint8_t, kId3v1Bytes> trailer{};
@@ -289,5 +287,5 @@ TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search) {
   if (TextEqual(tags.title, Text()) && size >= static_cast<std::int64_t>(tagBytes + kId3v1Bytes) &&
       file.ReadAt(static_cast<std::uint64_t>(size) - kId3v1Bytes, trailer) == kId3v1Bytes)
     tail = trailer;
-  return Finished(tags, tail);
+  return Finished(tags, tail, encoding);
 }

@@ -12,6 +12,8 @@
 #include "runtime/text.h"
 #include "tags/byte_source.h"
 #include "tags/tag_fields.h"
+#include "tags/text_encoding.h"
+#include "tags/track_number.h"
 
 // How much of the file's start is read first, and the trailer's size.
 inline constexpr std::size_t kMp3HeadBytes = 1500;
@@ -31,7 +33,7 @@ inline constexpr std::array<std::string_view, 4> frameIdsV22{"TRK", "TAL", "TP1"
 using ByteSearch =
     std::function<std::int32_t(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern)>;
 
-// The search done in this process.
+// The search done in this process: FindPattern's.
 std::int32_t FindFirstBytes(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern);
 
 // "ID3" at the start, case-sensitive: the file begins with an ID3v2 tag.
@@ -60,31 +62,30 @@ struct Id3v2Frames {
 // all of it), walked by the frame headers. Where the walk meets bytes that
 // are no frame header, the frames not yet seen are looked for the old way,
 // by search in the first kMp3HeadBytes. Blank texts count as empty.
-Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search);
+Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search,
+                           TextEncoding encoding = TextEncoding::cp1252);
 
 // The decoded text of the frame frameId found by search in the first
 // kMp3HeadBytes of head (which begins with the tag header), up to its first
 // terminator; empty when the frame is absent, its header is cut off, its
 // data is compressed or encrypted, or its encoding byte is unknown. The text
 // is clipped to head.
-Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search);
+Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search,
+                    TextEncoding encoding = TextEncoding::cp1252);
 
 // Title, artist and album of an ID3v1 trailer (the last kId3v1Bytes of
 // trailer), and the track byte of an ID3v1.1 trailer; all empty without "TAG".
-TagFields Id3v1Fields(std::span<const std::uint8_t> trailer);
-
-// A track text as a number where it is one: decimals rounded by RealToText
-// (the rename run sets 0 decimal places), "$", "&" and "%" forms read by
-// TextToInt, other texts unchanged.
-Text NumberOrText(const Text& s);
+TagFields Id3v1Fields(std::span<const std::uint8_t> trailer, TextEncoding encoding = TextEncoding::cp1252);
 
 // The MP3 tags of a file from its first bytes alone (the frames in them) and
 // its last kId3v1Bytes, used when the frames give no title and the trailer
 // has one. Finished by FinishTagFields when the title is not empty.
 TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
-                           const ByteSearch& search = FindFirstBytes);
+                           const ByteSearch& search = FindFirstBytes,
+                           TextEncoding encoding = TextEncoding::cp1252);
 
 // The MP3 tags of a file, read from it piece by piece: its first
 // kMp3HeadBytes; the rest of the tag only when a wanted frame is not wholly
 // in them; the trailer only when the tag gives no title.
-TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search = FindFirstBytes);
+TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search = FindFirstBytes,
+                            TextEncoding encoding = TextEncoding::cp1252);

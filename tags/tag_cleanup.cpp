@@ -1,19 +1,22 @@
 #include "tags/tag_cleanup.h"
 
-#include "runtime/numbers.h"
 #include "tags/cp1252.h"
+#include "tags/track_number.h"
+#include "tags/utf8.h"
 
 namespace {
 
-constexpr int kMaxNameBytes = 64;
+constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kSlashRow = 3;
 
-Text ReplaceNameChars(Text value, bool keepSlash) {
-  for (std::size_t row = 0; row < nameCharReplacements.size(); ++row) {
-    if (keepSlash && row == kSlashRow) continue;
-    value = ReplaceAll(value, nameCharReplacements[row].occurrence, nameCharReplacements[row].replacement);
-  }
-  return value;
+// The first bytes of value, at most kMaxNameBytes of them, ending with a
+// whole character.
+Text CutName(const Text& value, TextEncoding encoding) {
+  if (value.size() <= kMaxNameBytes) return value;
+  std::size_t cut = kMaxNameBytes;
+  if (encoding == TextEncoding::utf8)
+    while (cut > 0 && IsUtf8Continuation(value[cut])) --cut;
+  return value.substr(0, cut);
 }
 
 // Removes the stand-ins of lost characters; true when there were any.
@@ -25,7 +28,15 @@ bool DropLostChars(Text& value) {
 
 }  // namespace
 
-void FinishTagFields(TagFields& tags) {
+Text ReplaceNameChars(Text value, bool keepSlash) {
+  for (std::size_t row = 0; row < nameCharReplacements.size(); ++row) {
+    if (keepSlash && row == kSlashRow) continue;
+    value = ReplaceAll(value, nameCharReplacements[row].occurrence, nameCharReplacements[row].replacement);
+  }
+  return value;
+}
+
+void FinishTagFields(TagFields& tags, TextEncoding encoding) {
   struct NameField {
     Text& value;
     bool& lost;
@@ -33,14 +44,11 @@ void FinishTagFields(TagFields& tags) {
   for (NameField field : {NameField{tags.album, tags.albumLost}, NameField{tags.title, tags.titleLost},
                           NameField{tags.artist, tags.artistLost}}) {
     // Cut first: what lies beyond the cut never reaches a name.
-    if (Length(field.value) > kMaxNameBytes) field.value = LeftBytes(field.value, kMaxNameBytes);
+    field.value = CutName(field.value, encoding);
     field.lost = DropLostChars(field.value);
     field.value = ReplaceNameChars(field.value, false);
   }
   // A real track number such as 32 is kept: the readers never take an ID3v1.0
   // comment byte for a track, so no value has to be filtered out here.
-  if (FindText("/", tags.track) > 0) tags.track = TrimBlanks(FieldOf(tags.track, 1, "/"));
-  tags.track = ReplaceNameChars(tags.track, true);
-  std::int32_t n = TextToInt(tags.track);
-  tags.track = n < 10 ? Concat("0", IntToText(n)) : IntToText(n);
+  tags.track = FinishedTrackNumber(tags.track);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Makes tag values fit for a Windows file name: name fields cut to 64 bytes,
+// Makes tag values fit for a Windows file name: name fields cut to 64 bytes
+// (at a character's end in UTF-8),
 // the stand-ins of lost characters removed (the field marked instead),
 // the characters a file name cannot hold replaced, the track number a whole
 // number of at least two characters.
 #include <array>
 
 #include "tags/tag_fields.h"
+#include "tags/text_encoding.h"
 
 struct NameCharReplacement {
   const char* occurrence;
@@ -25,5 +27,10 @@ inline constexpr std::array<NameCharReplacement, 9> nameCharReplacements{{
     {"\"", "''"},
 }};
 
-// Called by the readers only when the title is not empty.
-void FinishTagFields(TagFields& tags);
+// Every row in turn; with keepSlash the "/" row is left out. The rows are
+// ASCII, so they work alike on code page 1252 and UTF-8.
+Text ReplaceNameChars(Text value, bool keepSlash);
+
+// Called by the readers only when the title is not empty; the values are in
+// the given encoding.
+void FinishTagFields(TagFields& tags, TextEncoding encoding = TextEncoding::cp1252);

@@ -58,13 +58,13 @@ bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8
 }
 
 // The value up to a zero byte, decoded, trimmed.
-Text CommentValue(std::span<const std::uint8_t> value) {
-  return TagValue(TrimBlanks(Cp1252FromUtf8OrBytes(UpToZeroByte(value))));
+Text CommentValue(std::span<const std::uint8_t> value, TextEncoding encoding) {
+  return TagValue(TrimBlanksIn(Utf8OrLatin1Text(UpToZeroByte(value), encoding), encoding), encoding);
 }
 
 }  // namespace
 
-TagFields CommentListFields(std::span<const std::uint8_t> list) {
+TagFields CommentListFields(std::span<const std::uint8_t> list, TextEncoding encoding) {
   FieldReader reader(list);
   std::optional<std::uint32_t> vendorLength = reader.Length();
   if (!vendorLength || !reader.Bytes(*vendorLength)) return {};
@@ -84,27 +84,28 @@ TagFields CommentListFields(std::span<const std::uint8_t> list) {
     Text name = UpperText(BytesText(comment->first(nameLength)));
     for (std::size_t w = 0; w < kWanted.size(); ++w) {
       if (found[w] || name != kWanted[w].name) continue;
-      tags.*kWanted[w].field = CommentValue(comment->subspan(nameLength + 1));
+      tags.*kWanted[w].field = CommentValue(comment->subspan(nameLength + 1), encoding);
       found[w] = true;
     }
   }
   return tags;
 }
 
-TagFields OggCommentPacketFields(std::span<const std::uint8_t> packet) {
-  if (StartsWith(packet, kVorbisCommentMagic)) return CommentListFields(packet.subspan(kVorbisCommentMagic.size()));
-  if (StartsWith(packet, kOpusCommentMagic)) return CommentListFields(packet.subspan(kOpusCommentMagic.size()));
+TagFields OggCommentPacketFields(std::span<const std::uint8_t> packet, TextEncoding encoding) {
+  if (StartsWith(packet, kVorbisCommentMagic))
+    return CommentListFields(packet.subspan(kVorbisCommentMagic.size()), encoding);
+  if (StartsWith(packet, kOpusCommentMagic)) return CommentListFields(packet.subspan(kOpusCommentMagic.size()), encoding);
   return {};
 }
 
-TagFields OggTagsFromSource(ByteSource& file) {
+TagFields OggTagsFromSource(ByteSource& file, TextEncoding encoding) {
   ForwardReader reader(file, kOggHeadBytes);
-  TagFields tags = OggCommentPacketFields(OggCommentPacket(reader));
-  if (!TextEqual(tags.title, Text())) FinishTagFields(tags);
+  TagFields tags = OggCommentPacketFields(OggCommentPacket(reader), encoding);
+  if (!TextEqual(tags.title, Text())) FinishTagFields(tags, encoding);
   return tags;
 }
 
-TagFields OggTagsFromBytes(std::span<const std::uint8_t> bytes) {
+TagFields OggTagsFromBytes(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
   MemoryByteSource source(bytes);
-  return OggTagsFromSource(source);
+  return OggTagsFromSource(source, encoding);
 }

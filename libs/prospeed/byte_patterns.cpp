@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-std::ptrdiff_t FindPattern(Bytes bytes, Bytes pattern) {
-  if (pattern.empty()) return -1;
-  auto found = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
-  return found == bytes.end() ? -1 : found - bytes.begin();
-}
-
 std::ptrdiff_t CountPattern(Bytes bytes, Bytes pattern) {
   std::ptrdiff_t count = 0;
   std::ptrdiff_t at;

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <span>
 
-using Bytes = std::span<const std::uint8_t>;
+#include "runtime/byte_search.h"
 
-// Offset of the first occurrence of pattern in bytes; -1 when it does not
-// occur or the pattern is empty.
-std::ptrdiff_t FindPattern(Bytes bytes, Bytes pattern);
+using Bytes = std::span<const std::uint8_t>;
 
 // Occurrences of pattern in bytes; 0 for an empty pattern.
 std::ptrdiff_t CountPattern(Bytes bytes, Bytes pattern);

@@ -14,10 +14,10 @@ constexpr std::u16string_view kAllHighUtf16 = u"€‚ƒ„…†‡ˆ‰Š‹Œ
 
 TEST(Cp1252, EveryCharacterOfTheCodePageComesOutAsItsByte) {
   ASSERT_EQ(static_cast<unsigned char>(kAllHighCharacters[0]), 0x80);  // the literal really is code page 1252
-  EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(kAllHighUtf8)), kAllHighCharacters);
-  EXPECT_EQ(Cp1252FromUtf16(Utf16(kAllHighUtf16), false), kAllHighCharacters);
-  EXPECT_EQ(Cp1252FromUtf16(Utf16(kAllHighUtf16, true), true), kAllHighCharacters);
-  EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(u8"Mädchen")), "Mädchen");
+  EXPECT_EQ(Utf8OrLatin1Text(Utf8(kAllHighUtf8)), kAllHighCharacters);
+  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16), false), kAllHighCharacters);
+  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16, true), true), kAllHighCharacters);
+  EXPECT_EQ(Utf8OrLatin1Text(Utf8(u8"Mädchen")), "Mädchen");
 }
 
 // Decoded both from UTF-8 and from UTF-16: "\x01" is kLostChar.
@@ -48,9 +48,9 @@ TEST(Cp1252, LettersTheCodePageLacksBecomeTheirBaseLetterAndTheRestIsLost) {
       {u8"a\tb\nc\x1F" "d", u"a\tb\nc\x1F" "d", "a\tb#c#d"},  // the tab is TagValue's
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Cp1252FromUtf8OrBytes(Utf8(c.utf8)), c.out) << c.out;
-    EXPECT_EQ(Cp1252FromUtf16(Utf16(c.utf16), false), c.out) << c.out;
-    EXPECT_EQ(Cp1252FromUtf16(Utf16(c.utf16, true), true), c.out) << c.out;
+    EXPECT_EQ(Utf8OrLatin1Text(Utf8(c.utf8)), c.out) << c.out;
+    EXPECT_EQ(Utf16Text(Utf16(c.utf16), false), c.out) << c.out;
+    EXPECT_EQ(Utf16Text(Utf16(c.utf16, true), true), c.out) << c.out;
   }
 }
 
@@ -78,8 +78,8 @@ TEST(Cp1252, BytesThatAreNotUtf8AreTakenOneForOne) {
       "ab\xC3",                // cut inside a sequence
       "\xE2\x82",              // cut inside a sequence
   };
-  for (const Text& c : cases) EXPECT_EQ(Cp1252FromUtf8OrBytes(B(c)), c);
-  EXPECT_EQ(Cp1252FromUtf8OrBytes(B("\xE9\t\x01")), "\xE9\t#");  // as Latin-1, controls marked
+  for (const Text& c : cases) EXPECT_EQ(Utf8OrLatin1Text(B(c)), c);
+  EXPECT_EQ(Utf8OrLatin1Text(B("\xE9\t\x01")), "\xE9\t#");  // as Latin-1, controls marked
 }
 
 TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
@@ -95,7 +95,7 @@ TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
       {Utf16(u"\xDC00" u"b"), "\x01" "b"},    // low surrogate alone
       {Utf16(u"\x0100"), "A"},               // a zero low byte is no terminator (A with macron)
   };
-  for (const Case& c : cases) EXPECT_EQ(Cp1252FromUtf16(c.in, false), c.out);
+  for (const Case& c : cases) EXPECT_EQ(Utf16Text(c.in, false), c.out);
 }
 
 }  // namespace

@@ -1,0 +1,290 @@
+#include "cli/commands.h"
+
+#include <chrono>
+
+#include "cli/arguments.h"
+#include "cli/journal.h"
+#include "cli/output.h"
+#include "cli/system.h"
+
+namespace {
+
+constexpr int kExitSkipped = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 130;
+
+int UsageError(const Text& message) {
+  WriteError("lirenno-cli: " + message + "\nTry 'lirenno-cli --help'.\n");
+  return kExitUsage;
+}
+
+// A bar on standard error for runs longer than a second, when someone
+// watches it.
+class Progress {
+ public:
+  explicit Progress(std::size_t total) : total_(total), shown_(ErrorIsTerminal()) {}
+  ~Progress() {
+    if (drawn_) WriteError("\r" + Text(60, ' ') + "\r");
+  }
+  void Step(std::size_t done) {
+    if (!shown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    drawn_ = true;
+    WriteError("\r" + ProgressBar(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total_), 40));
+  }
+
+ private:
+  std::size_t total_;
+  bool shown_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_{};
+};
+
+struct Files {
+  std::vector<Text> list;
+  std::vector<Text> problems;
+  Text usageError;
+};
+
+Files CollectFiles(const std::vector<Text>& paths) {
+  Files files;
+  Collected collected;
+  std::set<Text> visited;
+  // Every PATH is checked before any is walked: a mistyped one stops the
+  // run before anything is done.
+  std::vector<std::pair<Text, PathKind>> checked;
+  for (const Text& path : paths) {
+    const PathInfo info = InspectPath(path);
+    if (info.kind == PathKind::missing) {
+      files.usageError = path + ": " + info.error;
+      return files;
+    }
+    checked.emplace_back(AbsolutePath(path), info.kind);
+  }
+  for (const auto& [path, kind] : checked) {
+    if (kind == PathKind::folder)
+      CollectFolder(path, Separator(), ReadFolder, visited, collected);
+    else if (!AudioExtension(path).empty())
+      collected.files.push_back(path);
+  }
+  files.list = ListOrder(std::move(collected.files));
+  files.problems = std::move(collected.problems);
+  return files;
+}
+
+void ReportProblems(const std::vector<Text>& problems) {
+  for (const Text& problem : problems) WriteError("lirenno-cli: cannot read folder " + problem + "\n");
+}
+
+// The real file system with every rename written to the journal first; the
+// journal file is made with the first rename, so that a run that renames
+// nothing leaves none.
+class JournaledFileSystem : public FileSystem {
+ public:
+  JournaledFileSystem(SystemFileSystem& real, Text path, bool numbered)
+      : real_(real), path_(std::move(path)), numbered_(numbered) {}
+
+  std::unique_ptr<ByteSource> Open(const Text& path) override { return real_.Open(path); }
+  bool Exists(const Text& path) override { return real_.Exists(path); }
+  std::optional<bool> ReadOnly(const Text& path) override { return real_.ReadOnly(path); }
+  bool SetReadOnly(const Text& path, bool readOnly) override { return real_.SetReadOnly(path, readOnly); }
+  bool IgnoresCase() const override { return real_.IgnoresCase(); }
+
+  RenameResult Rename(const Text& from, const Text& to) override {
+    Text error;
+    if (!journal_ && !Create(error)) return Stop("cannot create the journal " + path_ + ": " + error);
+    if (!journal_->Append(JournalLine(JournalMark::rename, from, to), error))
+      return Stop("cannot write the journal " + path_ + ": " + error);
+    const RenameResult result = real_.Rename(from, to);
+    // Unwritten, the refusal only makes undo report this name as gone.
+    if (!result.done) journal_->Append(JournalLine(JournalMark::refused, from, to), error);
+    return result;
+  }
+
+  const Text& failure() const { return failure_; }
+  bool written() const { return journal_ != nullptr; }
+  const Text& path() const { return path_; }
+
+ private:
+  bool Create(Text& error) {
+    if (!numbered_) return (journal_ = CreateJournal(path_, error)) != nullptr;
+    // The default name takes the next number while another run of the same
+    // second holds it.
+    const Text folder = path_;
+    for (int number = 1; number < 100; ++number) {
+      path_ = folder + Separator() + JournalNameNow(number);
+      if (PathExists(path_)) continue;
+      if ((journal_ = CreateJournal(path_, error))) return true;
+    }
+    return false;
+  }
+
+  RenameResult Stop(const Text& failure) {
+    failure_ = failure;
+    return {false, failure};
+  }
+
+  SystemFileSystem& real_;
+  Text path_;  // numbered: the folder until the file is made
+  bool numbered_;
+  std::unique_ptr<JournalFile> journal_;
+  Text failure_;
+};
+
+void Show(const Arguments& a, Mode mode, const FileReport& report) {
+  if (a.quiet) return;
+  WriteOut((a.json ? ReportJson(mode, report) : ReportLine(mode, report)) + "\n");
+}
+
+FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, const RenameSettings& settings) {
+  FileReport report{entry, RenameEntry(files, entry, settings), Text()};
+  if (report.result.outcome == EntryOutcome::noTitle) report.readError = real.ReadError(entry);
+  return report;
+}
+
+int ExitStatus(const Summary& summary, bool problems) {
+  if (summary.interrupted) return kExitStopped;
+  return summary.skipped > 0 || summary.refused > 0 || problems ? kExitSkipped : 0;
+}
+
+int Plan(const Arguments& a) {
+  const Files files = CollectFiles(a.paths);
+  if (!files.usageError.empty()) return UsageError(files.usageError);
+  ReportProblems(files.problems);
+  const RenameSettings settings = SystemRenameSettings(a.format);
+  const std::unique_ptr<SystemFileSystem> real = MakeSystemFileSystem();
+  PlannedFileSystem planned(*real, settings.encoding);
+  Summary summary;
+  Progress progress(files.list.size());
+  for (const Text& entry : files.list) {
+    if (StopRequested()) {
+      summary.interrupted = true;
+      break;
+    }
+    const FileReport report = Decide(planned, *real, entry, settings);
+    Count(summary, report);
+    Show(a, Mode::plan, report);
+    progress.Step(summary.files);
+  }
+  WriteOut((a.json ? SummaryJson(Mode::plan, summary, Text()) : SummaryLine(Mode::plan, summary)) + "\n");
+  return ExitStatus(summary, !files.problems.empty());
+}
+
+int Apply(const Arguments& a) {
+  Text journalPath = a.journal;
+  if (!journalPath.empty()) {
+    journalPath = AbsolutePath(journalPath);
+    if (PathExists(journalPath)) return UsageError("the journal " + journalPath + " exists already");
+  } else if ((journalPath = StateFolder()).empty()) {
+    return UsageError("no state folder for the journal (HOME is not set): give --journal FILE");
+  }
+  const Files files = CollectFiles(a.paths);
+  if (!files.usageError.empty()) return UsageError(files.usageError);
+  ReportProblems(files.problems);
+  const RenameSettings settings = SystemRenameSettings(a.format);
+  const std::unique_ptr<SystemFileSystem> real = MakeSystemFileSystem();
+  JournaledFileSystem journaled(*real, journalPath, a.journal.empty());
+  Summary summary;
+  Progress progress(files.list.size());
+  for (const Text& entry : files.list) {
+    if (StopRequested()) {
+      summary.interrupted = true;
+      break;
+    }
+    const FileReport report = Decide(journaled, *real, entry, settings);
+    Count(summary, report);
+    Show(a, Mode::apply, report);
+    progress.Step(summary.files);
+    if (!journaled.failure().empty()) break;
+  }
+  const Text written = journaled.written() ? journaled.path() : Text();
+  if (a.json) {
+    WriteOut(SummaryJson(Mode::apply, summary, written) + "\n");
+  } else {
+    WriteOut(SummaryLine(Mode::apply, summary) + "\n");
+    WriteOut(written.empty() ? Text("nothing renamed, no journal written\n")
+                             : "journal: " + written + " (take it back with: lirenno-cli undo " + written + ")\n");
+  }
+  if (!journaled.failure().empty()) {
+    WriteError("lirenno-cli: stopped: " + journaled.failure() + "\n");
+    return kExitSkipped;
+  }
+  return ExitStatus(summary, !files.problems.empty());
+}
+
+// Why the journal's rename from -> to cannot be taken back, or empty when
+// it was.
+Text TakeBack(SystemFileSystem& files, const JournalEntry& entry) {
+  if (!files.Exists(entry.to)) return "the new name is gone";
+  if (files.Exists(entry.from)) return "the old name is taken again";
+  const RenameResult result = files.Rename(entry.to, entry.from);
+  if (result.done) return Text();
+  return files.Exists(entry.from) ? Text("the old name is taken again") : result.reason;
+}
+
+int Undo(const Arguments& a) {
+  Text path = a.journal;
+  if (a.last) {
+    const Text folder = StateFolder();
+    const std::optional<Text> newest = NewestJournal(FileNamesIn(folder));
+    if (!newest) return UsageError("no journal in " + (folder.empty() ? Text("the state folder") : folder));
+    path = folder + Separator() + *newest;
+  }
+  Text error;
+  const std::optional<Text> text = ReadWholeFile(path, error);
+  if (!text) return UsageError("cannot read the journal " + path + ": " + error);
+  const ParsedJournal journal = ParseJournal(*text);
+  if (!journal.error.empty()) return UsageError(path + ": " + journal.error);
+  const std::unique_ptr<SystemFileSystem> files = MakeSystemFileSystem();
+  // Taken-back renames are marked, so that a second undo skips them.
+  std::unique_ptr<JournalFile> marks = ReopenJournal(path, error);
+  if (!marks) WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
+  int done = 0;
+  int failed = 0;
+  bool stopped = false;
+  for (auto it = journal.renames.rbegin(); it != journal.renames.rend(); ++it) {
+    if (StopRequested()) {
+      stopped = true;
+      break;
+    }
+    UndoReport shown{it->to, it->from, false, TakeBack(*files, *it)};
+    shown.done = shown.reason.empty();
+    if (shown.done) {
+      ++done;
+      if (marks && !marks->Append(JournalLine(JournalMark::undone, it->from, it->to), error)) {
+        WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
+        marks.reset();
+      }
+    } else {
+      ++failed;
+    }
+    if (!a.quiet) WriteOut((a.json ? UndoJson(shown) : UndoLine(shown)) + "\n");
+  }
+  WriteOut((a.json ? UndoSummaryJson(done, failed) : UndoSummaryLine(done, failed)) + "\n");
+  if (stopped) return kExitStopped;
+  return failed > 0 ? kExitSkipped : 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<Text>& words) {
+  const ParsedArguments parsed = ParseArguments(words);
+  if (!parsed.error.empty()) return UsageError(parsed.error);
+  const Arguments& a = parsed.arguments;
+  if (a.help) {
+    WriteOut(HelpText(a.command));
+    return 0;
+  }
+  WatchForStop();
+  switch (a.command) {
+    case Command::plan:
+      return Plan(a);
+    case Command::apply:
+      return Apply(a);
+    default:
+      return Undo(a);
+  }
+}

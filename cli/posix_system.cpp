@@ -1,0 +1,304 @@
+// lirenno-cli's system calls on Linux.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "cli/journal.h"
+#include "cli/system.h"
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+Text ErrorText(int error) { return std::strerror(error); }
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+  ~FileSource() override { close(fd_); }
+  std::int64_t Size() override { return size_; }
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
+    std::size_t placed = 0;
+    while (placed < out.size()) {
+      const ssize_t got = pread(fd_, out.data() + placed, out.size() - placed, static_cast<off_t>(position + placed));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      placed += static_cast<std::size_t>(got);
+    }
+    return placed;
+  }
+
+ private:
+  int fd_;
+  std::int64_t size_;
+};
+
+// Opens a regular file for reading; a pipe or device is not opened at all,
+// so that reading its "tags" can neither block nor consume anything.
+int OpenRegular(const Text& path, struct stat& info, Text& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return -1;
+  }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "not a regular file";
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int RenameNoReplace(const char* from, const char* to) {
+  return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+}
+
+class PosixFileSystem : public SystemFileSystem {
+ public:
+  std::unique_ptr<ByteSource> Open(const Text& path) override {
+    struct stat info;
+    Text error;
+    const int fd = OpenRegular(path, info, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FileSource>(fd, static_cast<std::int64_t>(info.st_size));
+  }
+
+  Text ReadError(const Text& path) override {
+    struct stat info;
+    Text error;
+    const int fd = OpenRegular(path, info, error);
+    if (fd >= 0) close(fd);
+    return error;
+  }
+
+  // Anything lstat cannot rule out counts as taken: a name is only ever
+  // given when it is surely free.
+  bool Exists(const Text& path) override {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+  }
+
+  // Renaming needs no write permission on the file itself; there is no mark
+  // to lift.
+  std::optional<bool> ReadOnly(const Text&) override { return false; }
+  bool SetReadOnly(const Text&, bool) override { return true; }
+
+  RenameResult Rename(const Text& from, const Text& to) override {
+    if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return {true, Text()};
+    if (errno != EINVAL && errno != ENOSYS) return {false, ErrorText(errno)};
+    // No such rename in this file system: a second link fails on a taken
+    // name as well, and the first link goes once the second stands.
+    if (link(from.c_str(), to.c_str()) == 0) {
+      if (unlink(from.c_str()) == 0) return {true, Text()};
+      const int error = errno;
+      unlink(to.c_str());
+      return {false, ErrorText(error)};
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return {false, ErrorText(errno)};
+    // Neither (FAT, some network shares): the target is checked just before
+    // a plain rename. Only a program that creates this very name in the
+    // same instant could be replaced.
+    if (Exists(to)) return {false, ErrorText(EEXIST)};
+    if (rename(from.c_str(), to.c_str()) == 0) return {true, Text()};
+    return {false, ErrorText(errno)};
+  }
+
+  bool IgnoresCase() const override { return false; }
+};
+
+class PosixJournal : public JournalFile {
+ public:
+  explicit PosixJournal(int fd) : fd_(fd) {}
+  ~PosixJournal() override { close(fd_); }
+  bool Append(const Text& line, Text& error) override {
+    std::size_t written = 0;
+    while (written < line.size()) {
+      const ssize_t put = write(fd_, line.data() + written, line.size() - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        error = ErrorText(put < 0 ? errno : ENOSPC);
+        return false;
+      }
+      written += static_cast<std::size_t>(put);
+    }
+    if (fsync(fd_) != 0) {
+      error = ErrorText(errno);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStop(int) { stopRequested = 1; }
+
+}  // namespace
+
+RenameSettings SystemRenameSettings(const Text& format) {
+  RenameSettings settings;
+  settings.format = format;
+  settings.encoding = TextEncoding::utf8;
+  settings.rules = {'/', 0, 255, LengthUnit::bytes};
+  return settings;
+}
+
+char Separator() { return '/'; }
+
+std::unique_ptr<SystemFileSystem> MakeSystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+PathInfo InspectPath(const Text& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return {PathKind::missing, ErrorText(errno)};
+  return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::file, Text()};
+}
+
+Text AbsolutePath(const Text& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+  Text text = absolute.string();
+  // A folder given with a trailing slash is the same folder.
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+FolderRead ReadFolder(const Text& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return {std::nullopt, ErrorText(errno)};
+  FolderListing listing;
+  struct stat self;
+  if (fstat(dirfd(dir), &self) != 0) {
+    const int error = errno;
+    closedir(dir);
+    return {std::nullopt, ErrorText(error)};
+  }
+  listing.identity = std::to_string(self.st_dev) + ":" + std::to_string(self.st_ino);
+  while (const dirent* entry = readdir(dir)) {
+    const Text name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    // Links are followed to what they name; a dangling one is listed as a
+    // file, so that the run says it cannot be read.
+    const bool isFolder = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    (isFolder ? listing.folders : listing.files).push_back(name);
+  }
+  closedir(dir);
+  return {listing, Text()};
+}
+
+std::unique_ptr<JournalFile> CreateJournal(const Text& path, Text& error) {
+  std::error_code made;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, made);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return nullptr;
+  }
+  // The new entry in its folder reaches the disk too.
+  auto journal = std::make_unique<PosixJournal>(fd);
+  if (!journal->Append(kJournalHeader, error)) return nullptr;
+  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return journal;
+}
+
+std::unique_ptr<JournalFile> ReopenJournal(const Text& path, Text& error) {
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixJournal>(fd);
+}
+
+std::optional<Text> ReadWholeFile(const Text& path, Text& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return std::nullopt;
+  }
+  Text bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = ErrorText(errno);
+      close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
+bool PathExists(const Text& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+Text StateFolder() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return Text(state) + "/lirenno";
+  if (const char* home = std::getenv("HOME"); home && home[0]) return Text(home) + "/.local/state/lirenno";
+  return Text();
+}
+
+std::vector<Text> FileNamesIn(const Text& folder) {
+  std::vector<Text> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+Text JournalNameNow(int number) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return JournalName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                     number);
+}
+
+void WatchForStop() {
+  struct sigaction action{};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool StopRequested() { return stopRequested != 0; }
+
+bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+void WriteOut(const Text& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void WriteError(const Text& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}

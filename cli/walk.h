@@ -1,0 +1,39 @@
+#pragma once
+// The files of a run: every audio file of the folders given and of all
+// folders below them, and the files given, in the window program's list
+// order. The folders are read through a callback, so that the walk itself
+// touches no system.
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "runtime/text.h"
+
+struct FolderListing {
+  Text identity;              // the same for every path that leads to the folder
+  std::vector<Text> files;    // names of the entries that are not folders
+  std::vector<Text> folders;  // names of the folders in it, links to folders too
+};
+
+struct FolderRead {
+  std::optional<FolderListing> listing;
+  Text error;  // when it could not be read
+};
+
+using ListFolder = std::function<FolderRead(const Text& folder)>;
+
+struct Collected {
+  std::vector<Text> files;
+  std::vector<Text> problems;  // "FOLDER: REASON" of the folders that could not be read
+};
+
+// Adds the audio files of folder and of every folder below it, depth first.
+// A folder whose identity is in visited is not entered again, whatever path
+// or link leads to it, also in later calls with the same set.
+void CollectFolder(const Text& folder, char separator, const ListFolder& list, std::set<Text>& visited,
+                   Collected& collected);
+
+// Sorted as the window program's list sorts: by full path, letter case
+// ignored (UTF-8 paths, FoldedCase), exact duplicates removed.
+std::vector<Text> ListOrder(std::vector<Text> files);

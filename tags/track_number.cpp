@@ -1,0 +1,19 @@
+#include "tags/track_number.h"
+
+#include "runtime/numbers.h"
+#include "tags/tag_cleanup.h"
+
+Text NumberOrText(const Text& s) {
+  if (s.find_first_of(".,") != Text::npos) return IsNumberish(s) ? RealToText(LeadingDecimal(s), 0) : s;
+  Text t = TrimBlanks(s);
+  int first = FirstCode(t);
+  if (first == '$' || first == '&' || first == '%') return IntToText(TextToInt(s));
+  return IsNumberish(t) ? RealToText(LeadingDecimal(t), 0) : s;
+}
+
+Text FinishedTrackNumber(const Text& track) {
+  Text t = FindText("/", track) > 0 ? TrimBlanks(FieldOf(track, 1, "/")) : track;
+  t = ReplaceNameChars(t, true);
+  const std::int32_t n = TextToInt(t);
+  return n < 10 ? Concat("0", IntToText(n)) : IntToText(n);
+}
