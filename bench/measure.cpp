@@ -1,6 +1,8 @@
 // Runs a program and prints its wall time and peak memory:
 //   measure PROGRAM ARGS...   prints "SECONDS MAX_RSS_KB EXIT_CODE"
-// The peak is the child's own (wait4), not that of this process.
+// The peak is the child's own (wait4), not that of this process. The
+// program's output goes to /dev/null, so that only this line is printed.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
     execvp(argv[1], argv + 1);
     std::perror(argv[1]);
     _exit(127);
