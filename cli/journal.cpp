@@ -139,7 +139,13 @@ ParsedJournal ParseJournal(const Text& text) {
 Text JournalName(int year, int month, int day, int hour, int minute, int second, int number) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", year, month, day, hour, minute, second);
-  return Text(stamp) + (number > 1 ? "_" + std::to_string(number) : Text()) + ".journal";
+  Text name = stamp;
+  if (number > 1) {
+    name += '_';
+    name += std::to_string(number);
+  }
+  name += ".journal";
+  return name;
 }
 
 std::optional<Text> NewestJournal(const std::vector<Text>& names) {

@@ -182,7 +182,12 @@ Text UndoSummaryJson(int done, int failed) {
 
 Text ProgressBar(std::int64_t done, std::int64_t total, int width) {
   const std::int64_t filled = total > 0 ? done * width / total : width;
-  Text bar = "[" + Text(static_cast<std::size_t>(filled), '#') + Text(static_cast<std::size_t>(width - filled), '.') +
-             "] ";
-  return bar + std::to_string(done) + "/" + std::to_string(total);
+  Text bar = "[";
+  bar.append(static_cast<std::size_t>(filled), '#');
+  bar.append(static_cast<std::size_t>(width - filled), '.');
+  bar += "] ";
+  bar += std::to_string(done);
+  bar += "/";
+  bar += std::to_string(total);
+  return bar;
 }
