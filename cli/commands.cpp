@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "cli/arguments.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr int kExitSkipped = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitStopped = 130;
+// Files decided before their renames are announced and made: the journal
+// then holds at most this many renames that a killed run did not make.
+constexpr std::size_t kBatch = 256;
 
 int UsageError(const Text& message) {
   WriteError("lirenno-cli: " + message + "\nTry 'lirenno-cli --help'.\n");
@@ -81,29 +85,25 @@ void ReportProblems(const std::vector<Text>& problems) {
   for (const Text& problem : problems) WriteError("lirenno-cli: cannot read folder " + problem + "\n");
 }
 
-// The real file system with every rename written to the journal first; the
-// journal file is made with the first rename, so that a run that renames
-// nothing leaves none.
-class JournaledFileSystem : public FileSystem {
+// The journal of an apply run, made with the first rename, so that a run
+// that renames nothing leaves none.
+class RunJournal {
  public:
-  JournaledFileSystem(SystemFileSystem& real, Text path, bool numbered)
-      : real_(real), path_(std::move(path)), numbered_(numbered) {}
+  RunJournal(Text path, bool numbered) : path_(std::move(path)), numbered_(numbered) {}
 
-  std::unique_ptr<ByteSource> Open(const Text& path) override { return real_.Open(path); }
-  bool Exists(const Text& path) override { return real_.Exists(path); }
-  std::optional<bool> ReadOnly(const Text& path) override { return real_.ReadOnly(path); }
-  bool SetReadOnly(const Text& path, bool readOnly) override { return real_.SetReadOnly(path, readOnly); }
-  bool IgnoresCase() const override { return real_.IgnoresCase(); }
-
-  RenameResult Rename(const Text& from, const Text& to) override {
+  // Writes the rename lines of a batch with one flush to disk; false, with
+  // failure() set, when they did not all reach it.
+  bool Announce(const Text& lines) {
     Text error;
     if (!journal_ && !Create(error)) return Stop("cannot create the journal " + path_ + ": " + error);
-    if (!journal_->Append(JournalLine(JournalMark::rename, from, to), error))
-      return Stop("cannot write the journal " + path_ + ": " + error);
-    const RenameResult result = real_.Rename(from, to);
-    // Unwritten, the refusal only makes undo report this name as gone.
-    if (!result.done) journal_->Append(JournalLine(JournalMark::refused, from, to), error);
-    return result;
+    if (!journal_->Append(lines, error)) return Stop("cannot write the journal " + path_ + ": " + error);
+    return true;
+  }
+
+  // Unwritten, the refusal only makes undo report this name as gone.
+  void Refused(const Text& from, const Text& to) {
+    Text error;
+    journal_->Append(JournalLine(JournalMark::refused, from, to), error);
   }
 
   const Text& failure() const { return failure_; }
@@ -124,12 +124,11 @@ class JournaledFileSystem : public FileSystem {
     return false;
   }
 
-  RenameResult Stop(const Text& failure) {
+  bool Stop(const Text& failure) {
     failure_ = failure;
-    return {false, failure};
+    return false;
   }
 
-  SystemFileSystem& real_;
   Text path_;  // numbered: the folder until the file is made
   bool numbered_;
   std::unique_ptr<JournalFile> journal_;
@@ -188,21 +187,42 @@ int Apply(const Arguments& a) {
   ReportProblems(files.problems);
   const RenameSettings settings = SystemRenameSettings(a.format);
   const std::unique_ptr<SystemFileSystem> real = MakeSystemFileSystem();
-  JournaledFileSystem journaled(*real, journalPath, a.journal.empty());
+  RunJournal journal(journalPath, a.journal.empty());
   Summary summary;
   Progress progress(files.list.size());
-  for (const Text& entry : files.list) {
-    if (StopRequested()) {
-      summary.interrupted = true;
-      break;
+  // Batches of files are decided on a planned file system, their renames
+  // announced in the journal with one flush to disk, and then made: each
+  // rename is on the disk before it is made, at one flush per batch, not per
+  // file (a flush costs more than all the rest of a file's work).
+  for (std::size_t start = 0; start < files.list.size() && !summary.interrupted && journal.failure().empty();
+       start += kBatch) {
+    PlannedFileSystem planned(*real, settings.encoding);
+    std::vector<FileReport> batch;
+    for (std::size_t i = start; i < std::min(start + kBatch, files.list.size()); ++i) {
+      if (StopRequested()) {
+        summary.interrupted = true;
+        break;
+      }
+      batch.push_back(Decide(planned, *real, files.list[i], settings));
     }
-    const FileReport report = Decide(journaled, *real, entry, settings);
-    Count(summary, report);
-    Show(a, Mode::apply, report);
-    progress.Step(summary.files);
-    if (!journaled.failure().empty()) break;
+    Text lines;
+    for (const FileReport& report : batch)
+      if (report.result.outcome == EntryOutcome::renamed)
+        lines += JournalLine(JournalMark::rename, report.old, report.result.target);
+    const bool announced = lines.empty() || journal.Announce(lines);
+    for (FileReport& report : batch) {
+      if (report.result.outcome == EntryOutcome::renamed) {
+        const Text target = report.result.target;
+        report.result = announced ? MoveEntry(*real, report.old, target)
+                                  : EntryResult{EntryOutcome::refused, target, journal.failure()};
+        if (announced && report.result.outcome == EntryOutcome::refused) journal.Refused(report.old, target);
+      }
+      Count(summary, report);
+      Show(a, Mode::apply, report);
+      progress.Step(summary.files);
+    }
   }
-  const Text written = journaled.written() ? journaled.path() : Text();
+  const Text written = journal.written() ? journal.path() : Text();
   if (a.json) {
     WriteOut(SummaryJson(Mode::apply, summary, written) + "\n");
   } else {
@@ -210,8 +230,8 @@ int Apply(const Arguments& a) {
     WriteOut(written.empty() ? Text("nothing renamed, no journal written\n")
                              : "journal: " + written + " (take it back with: lirenno-cli undo " + written + ")\n");
   }
-  if (!journaled.failure().empty()) {
-    WriteError("lirenno-cli: stopped: " + journaled.failure() + "\n");
+  if (!journal.failure().empty()) {
+    WriteError("lirenno-cli: stopped: " + journal.failure() + "\n");
     return kExitSkipped;
   }
   return ExitStatus(summary, !files.problems.empty());
@@ -252,6 +272,8 @@ int Undo(const Arguments& a) {
       stopped = true;
       break;
     }
+    // Announced but never made: the run was stopped before it got there.
+    if (!files->Exists(it->to) && files->Exists(it->from)) continue;
     UndoReport shown{it->to, it->from, false, TakeBack(*files, *it)};
     shown.done = shown.reason.empty();
     if (shown.done) {

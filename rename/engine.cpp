@@ -46,13 +46,17 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
   }
   const FreeName decision = DecideTarget(files, entry, extension, tags, settings);
   if (decision.outcome != EntryOutcome::renamed) return {decision.outcome, decision.path, Text()};
+  return MoveEntry(files, entry, decision.path);
+}
+
+EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) {
   // A read-only file is renamed without its mark and gets it back under the
   // name it has afterwards. Attributes that cannot be read are no mark.
   const bool cleared = files.ReadOnly(entry).value_or(false) && files.SetReadOnly(entry, false);
-  const RenameResult renamed = files.Rename(entry, decision.path);
-  if (cleared) files.SetReadOnly(renamed.done ? decision.path : entry, true);
-  if (!renamed.done) return {EntryOutcome::refused, decision.path, renamed.reason};
-  return {EntryOutcome::renamed, decision.path, Text()};
+  const RenameResult renamed = files.Rename(entry, target);
+  if (cleared) files.SetReadOnly(renamed.done ? target : entry, true);
+  if (!renamed.done) return {EntryOutcome::refused, target, renamed.reason};
+  return {EntryOutcome::renamed, target, Text()};
 }
 
 Text PlannedFileSystem::Key(const Text& path) const {

@@ -34,6 +34,10 @@ Text AudioExtension(const Text& entry);
 
 EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings);
 
+// The last step of RenameEntry alone: the rename to a target decided
+// before, e.g. on a PlannedFileSystem, read-only mark included.
+EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target);
+
 // Reads from another file system and keeps renames in memory: a plan made
 // on it is what a run on the real one does, numbering included, as long as
 // the real one refuses nothing. Names that differ in case only are compared
