@@ -87,9 +87,12 @@ std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
 }
 
 RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
+  // The engine renames only a file it has just opened to a name it has just
+  // found free: the disk is not asked again (two lookups that cost more
+  // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
-  if (!real || !Exists(from)) return {false, "the file is not there"};
-  if (Exists(to)) return {false, "the name is taken"};
+  if (!real) return {false, "the file is not there"};
+  if (movedHere_.contains(Key(to))) return {false, "the name is taken"};
   movedHere_.erase(Key(from));
   movedAway_.insert(Key(from));
   movedAway_.erase(Key(to));
