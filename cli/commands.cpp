@@ -106,6 +106,13 @@ class RunJournal {
     journal_->Append(JournalLine(JournalMark::refused, from, to), error);
   }
 
+  // Marks the run as ended by itself: undo then knows that every rename
+  // line was carried out.
+  void End() {
+    Text error;
+    if (journal_) journal_->Append(kJournalEnd, error);
+  }
+
   const Text& failure() const { return failure_; }
   bool written() const { return journal_ != nullptr; }
   const Text& path() const { return path_; }
@@ -222,6 +229,7 @@ int Apply(const Arguments& a) {
       progress.Step(summary.files);
     }
   }
+  if (journal.failure().empty()) journal.End();
   const Text written = journal.written() ? journal.path() : Text();
   if (a.json) {
     WriteOut(SummaryJson(Mode::apply, summary, written) + "\n");
@@ -237,10 +245,14 @@ int Apply(const Arguments& a) {
   return ExitStatus(summary, !files.problems.empty());
 }
 
+constexpr const char* kAlreadyBack = "already at the old name";
+
 // Why the journal's rename from -> to cannot be taken back, or empty when
-// it was.
-Text TakeBack(SystemFileSystem& files, const JournalEntry& entry) {
-  if (!files.Exists(entry.to)) return "the new name is gone";
+// it was. A killed run may have announced the rename without making it
+// (mayBeUnmade): the file is then where undo would put it.
+Text TakeBack(SystemFileSystem& files, const JournalEntry& entry, bool mayBeUnmade) {
+  if (!files.Exists(entry.to))
+    return mayBeUnmade && files.Exists(entry.from) ? kAlreadyBack : "the new name is gone";
   if (files.Exists(entry.from)) return "the old name is taken again";
   const RenameResult result = files.Rename(entry.to, entry.from);
   if (result.done) return Text();
@@ -267,15 +279,17 @@ int Undo(const Arguments& a) {
   int done = 0;
   int failed = 0;
   bool stopped = false;
+  // A killed run may have announced renames it did not make, those of its
+  // last batch, made in order: from the end back, until one was made.
+  bool unmadeTail = !journal.ended;
   for (auto it = journal.renames.rbegin(); it != journal.renames.rend(); ++it) {
     if (StopRequested()) {
       stopped = true;
       break;
     }
-    // Announced but never made: the run was stopped before it got there.
-    if (!files->Exists(it->to) && files->Exists(it->from)) continue;
-    UndoReport shown{it->to, it->from, false, TakeBack(*files, *it)};
-    shown.done = shown.reason.empty();
+    UndoReport shown{it->to, it->from, false, TakeBack(*files, *it, unmadeTail)};
+    shown.done = shown.reason.empty() || shown.reason == kAlreadyBack;
+    if (shown.reason != kAlreadyBack) unmadeTail = false;
     if (shown.done) {
       ++done;
       if (marks && !marks->Append(JournalLine(JournalMark::undone, it->from, it->to), error)) {

@@ -108,6 +108,10 @@ ParsedJournal ParseJournal(const Text& text) {
   int lineNumber = 1;
   for (std::size_t end; (end = text.find('\n', start)) != Text::npos; start = end + 1) {
     ++lineNumber;
+    if (text.compare(start, end - start, "end") == 0) {
+      parsed.ended = true;
+      continue;
+    }
     const std::optional<Line> line = ParseLine(text.substr(start, end - start));
     if (!line) {
       parsed.renames.clear();

@@ -8,6 +8,7 @@
 //   rename<TAB>OLD<TAB>NEW      written before the rename
 //   refused<TAB>OLD<TAB>NEW     the rename above was not made after all
 //   undone<TAB>OLD<TAB>NEW      undo took it back
+//   end                         the run ended by itself
 //
 // In names, '%', tab, line ends and the other control bytes are written as
 // %XX (two hex digits): any name a system allows survives the journal.
@@ -19,6 +20,7 @@
 enum class JournalMark { rename, refused, undone };
 
 inline constexpr const char* kJournalHeader = "# lirenno-cli journal 1\n";
+inline constexpr const char* kJournalEnd = "end\n";
 
 Text JournalLine(JournalMark mark, const Text& from, const Text& to);
 
@@ -30,6 +32,10 @@ struct JournalEntry {
 struct ParsedJournal {
   // The renames that are made and not taken back, in the order made.
   std::vector<JournalEntry> renames;
+  // The run ended by itself ("end"): every rename left was made. Without
+  // it, the renames announced last may not have been: apply announces a
+  // batch of renames before it makes them.
+  bool ended = false;
   Text error;  // not empty: not a journal, nothing may be done with it
 };
 

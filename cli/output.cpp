@@ -163,12 +163,14 @@ Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
 
 Text UndoLine(const UndoReport& r) {
   const Text line = "undo " + r.from + " -> " + r.to;
-  return r.done ? line + ": renamed back" : line + ": not taken back: " + r.reason;
+  if (r.done) return line + (r.reason.empty() ? Text(": renamed back") : ": " + r.reason);
+  return line + ": not taken back: " + r.reason;
 }
 
 Text UndoJson(const UndoReport& r) {
   return "{\"old\":" + JsonString(r.from) + ",\"new\":" + JsonString(r.to) + ",\"outcome\":\"" +
-         (r.done ? "renamed" : "refused") + "\",\"reason\":" + (r.done ? Text("null") : JsonString(r.reason)) + "}";
+         (r.done ? (r.reason.empty() ? "renamed" : "kept") : "refused") +
+         "\",\"reason\":" + (r.reason.empty() ? Text("null") : JsonString(r.reason)) + "}";
 }
 
 Text UndoSummaryLine(int done, int failed) {

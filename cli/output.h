@@ -37,8 +37,8 @@ Text SummaryJson(Mode mode, const Summary& summary, const Text& journal);
 struct UndoReport {
   Text from;
   Text to;
-  bool done = false;
-  Text reason;
+  bool done = false;  // the file is at its old name now
+  Text reason;        // done: why no rename was needed; else why it failed
 };
 Text UndoLine(const UndoReport& report);
 Text UndoJson(const UndoReport& report);

@@ -94,7 +94,9 @@ TEST(CliOutput, OneLinePerOutcome) {
   for (const auto& c : cases) {
     const FileReport report{"/m/x.mp3", c.result, c.readError};
     EXPECT_EQ(ReportLine(c.mode, report), c.line);
-    if (c.json) EXPECT_EQ(ReportJson(c.mode, report), c.json);
+    if (c.json) {
+      EXPECT_EQ(ReportJson(c.mode, report), c.json);
+    }
   }
 }
 
@@ -141,6 +143,10 @@ TEST(CliOutput, UndoLinesAndProgressBar) {
   EXPECT_EQ(UndoLine({"/m/B.mp3", "/m/a.mp3", true, ""}), "undo /m/B.mp3 -> /m/a.mp3: renamed back");
   EXPECT_EQ(UndoLine({"/m/B.mp3", "/m/a.mp3", false, "the new name is gone"}),
             "undo /m/B.mp3 -> /m/a.mp3: not taken back: the new name is gone");
+  EXPECT_EQ(UndoLine({"/m/B.mp3", "/m/a.mp3", true, "already at the old name"}),
+            "undo /m/B.mp3 -> /m/a.mp3: already at the old name");
+  EXPECT_EQ(UndoJson({"/m/B.mp3", "/m/a.mp3", true, "already at the old name"}),
+            R"({"old":"/m/B.mp3","new":"/m/a.mp3","outcome":"kept","reason":"already at the old name"})");
   EXPECT_EQ(UndoJson({"/m/B.mp3", "/m/a.mp3", false, "the old name is taken again"}),
             R"({"old":"/m/B.mp3","new":"/m/a.mp3","outcome":"refused","reason":"the old name is taken again"})");
   EXPECT_EQ(ProgressBar(0, 10, 4), "[....] 0/10");
@@ -174,6 +180,18 @@ TEST(CliJournal, RefusedAndUndoneRenamesAreLeftOut) {
   ASSERT_EQ(journal.renames.size(), 2u);
   EXPECT_EQ(journal.renames[0].from, "/a");
   EXPECT_EQ(journal.renames[1].from, "/g");
+  EXPECT_FALSE(journal.ended);
+}
+
+TEST(CliJournal, OnlyARunThatEndedMadeAllItsRenames) {
+  const Text rename = JournalLine(JournalMark::rename, "/a", "/b");
+  const Text header = kJournalHeader;
+  EXPECT_TRUE(ParseJournal(header + rename + kJournalEnd).ended);
+  EXPECT_TRUE(ParseJournal(header + rename + kJournalEnd + JournalLine(JournalMark::undone, "/a", "/b")).ended);
+  // A refusal in the middle of a batch: the batch's later renames may be unmade.
+  EXPECT_FALSE(ParseJournal(header + rename + rename + JournalLine(JournalMark::refused, "/a", "/b")).ended);
+  EXPECT_FALSE(ParseJournal(header + rename + rename).ended);
+  EXPECT_EQ(ParseJournal(header + rename + kJournalEnd).renames.size(), 1u);
 }
 
 TEST(CliJournal, WhatIsNoJournalIsRefusedWhole) {

@@ -1,0 +1,319 @@
+// lirenno-cli run as a user runs it, on trees of real tagged files in a
+// fresh temporary folder.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "runtime/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Text U8(std::u8string_view s) { return Text(s.begin(), s.end()); }
+
+const Text kNames = Text(LIRENNO_OWN_FIXTURE_DIR) + "/names/";
+const Text kOgg = Text(LIRENNO_OWN_FIXTURE_DIR) + "/ogg/";
+// The names the fixtures get, out of the test macros, which quote their
+// arguments in the execution character set.
+const Text kCzechName = U8(u8"/Dvořák - Rusalka, Měsíčku.mp3");
+const Text kPolishName = U8(u8"/Česká - Łódź nocą.ogg");
+const Text kPolishName2 = U8(u8"/Česká - Łódź nocą2.ogg");
+
+struct Result {
+  int status = -1;
+  Text out;
+  Text err;
+};
+
+Text ReadFile(const Text& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<Text> Lines(const Text& text) {
+  std::vector<Text> lines;
+  std::istringstream in(text);
+  for (Text line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class CliRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lirenno-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    music_ = root_ + "/music";
+    fs::create_directories(music_);
+    setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);
+  }
+  void TearDown() override {
+    for (const Text& path : immutable_) std::system(("chattr -i '" + path + "'").c_str());
+    fs::remove_all(root_);
+  }
+
+  // Runs the tool; started, it may be killed by the caller through pid.
+  pid_t Start(const std::vector<Text>& args) {
+    std::vector<char*> argv{const_cast<char*>(LIRENNO_CLI)};
+    for (const Text& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open((root_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open((root_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      execv(LIRENNO_CLI, argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+  Result Finish(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), ReadFile(root_ + "/out"),
+            ReadFile(root_ + "/err")};
+  }
+  Result Run(const std::vector<Text>& args) { return Finish(Start(args)); }
+
+  Text Copy(const Text& fixture, const Text& relative) {
+    const Text target = music_ + "/" + relative;
+    fs::create_directories(fs::path(target).parent_path());
+    fs::copy_file(fixture, target);
+    return target;
+  }
+
+  // Every entry below the music folder: its bytes, or where a link points.
+  std::map<Text, Text> Snapshot() {
+    std::map<Text, Text> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(music_)) {
+      const Text relative = fs::relative(entry.path(), music_).string();
+      if (entry.is_symlink())
+        tree[relative] = "link " + fs::read_symlink(entry.path()).string();
+      else if (entry.is_regular_file())
+        tree[relative] = ReadFile(entry.path().string());
+      else
+        tree[relative] = entry.is_directory() ? "folder" : "other";
+    }
+    return tree;
+  }
+
+  Text root_;
+  Text music_;
+  std::vector<Text> immutable_;
+};
+
+// "rename A -> B" of the plan's lines, "rename A -> B: renamed" of apply's.
+std::vector<Text> Renames(const Text& out, const Text& ending) {
+  std::vector<Text> renames;
+  for (const Text& line : Lines(out))
+    if (line.starts_with("rename ")) renames.push_back(line.substr(0, line.size() - ending.size()));
+  return renames;
+}
+
+TEST_F(CliRun, ApplyDoesWhatThePlanSaidAndUndoGivesTheTreeBack) {
+  const Text cyrillicFolder = U8(u8"Кино");
+  for (const char* name : {"czech.mp3", "polish.ogg", "cyrillic_title.mp3", "blank_title.mp3", "reserved.mp3"})
+    Copy(kNames + name, name);
+  // The same tags three times in one folder: numbered in list order.
+  for (const char* name : {"b.mp3", "A.mp3", "c.MP3"}) Copy(kNames + "cyrillic_title.mp3", cyrillicFolder + "/" + name);
+  for (const char* name : {"opus_tags.ogg", "flac_cover_first.flac", "vorbis_cover_first.ogg"})
+    Copy(kOgg + name, cyrillicFolder + "/" + U8(u8"Группа крови") + "/" + name);
+  fs::create_directory_symlink("..", music_ + "/" + cyrillicFolder + "/up");
+  const std::map<Text, Text> before = Snapshot();
+
+  const Result plan = Run({"plan", music_, music_ + "/" + cyrillicFolder});
+  EXPECT_EQ(plan.status, 1) << plan.err;  // the blank title is skipped
+  EXPECT_EQ(Snapshot(), before);
+  const Text folder = music_ + "/" + cyrillicFolder + "/";
+  const std::vector<Text> expected = {
+      "rename " + folder + "A.mp3 -> " + folder + U8(u8"Band - Звезда.mp3"),
+      "rename " + folder + "b.mp3 -> " + folder + U8(u8"Band - Звезда2.mp3"),
+      "rename " + folder + "c.MP3 -> " + folder + U8(u8"Band - Звезда3.mp3"),
+  };
+  const std::vector<Text> planned = Renames(plan.out, "");
+  std::vector<Text> inFolder;
+  for (const Text& line : planned)
+    if (fs::path(line.substr(7, line.find(" -> ") - 7)).parent_path() == fs::path(folder).parent_path())
+      inFolder.push_back(line);
+  EXPECT_EQ(inFolder, expected) << plan.out;
+  EXPECT_NE(plan.out.find("skip " + music_ + "/blank_title.mp3: no title\n"), Text::npos) << plan.out;
+  EXPECT_NE(plan.out.find(music_ + kCzechName), Text::npos) << plan.out;
+  EXPECT_NE(plan.out.find("11 files: 10 to rename, 0 kept, 1 skipped"), Text::npos) << plan.out;
+
+  const Result apply = Run({"apply", "--journal", root_ + "/run.journal", music_});
+  EXPECT_EQ(apply.status, 1) << apply.err;
+  EXPECT_EQ(Renames(apply.out, ": renamed"), planned);
+  for (const Text& line : planned) EXPECT_TRUE(fs::exists(line.substr(line.find(" -> ") + 4))) << line;
+  EXPECT_NE(apply.out.find("journal: " + root_ + "/run.journal"), Text::npos) << apply.out;
+
+  // A second run finds everything named.
+  const Result again = Run({"plan", music_});
+  EXPECT_EQ(Renames(again.out, ""), std::vector<Text>{}) << again.out;
+
+  const Result undo = Run({"undo", root_ + "/run.journal"});
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  EXPECT_EQ(Snapshot(), before);
+  // Taken back once, the journal has nothing left to take back.
+  const Result twice = Run({"undo", root_ + "/run.journal"});
+  EXPECT_EQ(twice.status, 0) << twice.out;
+  EXPECT_EQ(twice.out, "0 renamed back, 0 not taken back\n");
+}
+
+TEST_F(CliRun, DefaultJournalInTheStateFolderAndUndoLast) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  const Result apply = Run({"apply", "--quiet", music_});
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_EQ(Lines(apply.out).front(), "1 file: 1 renamed, 0 kept, 0 skipped, 0 refused");
+  const std::vector<Text> journals = [&] {
+    std::vector<Text> names;
+    for (const auto& e : fs::directory_iterator(root_ + "/state/lirenno")) names.push_back(e.path().string());
+    return names;
+  }();
+  ASSERT_EQ(journals.size(), 1u);
+  EXPECT_TRUE(journals[0].ends_with(".journal"));
+  EXPECT_NE(apply.out.find("journal: " + journals[0]), Text::npos);
+  EXPECT_EQ(Run({"undo", "--last"}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
+  // Enough files that the run is still going when it is killed.
+  const char* fixtures[] = {"czech.mp3", "polish.ogg", "cyrillic_title.mp3", "reserved.mp3"};
+  for (int i = 0; i < 2000; ++i)
+    Copy(kNames + fixtures[i % 4], "f" + std::to_string(i / 100) + "/" + std::to_string(i) +
+                                       (i % 4 == 1 ? ".ogg" : ".mp3"));
+  const std::map<Text, Text> before = Snapshot();
+  const Text journal = root_ + "/killed.journal";
+  const pid_t pid = Start({"apply", "--journal", journal, music_});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Lines(ReadFile(journal)).size() < 50 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(pid, SIGKILL);
+  const Result killed = Finish(pid);
+  ASSERT_EQ(killed.status, -SIGKILL) << "the run ended before it was killed";
+  EXPECT_NE(Snapshot(), before);
+
+  const Result undo = Run({"undo", journal});
+  EXPECT_EQ(undo.status, 0) << undo.out;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {
+  const Text locked = Copy(kNames + "czech.mp3", "locked.mp3");
+  ASSERT_EQ(std::system(("chattr +i '" + locked + "'").c_str()), 0);
+  immutable_.push_back(locked);
+  Copy(kNames + "polish.ogg", "polish.ogg");
+  // A folder holds the plain target name: the file gets the next number.
+  fs::create_directory(music_ + kPolishName);
+
+  const Result apply = Run({"apply", "--journal", root_ + "/j", music_});
+  EXPECT_EQ(apply.status, 1);
+  EXPECT_NE(apply.out.find("rename " + locked + " -> " + music_ + kCzechName +
+                           ": refused: Operation not permitted\n"),
+            Text::npos)
+      << apply.out;
+  EXPECT_TRUE(fs::exists(locked));
+  EXPECT_TRUE(fs::is_regular_file(music_ + kPolishName2)) << apply.out;
+
+  // The old name taken again: undo leaves both files as they are.
+  fs::copy_file(kNames + "reserved.mp3", music_ + "/polish.ogg");
+  const Result undo = Run({"undo", root_ + "/j"});
+  EXPECT_EQ(undo.status, 1);
+  EXPECT_EQ(Lines(undo.out).front(), "undo " + music_ + kPolishName2 + " -> " + music_ +
+                                         "/polish.ogg: not taken back: the old name is taken again");
+  EXPECT_EQ(ReadFile(music_ + "/polish.ogg"), ReadFile(kNames + "reserved.mp3"));
+  EXPECT_EQ(ReadFile(music_ + kPolishName2), ReadFile(kNames + "polish.ogg"));
+
+  // Gone since: said so.
+  fs::remove(music_ + kPolishName2);
+  const Result gone = Run({"undo", root_ + "/j"});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_NE(gone.out.find("not taken back: the new name is gone"), Text::npos) << gone.out;
+}
+
+TEST_F(CliRun, BadUsageRenamesNothing) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  const struct {
+    std::vector<Text> args;
+    const char* message;
+  } cases[] = {
+      {{}, "no command given"},
+      {{"apply", "--dry", music_}, "unknown option '--dry'"},
+      {{"apply"}, "no PATH given"},
+      {{"apply", music_, root_ + "/missing"}, "/missing: No such file or directory"},
+      {{"apply", "--format", "", music_}, "the format is empty"},
+      {{"apply", "--format", "%2 %3", music_}, "the format has no %1"},
+      {{"apply", "--format", "%2/%1", music_}, "which a file name cannot hold"},
+      {{"undo", root_ + "/missing.journal"}, "cannot read the journal"},
+      {{"undo", music_ + "/czech.mp3"}, "not a lirenno-cli journal"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), Text::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.message;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  const Result help = Run({"apply", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: lirenno-cli apply")) << help.out;
+}
+
+TEST_F(CliRun, UnreadableFilesAreSkippedWithTheirReason) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  fs::create_symlink(root_ + "/nowhere.mp3", music_ + "/x.mp3");
+  ASSERT_EQ(mkfifo((music_ + "/pipe.ogg").c_str(), 0600), 0);
+  const Result apply = Run({"apply", "--journal", root_ + "/j", music_});
+  EXPECT_EQ(apply.status, 1);
+  EXPECT_NE(apply.out.find("skip " + music_ + "/x.mp3: cannot be read (No such file or directory)\n"), Text::npos)
+      << apply.out;
+  EXPECT_NE(apply.out.find("skip " + music_ + "/pipe.ogg: cannot be read (not a regular file)\n"), Text::npos)
+      << apply.out;
+  EXPECT_TRUE(fs::is_symlink(music_ + "/x.mp3"));
+  EXPECT_TRUE(fs::is_fifo(music_ + "/pipe.ogg"));
+  EXPECT_TRUE(fs::exists(music_ + kCzechName));
+}
+
+TEST_F(CliRun, UnwritableJournalStopsBeforeTheFirstRename) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  // /proc takes no new files, as a full disk takes no more lines.
+  const Result apply = Run({"apply", "--journal", "/proc/lirenno.journal", music_});
+  EXPECT_EQ(apply.status, 1);
+  EXPECT_NE(apply.err.find("stopped: cannot create the journal /proc/lirenno.journal"), Text::npos) << apply.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, JsonLinesParse) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  Copy(kNames + "blank_title.mp3", "blank \"quoted\".mp3");
+  const Result apply = Run({"apply", "--json", "--journal", root_ + "/j", music_});
+  EXPECT_EQ(apply.status, 1);
+  std::ofstream(root_ + "/json") << apply.out;
+  const Text check = "python3 -c 'import json,sys\n"
+                     "lines=[json.loads(l) for l in open(sys.argv[1])]\n"
+                     "assert len(lines)==3 and lines[-1][\"summary\"][\"renamed\"]==1, lines\n"
+                     "assert lines[0][\"old\"].endswith(\"blank \\\"quoted\\\".mp3\"), lines' " +
+                     root_ + "/json";
+  EXPECT_EQ(std::system(check.c_str()), 0) << apply.out;
+}
+
+}  // namespace

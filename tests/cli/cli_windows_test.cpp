@@ -1,0 +1,157 @@
+// lirenno-cli.exe on a tree of non-Latin names, made and checked with the
+// wide calls: plan, apply and undo.
+#include <windows.h>
+
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "runtime/text.h"
+
+namespace {
+
+Text U8(std::u8string_view s) { return Text(s.begin(), s.end()); }
+
+std::wstring Wide(const Text& utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                  static_cast<int>(wide.size())));
+  return wide;
+}
+
+Text Utf8(const std::wstring& wide) {
+  Text text(wide.size() * 4, '\0');
+  text.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                                  static_cast<int>(text.size()), nullptr, nullptr));
+  return text;
+}
+
+Text ReadAll(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  Text bytes;
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char chunk[65536];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+void WriteAll(const std::wstring& path, const Text& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+struct Result {
+  DWORD status = 99;
+  Text out;
+};
+
+class CliWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    root_ = std::wstring(temp) + L"lirenno-cli-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
+    folder_ = root_ + L"\\" + Wide(U8(u8"Кино"));
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+  }
+  void TearDown() override {
+    WIN32_FIND_DATAW entry;
+    for (const std::wstring& dir : {folder_, root_}) {
+      HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &entry);
+      if (find != INVALID_HANDLE_VALUE) {
+        do DeleteFileW((dir + L"\\" + entry.cFileName).c_str());
+        while (FindNextFileW(find, &entry));
+        FindClose(find);
+      }
+      RemoveDirectoryW(dir.c_str());
+    }
+  }
+
+  Result Run(const std::wstring& args) {
+    const std::wstring outPath = root_ + L"\\out.txt";
+    DeleteFileW(outPath.c_str());
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring line = L"\"" + Wide(LIRENNO_CLI) + L"\" " + args;
+    PROCESS_INFORMATION process{};
+    Result result;
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+      WaitForSingleObject(process.hProcess, 60000);
+      GetExitCodeProcess(process.hProcess, &result.status);
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
+    CloseHandle(out);
+    // Text mode ends the lines with CR LF, as Windows programs do.
+    for (char c : ReadAll(outPath))
+      if (c != '\r') result.out += c;
+    return result;
+  }
+
+  std::wstring root_;
+  std::wstring folder_;
+};
+
+TEST_F(CliWindows, PlanApplyAndUndoOnNonLatinNames) {
+  const Text fixtures = Text(LIRENNO_OWN_FIXTURE_DIR) + "\\names\\";
+  const Text title = ReadAll(Wide(fixtures + "cyrillic_title.mp3"));
+  const Text czech = ReadAll(Wide(fixtures + "czech.mp3"));
+  ASSERT_FALSE(title.empty());
+  const std::wstring song = folder_ + L"\\" + Wide(U8(u8"песня.mp3"));
+  const std::wstring second = folder_ + L"\\" + Wide(U8(u8"Юг.MP3"));
+  const std::wstring dvorak = folder_ + L"\\x.mp3";
+  WriteAll(song, title);
+  WriteAll(second, title);
+  WriteAll(dvorak, czech);
+  const Text folder = Utf8(folder_) + "\\";
+  const Text target = folder + U8(u8"Band - Звезда.mp3");
+  const Text target2 = folder + U8(u8"Band - Звезда2.mp3");
+  const Text czechTarget = folder + U8(u8"Dvořák - Rusalka, Měsíčku.mp3");
+
+  const Result plan = Run(L"plan \"" + root_ + L"\"");
+  EXPECT_EQ(plan.status, 0u) << plan.out;
+  const Text expected = "rename " + folder + "x.mp3 -> " + czechTarget + "\n" + "rename " + Utf8(song) + " -> " +
+                        target + "\n" + "rename " + Utf8(second) + " -> " + target2 + "\n" +
+                        "3 files: 3 to rename, 0 kept, 0 skipped\n";
+  EXPECT_EQ(plan.out, expected);
+  EXPECT_TRUE(Exists(song));
+
+  const std::wstring journal = root_ + L"\\run.journal";
+  const Result apply = Run(L"apply --journal \"" + journal + L"\" \"" + root_ + L"\"");
+  EXPECT_EQ(apply.status, 0u) << apply.out;
+  const Text renamed = "rename " + Utf8(second) + " -> " + target2 + ": renamed\n";
+  EXPECT_NE(apply.out.find(renamed), Text::npos) << apply.out;
+  EXPECT_EQ(ReadAll(Wide(target)), title);
+  EXPECT_EQ(ReadAll(Wide(czechTarget)), czech);
+  EXPECT_FALSE(Exists(song));
+
+  const Result undo = Run(L"undo \"" + journal + L"\"");
+  EXPECT_EQ(undo.status, 0u) << undo.out;
+  EXPECT_EQ(ReadAll(song), title);
+  EXPECT_EQ(ReadAll(second), title);
+  EXPECT_EQ(ReadAll(dvorak), czech);
+  EXPECT_FALSE(Exists(Wide(target)));
+}
+
+TEST_F(CliWindows, MissingFolderIsBadUsage) {
+  const Result plan = Run(L"plan \"" + root_ + L"\\" + Wide(U8(u8"нет")) + L"\"");
+  EXPECT_EQ(plan.status, 2u);
+  EXPECT_NE(plan.out.find("lirenno-cli: "), Text::npos) << plan.out;
+}
+
+}  // namespace
