@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <chrono>
-#include <functional>
 
 #include "cli/arguments.h"
 #include "cli/journal.h"
@@ -13,6 +13,9 @@ namespace {
 constexpr int kExitSkipped = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitStopped = 130;
+// Files decided before their renames are announced and made: the journal
+// then holds at most this many renames that a killed run did not make.
+constexpr std::size_t kBatch = 256;
 
 int UsageError(const Text& message) {
   WriteError("lirenno-cli: " + message + "\nTry 'lirenno-cli --help'.\n");
@@ -82,29 +85,25 @@ void ReportProblems(const std::vector<Text>& problems) {
   for (const Text& problem : problems) WriteError("lirenno-cli: cannot read folder " + problem + "\n");
 }
 
-// The real file system with every rename written to the journal first; the
-// journal file is made with the first rename, so that a run that renames
-// nothing leaves none.
-class JournaledFileSystem : public FileSystem {
+// The journal of an apply run, made with the first rename, so that a run
+// that renames nothing leaves none.
+class RunJournal {
  public:
-  JournaledFileSystem(SystemFileSystem& real, Text path, bool numbered)
-      : real_(real), path_(std::move(path)), numbered_(numbered) {}
+  RunJournal(Text path, bool numbered) : path_(std::move(path)), numbered_(numbered) {}
 
-  std::unique_ptr<ByteSource> Open(const Text& path) override { return real_.Open(path); }
-  bool Exists(const Text& path) override { return real_.Exists(path); }
-  std::optional<bool> ReadOnly(const Text& path) override { return real_.ReadOnly(path); }
-  bool SetReadOnly(const Text& path, bool readOnly) override { return real_.SetReadOnly(path, readOnly); }
-  bool IgnoresCase() const override { return real_.IgnoresCase(); }
-
-  RenameResult Rename(const Text& from, const Text& to) override {
+  // Writes the rename lines of a batch with one flush to disk; false, with
+  // failure() set, when they did not all reach it.
+  bool Announce(const Text& lines) {
     Text error;
     if (!journal_ && !Create(error)) return Stop("cannot create the journal " + path_ + ": " + error);
-    if (!journal_->Append(JournalLine(JournalMark::rename, from, to), error))
-      return Stop("cannot write the journal " + path_ + ": " + error);
-    const RenameResult result = real_.Rename(from, to);
-    // Unwritten, the refusal only makes undo report this name as gone.
-    if (!result.done) journal_->Append(JournalLine(JournalMark::refused, from, to), error);
-    return result;
+    if (!journal_->Append(lines, error)) return Stop("cannot write the journal " + path_ + ": " + error);
+    return true;
+  }
+
+  // Unwritten, the refusal only makes undo report this name as gone.
+  void Refused(const Text& from, const Text& to) {
+    Text error;
+    journal_->Append(JournalLine(JournalMark::refused, from, to), error);
   }
 
   // Marks the run as ended by itself: undo then knows that every rename
@@ -132,12 +131,11 @@ class JournaledFileSystem : public FileSystem {
     return false;
   }
 
-  RenameResult Stop(const Text& failure) {
+  bool Stop(const Text& failure) {
     failure_ = failure;
-    return {false, failure};
+    return false;
   }
 
-  SystemFileSystem& real_;
   Text path_;  // numbered: the folder until the file is made
   bool numbered_;
   std::unique_ptr<JournalFile> journal_;
@@ -155,26 +153,6 @@ FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, 
   return report;
 }
 
-// Plan and apply alike: every entry in list order on files, until the user
-// stops the run or failed() says that it cannot go on.
-Summary RunEntries(const Arguments& a, Mode mode, const std::vector<Text>& list, FileSystem& files,
-                   SystemFileSystem& real, const RenameSettings& settings, const std::function<bool()>& failed) {
-  Summary summary;
-  Progress progress(list.size());
-  for (const Text& entry : list) {
-    if (StopRequested()) {
-      summary.interrupted = true;
-      break;
-    }
-    const FileReport report = Decide(files, real, entry, settings);
-    Count(summary, report);
-    Show(a, mode, report);
-    progress.Step(summary.files);
-    if (failed()) break;
-  }
-  return summary;
-}
-
 int ExitStatus(const Summary& summary, bool problems) {
   if (summary.interrupted) return kExitStopped;
   return summary.skipped > 0 || summary.refused > 0 || problems ? kExitSkipped : 0;
@@ -187,7 +165,18 @@ int Plan(const Arguments& a) {
   const RenameSettings settings = SystemRenameSettings(a.format);
   const std::unique_ptr<SystemFileSystem> real = MakeSystemFileSystem();
   PlannedFileSystem planned(*real, settings.encoding);
-  const Summary summary = RunEntries(a, Mode::plan, files.list, planned, *real, settings, [] { return false; });
+  Summary summary;
+  Progress progress(files.list.size());
+  for (const Text& entry : files.list) {
+    if (StopRequested()) {
+      summary.interrupted = true;
+      break;
+    }
+    const FileReport report = Decide(planned, *real, entry, settings);
+    Count(summary, report);
+    Show(a, Mode::plan, report);
+    progress.Step(summary.files);
+  }
   WriteOut((a.json ? SummaryJson(Mode::plan, summary, Text()) : SummaryLine(Mode::plan, summary)) + "\n");
   return ExitStatus(summary, !files.problems.empty());
 }
@@ -205,11 +194,43 @@ int Apply(const Arguments& a) {
   ReportProblems(files.problems);
   const RenameSettings settings = SystemRenameSettings(a.format);
   const std::unique_ptr<SystemFileSystem> real = MakeSystemFileSystem();
-  JournaledFileSystem journaled(*real, journalPath, a.journal.empty());
-  const Summary summary = RunEntries(a, Mode::apply, files.list, journaled, *real, settings,
-                                     [&] { return !journaled.failure().empty(); });
-  if (journaled.failure().empty()) journaled.End();
-  const Text written = journaled.written() ? journaled.path() : Text();
+  RunJournal journal(journalPath, a.journal.empty());
+  Summary summary;
+  Progress progress(files.list.size());
+  // Batches of files are decided on a planned file system, their renames
+  // announced in the journal with one flush to disk, and then made: each
+  // rename is on the disk before it is made, at one flush per batch, not per
+  // file (a flush costs more than all the rest of a file's work).
+  for (std::size_t start = 0; start < files.list.size() && !summary.interrupted && journal.failure().empty();
+       start += kBatch) {
+    PlannedFileSystem planned(*real, settings.encoding);
+    std::vector<FileReport> batch;
+    for (std::size_t i = start; i < std::min(start + kBatch, files.list.size()); ++i) {
+      if (StopRequested()) {
+        summary.interrupted = true;
+        break;
+      }
+      batch.push_back(Decide(planned, *real, files.list[i], settings));
+    }
+    Text lines;
+    for (const FileReport& report : batch)
+      if (report.result.outcome == EntryOutcome::renamed)
+        lines += JournalLine(JournalMark::rename, report.old, report.result.target);
+    const bool announced = lines.empty() || journal.Announce(lines);
+    for (FileReport& report : batch) {
+      if (report.result.outcome == EntryOutcome::renamed) {
+        const Text target = report.result.target;
+        report.result = announced ? MoveEntry(*real, report.old, target)
+                                  : EntryResult{EntryOutcome::refused, target, journal.failure()};
+        if (announced && report.result.outcome == EntryOutcome::refused) journal.Refused(report.old, target);
+      }
+      Count(summary, report);
+      Show(a, Mode::apply, report);
+      progress.Step(summary.files);
+    }
+  }
+  if (journal.failure().empty()) journal.End();
+  const Text written = journal.written() ? journal.path() : Text();
   if (a.json) {
     WriteOut(SummaryJson(Mode::apply, summary, written) + "\n");
   } else {
@@ -217,8 +238,8 @@ int Apply(const Arguments& a) {
     WriteOut(written.empty() ? Text("nothing renamed, no journal written\n")
                              : "journal: " + written + " (take it back with: lirenno-cli undo " + written + ")\n");
   }
-  if (!journaled.failure().empty()) {
-    WriteError("lirenno-cli: stopped: " + journaled.failure() + "\n");
+  if (!journal.failure().empty()) {
+    WriteError("lirenno-cli: stopped: " + journal.failure() + "\n");
     return kExitSkipped;
   }
   return ExitStatus(summary, !files.problems.empty());
@@ -227,8 +248,8 @@ int Apply(const Arguments& a) {
 constexpr const char* kAlreadyBack = "already at the old name";
 
 // Why the journal's rename from -> to cannot be taken back, or empty when
-// it was. A killed run may have written its last line without making that
-// rename (mayBeUnmade): the file is then where undo would put it.
+// it was. A killed run may have announced the rename without making it
+// (mayBeUnmade): the file is then where undo would put it.
 Text TakeBack(SystemFileSystem& files, const JournalEntry& entry, bool mayBeUnmade) {
   if (!files.Exists(entry.to))
     return mayBeUnmade && files.Exists(entry.from) ? kAlreadyBack : "the new name is gone";
@@ -258,14 +279,17 @@ int Undo(const Arguments& a) {
   int done = 0;
   int failed = 0;
   bool stopped = false;
+  // A killed run may have announced renames it did not make, those of its
+  // last batch, made in order: from the end back, until one was made.
+  bool unmadeTail = !journal.ended;
   for (auto it = journal.renames.rbegin(); it != journal.renames.rend(); ++it) {
     if (StopRequested()) {
       stopped = true;
       break;
     }
-    const bool mayBeUnmade = journal.lastMayBeUnmade && it == journal.renames.rbegin();
-    UndoReport shown{it->to, it->from, false, TakeBack(*files, *it, mayBeUnmade)};
+    UndoReport shown{it->to, it->from, false, TakeBack(*files, *it, unmadeTail)};
     shown.done = shown.reason.empty() || shown.reason == kAlreadyBack;
+    if (shown.reason != kAlreadyBack) unmadeTail = false;
     if (shown.done) {
       ++done;
       if (marks && !marks->Append(JournalLine(JournalMark::undone, it->from, it->to), error)) {

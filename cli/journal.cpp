@@ -106,12 +106,10 @@ ParsedJournal ParseJournal(const Text& text) {
   }
   std::size_t start = Text(kJournalHeader).size();
   int lineNumber = 1;
-  bool finished = false;
   for (std::size_t end; (end = text.find('\n', start)) != Text::npos; start = end + 1) {
     ++lineNumber;
-    parsed.lastMayBeUnmade = false;
     if (text.compare(start, end - start, "end") == 0) {
-      finished = true;
+      parsed.ended = true;
       continue;
     }
     const std::optional<Line> line = ParseLine(text.substr(start, end - start));
@@ -122,7 +120,6 @@ ParsedJournal ParseJournal(const Text& text) {
     }
     if (line->mark == JournalMark::rename) {
       parsed.renames.push_back(line->entry);
-      parsed.lastMayBeUnmade = !finished;
       continue;
     }
     // A refusal or undo cancels the latest rename of the same pair.

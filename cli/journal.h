@@ -32,9 +32,10 @@ struct JournalEntry {
 struct ParsedJournal {
   // The renames that are made and not taken back, in the order made.
   std::vector<JournalEntry> renames;
-  // The run did not end by itself and its last line is a rename: the run
-  // may have died before it made that one.
-  bool lastMayBeUnmade = false;
+  // The run ended by itself ("end"): every rename left was made. Without
+  // it, the renames announced last may not have been: apply announces a
+  // batch of renames before it makes them.
+  bool ended = false;
   Text error;  // not empty: not a journal, nothing may be done with it
 };
 

@@ -191,10 +191,14 @@ FolderRead ReadFolder(const Text& folder) {
   while (const dirent* entry = readdir(dir)) {
     const Text name = entry->d_name;
     if (name == "." || name == "..") continue;
-    struct stat info;
     // Links are followed to what they name; a dangling one is listed as a
-    // file, so that the run says it cannot be read.
-    const bool isFolder = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    // file, so that the run says it cannot be read. The entry's own type
+    // spares the other entries a call each.
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info;
+      isFolder = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    }
     (isFolder ? listing.folders : listing.files).push_back(name);
   }
   closedir(dir);

@@ -46,13 +46,17 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
   }
   const FreeName decision = DecideTarget(files, entry, extension, tags, settings);
   if (decision.outcome != EntryOutcome::renamed) return {decision.outcome, decision.path, Text()};
+  return MoveEntry(files, entry, decision.path);
+}
+
+EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) {
   // A read-only file is renamed without its mark and gets it back under the
   // name it has afterwards. Attributes that cannot be read are no mark.
   const bool cleared = files.ReadOnly(entry).value_or(false) && files.SetReadOnly(entry, false);
-  const RenameResult renamed = files.Rename(entry, decision.path);
-  if (cleared) files.SetReadOnly(renamed.done ? decision.path : entry, true);
-  if (!renamed.done) return {EntryOutcome::refused, decision.path, renamed.reason};
-  return {EntryOutcome::renamed, decision.path, Text()};
+  const RenameResult renamed = files.Rename(entry, target);
+  if (cleared) files.SetReadOnly(renamed.done ? target : entry, true);
+  if (!renamed.done) return {EntryOutcome::refused, target, renamed.reason};
+  return {EntryOutcome::renamed, target, Text()};
 }
 
 Text PlannedFileSystem::Key(const Text& path) const {
@@ -83,9 +87,12 @@ std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
 }
 
 RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
+  // The engine renames only a file it has just opened to a name it has just
+  // found free: the disk is not asked again (two lookups that cost more
+  // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
-  if (!real || !Exists(from)) return {false, "the file is not there"};
-  if (Exists(to)) return {false, "the name is taken"};
+  if (!real) return {false, "the file is not there"};
+  if (movedHere_.contains(Key(to))) return {false, "the name is taken"};
   movedHere_.erase(Key(from));
   movedAway_.insert(Key(from));
   movedAway_.erase(Key(to));

@@ -34,9 +34,14 @@ Text AudioExtension(const Text& entry);
 
 EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings);
 
+// The last step of RenameEntry alone: the rename to a target decided
+// before, e.g. on a PlannedFileSystem, read-only mark included.
+EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target);
+
 // Reads from another file system and keeps renames in memory: a plan made
 // on it is what a run on the real one does, numbering included, as long as
-// the real one refuses nothing. Names that differ in case only are compared
+// the real one refuses nothing. Rename trusts its caller, as RenameEntry,
+// that the file is there and the name free on the real one. Names that differ in case only are compared
 // in the run's encoding where the real one ignores case.
 class PlannedFileSystem : public FileSystem {
  public:

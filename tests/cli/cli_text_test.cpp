@@ -180,15 +180,17 @@ TEST(CliJournal, RefusedAndUndoneRenamesAreLeftOut) {
   ASSERT_EQ(journal.renames.size(), 2u);
   EXPECT_EQ(journal.renames[0].from, "/a");
   EXPECT_EQ(journal.renames[1].from, "/g");
-  EXPECT_TRUE(journal.lastMayBeUnmade);
+  EXPECT_FALSE(journal.ended);
 }
 
-TEST(CliJournal, OnlyTheLastRenameOfAnUnendedRunMayBeUnmade) {
+TEST(CliJournal, OnlyARunThatEndedMadeAllItsRenames) {
   const Text rename = JournalLine(JournalMark::rename, "/a", "/b");
   const Text header = kJournalHeader;
-  EXPECT_FALSE(ParseJournal(header + rename + kJournalEnd).lastMayBeUnmade);
-  EXPECT_FALSE(ParseJournal(header + rename + JournalLine(JournalMark::refused, "/a", "/b")).lastMayBeUnmade);
-  EXPECT_TRUE(ParseJournal(header + rename + rename).lastMayBeUnmade);
+  EXPECT_TRUE(ParseJournal(header + rename + kJournalEnd).ended);
+  EXPECT_TRUE(ParseJournal(header + rename + kJournalEnd + JournalLine(JournalMark::undone, "/a", "/b")).ended);
+  // A refusal in the middle of a batch: the batch's later renames may be unmade.
+  EXPECT_FALSE(ParseJournal(header + rename + rename + JournalLine(JournalMark::refused, "/a", "/b")).ended);
+  EXPECT_FALSE(ParseJournal(header + rename + rename).ended);
   EXPECT_EQ(ParseJournal(header + rename + kJournalEnd).renames.size(), 1u);
 }
 
