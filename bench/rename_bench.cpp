@@ -1,12 +1,14 @@
 // Measures the window program against the least a plain Win32 program must do
 // for the same work, both under Wine in one run, on two copies of a
-// generated tree of tagged MP3 files:
+// generated tree of tagged files, three of every four MP3 and the fourth Ogg
+// Vorbis:
 //   rename_bench [files [files per folder]]    (default 10000 in folders of 100)
 // Scan: the floor walks the tree once, sorts the paths and fills a plain list
 // box; the program scans as after "Ordner wählen" (ScanFolder into a list
 // made as the main window's) until its window thread is idle,
 // that is until a click would be taken. Run: the floor reads attributes and
-// 1,500 bytes of each file, checks its target name and moves it; the program
+// the head of each file (1,500 bytes of an MP3, 2,000 of an Ogg), checks its
+// target name and moves it; the program
 // runs RenameRun. Prints seconds, microseconds per file, the ratio to the
 // floor and the peak working set.
 #include <windows.h>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,14 +37,45 @@ namespace {
 int fileCount = 10000;
 int perFolder = 100;
 
+// Every tenth title repeats, so that numbered names occur as well.
+std::string Title(int i) { return "Song " + std::to_string(i % 10 == 0 ? 0 : i); }
+
+bool IsOgg(int i) { return i % 4 == 3; }
+
 std::string Mp3(int i) {
   auto frame = [](const char* id, const std::string& text) {
     return std::string(id) + std::string("\0\0\0", 3) + static_cast<char>(text.size() + 1) + std::string(3, '\0') + text;
   };
-  // Every tenth title repeats, so that numbered names occur as well.
-  const std::string title = "Song " + std::to_string(i % 10 == 0 ? 0 : i);
-  return std::string("ID3\3\0\0\0\0\x10\0", 10) + frame("TIT2", title) + frame("TPE1", "Band") + frame("TRCK", "7") +
+  return std::string("ID3\3\0\0\0\0\x10\0", 10) + frame("TIT2", Title(i)) + frame("TPE1", "Band") + frame("TRCK", "7") +
          std::string(1000, '\xFF');
+}
+
+std::string Le32(std::uint32_t value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF), static_cast<char>(value >> 16 & 0xFF),
+          static_cast<char>(value >> 24)};
+}
+
+// One page of the stream: its header and a lacing table for body. The
+// checksum stays 0, as the program does not look at it.
+std::string OggPage(std::uint8_t flags, std::uint32_t sequence, const std::string& body) {
+  std::string lacing(body.size() / 255, '\xFF');
+  lacing += static_cast<char>(body.size() % 255);
+  return std::string("OggS\0", 5) + static_cast<char>(flags) + std::string(8, '\0') + Le32(1) + Le32(sequence) +
+         Le32(0) + static_cast<char>(lacing.size()) + lacing + body;
+}
+
+// The identification packet on the first page, the comments on the second:
+// the title's length at kOggTitleLength and its text at kOggTitle.
+constexpr std::size_t kOggTitleLength = 106;
+constexpr std::size_t kOggTitle = kOggTitleLength + 10;
+
+std::string Ogg(int i) {
+  auto comment = [](const std::string& text) { return Le32(static_cast<std::uint32_t>(text.size())) + text; };
+  const std::string identification = std::string("\x01vorbis\0\0\0\0\x02", 12) + Le32(44100) + std::string(12, '\0') +
+                                     "\xB8\x01";
+  const std::string comments = std::string("\x03vorbis") + comment("bench") + Le32(3) + comment("TITLE=" + Title(i)) +
+                               comment("ARTIST=Band") + comment("TRACKNUMBER=7") + "\x01";
+  return OggPage(0x02, 0, identification) + OggPage(0, 1, comments) + OggPage(0, 2, std::string(900, '\x55'));
 }
 
 void Write(const std::string& path, const std::string& bytes) {
@@ -56,7 +90,11 @@ void WriteTree(const std::string& root) {
   for (int i = 0; i < fileCount; ++i) {
     const std::string folder = root + "\\f" + std::to_string(i / perFolder);
     if (i % perFolder == 0) CreateDirectoryA(folder.c_str(), nullptr);
-    Write(folder + "\\track" + std::to_string(i) + ".mp3", Mp3(i));
+    const std::string name = folder + "\\track" + std::to_string(i);
+    if (IsOgg(i))
+      Write(name + ".ogg", Ogg(i));
+    else
+      Write(name + ".mp3", Mp3(i));
   }
 }
 
@@ -112,19 +150,23 @@ std::vector<std::string> FloorScan(const std::string& root, HWND plainList) {
 }
 
 void FloorRun(const std::vector<std::string>& files) {
-  std::vector<char> head(1500);
+  std::vector<char> head(2000);
   for (const std::string& file : files) {
     if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+    const std::string extension = file.substr(file.size() - 4);
+    const bool ogg = extension == ".ogg";
     HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD read = 0;
-    ReadFile(handle, head.data(), static_cast<DWORD>(head.size()), &read, nullptr);
+    ReadFile(handle, head.data(), ogg ? 2000 : 1500, &read, nullptr);
     CloseHandle(handle);
-    // The title frame's text, as the generator wrote it.
-    const std::string title(head.data() + 21, static_cast<std::size_t>(static_cast<unsigned char>(head[17]) - 1));
+    // The title's text, where the generator wrote it.
+    const std::string title =
+        ogg ? std::string(head.data() + kOggTitle, static_cast<unsigned char>(head[kOggTitleLength]) - 6)
+            : std::string(head.data() + 21, static_cast<std::size_t>(static_cast<unsigned char>(head[17]) - 1));
     const std::string base = file.substr(0, file.rfind('\\') + 1) + "07 Band - " + title;
-    std::string target = base + ".mp3";
+    std::string target = base + extension;
     for (int n = 1; GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
-      target = base + " (" + std::to_string(n) + ").mp3";
+      target = base + " (" + std::to_string(n) + ")" + extension;
     MoveFileA(file.c_str(), target.c_str());
   }
 }
@@ -222,6 +264,12 @@ void Run() {
   const double run = Timed([&] { RenameRun(window.fileList, format, root + "\\notag.txt", root); });
   user.join();
   Compare("program: rename run", run, floorRun);
+  std::vector<std::string> left;
+  Walk(root, left);
+  std::printf("%-34s %8d\n", "  files left unrenamed",
+              static_cast<int>(std::count_if(left.begin(), left.end(), [](const std::string& file) {
+                return file.find("\\track") != std::string::npos;
+              })));
   ReportMemory("peak working set after the run");
   ChangeDirectory(temp);
   RemoveTree(floorRoot);
