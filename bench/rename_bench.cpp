@@ -10,7 +10,9 @@
 // the head of each file (1,500 bytes of an MP3, 2,000 of an Ogg), checks its
 // target name and moves it; the program
 // runs RenameRun. Prints seconds, microseconds per file, the ratio to the
-// floor and the peak working set.
+// floor and the peak working set. The floor runs in a process of its own,
+// this program started again with "floor", so that the peak working set is
+// the window program's alone.
 #include <windows.h>
 #include <psapi.h>
 
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "filelist/folder_choice.h"
@@ -31,6 +34,7 @@
 #include "runtime/window_thread.h"
 #include "tests/support/sample_main_window.h"
 #include "ui/file_list.h"
+#include "ui/tooltips.h"
 
 namespace {
 
@@ -213,12 +217,62 @@ void ReportMemory(const char* when) {
   std::fflush(stdout);
 }
 
+std::string floorRoot, root, floorResult;
+
+void SetPaths() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  floorRoot = std::string(temp) + "lirenno-bench-floor";
+  root = std::string(temp) + "lirenno-bench";
+  floorResult = std::string(temp) + "lirenno-bench-floor.txt";
+}
+
+// The floor's process: its seconds for the scan and the run go to floorResult.
+void FloorMain() {
+  ConnectProgramThread();
+  OpenSampleMainWindow();
+  HWND plainList = CreateControl("LISTBOX", "", WS_CHILD | WS_VSCROLL | LBS_HASSTRINGS, 0, 0, 290, 127, MainWindow(),
+                                 0, GetModuleHandleA(nullptr), 0);
+  std::vector<std::string> files;
+  const double scan = Timed([&] { files = FloorScan(floorRoot, plainList); });
+  const double run = Timed([&] { FloorRun(files); });
+  if (FILE* result = std::fopen(floorResult.c_str(), "w")) {
+    std::fprintf(result, "%.6f %.6f\n", scan, run);
+    std::fclose(result);
+  }
+}
+
+// Runs the floor's process; its seconds for the scan and the run.
+std::pair<double, double> RunFloor() {
+  DeleteFileA(floorResult.c_str());
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  char line[MAX_PATH + 64];
+  std::snprintf(line, sizeof line, "\"%s\" %d %d floor", self, fileCount, perFolder);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::pair<double, double> seconds{0, 0};
+  if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return seconds;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  if (FILE* result = std::fopen(floorResult.c_str(), "r")) {
+    if (std::fscanf(result, "%lf %lf", &seconds.first, &seconds.second) != 2) seconds = {0, 0};
+    std::fclose(result);
+  }
+  DeleteFileA(floorResult.c_str());
+  return seconds;
+}
+
 void Run() {
   ConnectProgramThread();
   const Text format = "%4 %2 - %1";
   OpenSampleMainWindow();
   const HINSTANCE module = GetModuleHandleA(nullptr);
-  // The main window's list as the program makes it.
+  // The main window's list as the program makes it, with its font and its
+  // tooltip.
   struct {
     HWND window, fileList, formatEdit, previewLabel;
   } window{MainWindow(),
@@ -228,14 +282,11 @@ void Run() {
                          100, 3, 290, 127, MainWindow(), 0, module, 0),
            CreateControl("EDIT", format, WS_CHILD, 0, 0, 10, 10, MainWindow(), 0, module, 0),
            CreateLabel(MainWindow(), "", 0, 0, 10, 10)};
+  SendMessageA(window.fileList, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont("MS Sans Serif", 13, 0, 0, 0, 0)), TRUE);
+  const Tooltips tips = CreateTooltips(window.window, 0, 0);
+  AddTooltip(tips, window.fileList, "");
   RefreshPreview(window.formatEdit, window.previewLabel);
-  HWND plainList = CreateControl("LISTBOX", "", WS_CHILD | WS_VSCROLL | LBS_HASSTRINGS, 0, 0, 290, 127, window.window,
-                                 0, module, 0);
 
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string floorRoot = std::string(temp) + "lirenno-bench-floor";
-  const std::string root = std::string(temp) + "lirenno-bench";
   RemoveTree(floorRoot);
   RemoveTree(root);
   Report("writing the two trees", Timed([&] {
@@ -245,9 +296,9 @@ void Run() {
   LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
   ReportMemory("peak working set before the scan");
 
-  std::vector<std::string> floorFiles;
-  const double floorScan = Timed([&] { floorFiles = FloorScan(floorRoot, plainList); });
+  const auto [floorScan, floorRun] = RunFloor();
   Report("floor: walk and list", floorScan);
+  Report("floor: rename", floorRun);
   ChangeDirectory(root);
   const double scan = Timed([&] {
     ScanFolder(window.fileList);
@@ -258,8 +309,6 @@ void Run() {
   std::printf("%-34s %8d\n", "  entries listed", EntryCount(window.fileList));
   ReportMemory("peak working set, list filled");
 
-  const double floorRun = Timed([&] { FloorRun(floorFiles); });
-  Report("floor: rename", floorRun);
   std::thread user(AnswerBoxes);
   const double run = Timed([&] { RenameRun(window.fileList, format, root + "\\notag.txt", root); });
   user.join();
@@ -271,6 +320,8 @@ void Run() {
                 return file.find("\\track") != std::string::npos;
               })));
   ReportMemory("peak working set after the run");
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
   ChangeDirectory(temp);
   RemoveTree(floorRoot);
   RemoveTree(root);
@@ -285,5 +336,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: rename_bench [files [files per folder]]\n");
     return 2;
   }
-  return RunWindowSystem(Run);
+  SetPaths();
+  return RunWindowSystem(argc > 3 && std::string(argv[3]) == "floor" ? FloorMain : Run);
 }
