@@ -2,6 +2,7 @@
 // the program thread directly.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "runtime/pending_list.h"
@@ -83,6 +84,11 @@ Text ListItemText(HWND listBox, int index) {
   return text;
 }
 
+LRESULT SendToControlClass(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto procedure = reinterpret_cast<WNDPROC>(GetClassLongPtrW(control, GCLP_WNDPROC));
+  return CallWindowProcW(procedure, control, message, wParam, lParam);
+}
+
 void EnableControl(HWND window, int flag) {
   EnableWindow(window, flag != 0);
   if (!flag) {
@@ -116,9 +122,15 @@ void AddPendingToListBox(HWND listBox) {
   if (GetWindowLongA(listBox, GWL_STYLE) & LBS_SORT)
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Text* a, const Text* b) { return lstrcmpiA(a->c_str(), b->c_str()) < 0; });
-  SendMessageA(listBox, LB_INITSTORAGE, entries.size(), bytes);
-  for (const Text* entry : entries)
-    SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry->c_str()));
+  SendToControlClass(listBox, LB_INITSTORAGE, entries.size(), bytes * sizeof(wchar_t));
+  // In the list's own form, UTF-16, in which code page 1252 converts one to one.
+  std::wstring wide;
+  for (const Text* entry : entries) {
+    wide.resize(entry->size());
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(1252, 0, entry->data(), static_cast<int>(entry->size()),
+                                                             wide.data(), static_cast<int>(wide.size()))));
+    SendToControlClass(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
   SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(listBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -17,44 +18,11 @@
 
 namespace {
 
-struct Entry {
-  Text name;
-  bool directory;
-};
-
-struct Listing {
-  std::vector<Entry> entries;
-  // Entries without a name that the ANSI calls can open.
-  std::int32_t filesLeftOut = 0;
-  std::int32_t foldersLeftOut = 0;
-};
-
 std::wstring Wide(const Text& text) {
   std::wstring wide(text.size(), L'\0');
   wide.resize(MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                                   static_cast<int>(wide.size())));
   return wide;
-}
-
-// The current directory's entries matching pattern, without "." and "..",
-// each under its listed name. The wide search sees every name as it is; the
-// ANSI one would hand out names with "?" in place of what it cannot convert.
-Listing ListEntries(const Text& pattern) {
-  Listing listing;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(Wide(pattern).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return listing;
-  do {
-    const std::wstring_view name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (std::optional<Text> listed = ListedName(data))
-      listing.entries.push_back({*listed, directory});
-    else
-      ++(directory ? listing.foldersLeftOut : listing.filesLeftOut);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return listing;
 }
 
 // A folder as the file system knows it, whatever path leads to it.
@@ -71,30 +39,87 @@ std::optional<FolderId> IdOf(const Text& folder) {
   return FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-// Marks folder as visited; false when it was visited before. A folder that
-// cannot be identified counts as new: the path length limit still ends any
-// loop through it.
-bool FirstVisit(const Text& folder, std::set<FolderId>& visited) {
-  const std::optional<FolderId> id = IdOf(folder);
-  return !id || visited.insert(*id).second;
-}
-
-// Appends every folder below folder that was not visited before to folders,
-// each before those below it, so that links (junctions, symbolic links) to
-// a folder already taken, to itself or to a parent, add nothing.
-void CollectFolders(const Text& folder, std::set<FolderId>& visited, std::vector<Text>& folders,
-                    std::int32_t& leftOut) {
-  if (!SetCurrentDirectoryA(folder.c_str())) return;
-  const Listing listing = ListEntries("*");
-  leftOut += listing.foldersLeftOut;
-  for (const Entry& entry : listing.entries) {
-    if (!entry.directory) continue;
-    const Text path = JoinPath(folder, entry.name);
-    if (!FirstVisit(path, visited)) continue;
-    folders.push_back(path);
-    CollectFolders(path, visited, folders, leftOut);
+// One walk of the folder tree, each folder listed once.
+class Walk {
+ public:
+  Walk(const std::vector<Text>& patterns, bool recursive)
+      : recursive_(recursive), found_(patterns.size()) {
+    for (const Text& pattern : patterns) patterns_.push_back(Wide(pattern));
   }
-}
+
+  // Lists folder and, when recursive, the folders below it that were not
+  // visited before, each before those below it, so that links (junctions,
+  // symbolic links) to a folder already taken, to itself or to a parent,
+  // add nothing.
+  void Visit(const Text& folder) {
+    visited_.push_back(folder);
+    if (!SetCurrentDirectoryA(folder.c_str())) return;
+    // Each is identified only when its turn comes, after the folders before
+    // it, so that a folder goes to the first path in the walk that reaches it.
+    std::vector<std::pair<Text, DWORD>> below;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(L"*", &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::wstring_view name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::optional<Text> listed = ListedName(data);
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (!recursive_) continue;
+        if (listed)
+          below.emplace_back(JoinPath(folder, *listed), data.dwFileAttributes);
+        else
+          ++leftOut_;
+        continue;
+      }
+      for (std::size_t p = 0; p < patterns_.size(); ++p) {
+        if (!Matches(data, patterns_[p])) continue;
+        if (listed)
+          found_[p].push_back(JoinPath(folder, *listed));
+        else
+          ++leftOut_;
+      }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    for (const auto& [path, attributes] : below)
+      if (FirstVisit(path, attributes)) Visit(path);
+  }
+
+  // The files found, pattern by pattern, each in the order of the walk.
+  std::vector<std::vector<Text>>& found() { return found_; }
+  std::int32_t leftOut() const { return leftOut_; }
+
+ private:
+  // The system's search matches the entry's own name or its short name.
+  static bool Matches(const WIN32_FIND_DATAW& entry, const std::wstring& pattern) {
+    return WildcardMatch(entry.cFileName, pattern) ||
+           (entry.cAlternateFileName[0] != L'\0' && WildcardMatch(entry.cAlternateFileName, pattern));
+  }
+
+  // Whether the folder is seen for the first time. Without links a tree
+  // reaches every folder once, so folders are identified only from the
+  // first link on (Wine shows Unix symbolic links as reparse points), those
+  // visited before it then all at once. A folder that cannot be identified
+  // counts as new: the path length limit still ends any loop through it.
+  bool FirstVisit(const Text& folder, DWORD attributes) {
+    if (!identifying_ && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+    if (!identifying_) {
+      identifying_ = true;
+      for (const Text& earlier : visited_)
+        if (const std::optional<FolderId> id = IdOf(earlier)) ids_.insert(*id);
+    }
+    const std::optional<FolderId> id = IdOf(folder);
+    return !id || ids_.insert(*id).second;
+  }
+
+  bool recursive_;
+  std::vector<std::wstring> patterns_;
+  std::vector<std::vector<Text>> found_;
+  std::int32_t leftOut_ = 0;
+  std::vector<Text> visited_;
+  bool identifying_ = false;
+  std::set<FolderId> ids_;
+};
 
 }  // namespace
 
@@ -131,24 +156,12 @@ void ChangeDirectory(const Text& path) {
 
 std::int32_t ScanFiles(const std::vector<Text>& patterns, bool recursive) {
   const Text start = CurrentDirectory();
-  std::vector<Text> folders{start};
-  std::int32_t leftOut = 0;
-  if (recursive) {
-    std::set<FolderId> visited;
-    FirstVisit(start, visited);
-    CollectFolders(start, visited, folders, leftOut);
-  }
-  for (const Text& pattern : patterns) {
-    for (const Text& folder : folders) {
-      if (!SetCurrentDirectoryA(folder.c_str())) continue;
-      const Listing listing = ListEntries(pattern);
-      leftOut += listing.filesLeftOut;
-      for (const Entry& entry : listing.entries)
-        if (!entry.directory) AppendPending(JoinPath(folder, entry.name));
-    }
-  }
+  Walk walk(patterns, recursive);
+  walk.Visit(start);
+  for (std::vector<Text>& files : walk.found())
+    for (Text& file : files) AppendPending(std::move(file));
   SetCurrentDirectoryA(start.c_str());
-  return leftOut;
+  return walk.leftOut();
 }
 
 bool NameTaken(const Text& path) {

@@ -1,12 +1,14 @@
 #include "runtime/pending_list.h"
 
+#include <utility>
+
 namespace {
 std::vector<Text> pending;
 }
 
 const std::vector<Text>& PendingList() { return pending; }
 
-void AppendPending(const Text& text) { pending.push_back(text); }
+void AppendPending(Text text) { pending.push_back(std::move(text)); }
 
 void ClearPendingList() { pending.clear(); }
 

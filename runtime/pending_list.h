@@ -6,7 +6,7 @@
 #include "runtime/text.h"
 
 const std::vector<Text>& PendingList();
-void AppendPending(const Text& text);
+void AppendPending(Text text);
 void ClearPendingList();
 
 // All entries joined by CR LF, without one after the last.

@@ -70,6 +70,12 @@ bool RemoveWindow(HWND window);
 Text ReadWindowText(HWND window);
 Text ListItemText(HWND listBox, int index);  // empty for an index without item
 void EnableControl(HWND window, int flag);
+// A message handled by the control's own window class, past any hook on
+// the control (the tooltip's, which watches the mouse): under Wine every
+// message through such a hook asks the window server for it, which for the
+// list's bulk messages costs far more than the messages themselves. Window
+// thread, for messages that are no mouse input.
+LRESULT SendToControlClass(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 void FocusControl(HWND window);
 // Adds every entry of the pending list to the list box: 1, or 0 when the
 // list is empty. The list is kept.

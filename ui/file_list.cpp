@@ -1,6 +1,6 @@
 #include "ui/file_list.h"
 
-#include <utility>
+#include <string>
 
 #include "runtime/pending_list.h"
 #include "runtime/window_services.h"
@@ -23,17 +23,29 @@ void FillFromPending(HWND list) {
 }
 
 void RemoveAdjacentDuplicates(HWND list) {
-  // On the list's own thread: from here each of the three list messages per
-  // entry would be a round trip between the threads.
-  // Each entry is read once: it is the next one's predecessor.
+  // On the list's own thread: from here each of the list messages per
+  // entry would be a round trip between the threads; and past the
+  // tooltip's hook, which cost more than everything else of a scan. Read in
+  // the list's own form, UTF-16, to which code page 1252 converts one to
+  // one, so equal texts are equal here. Each entry is read once: it is the
+  // next one's predecessor.
   RunOnWindowThread([list] {
-    Text previous = EntryAt(list, 0);
-    for (int i = 1; i < EntryCount(list);) {
-      Text entry = EntryAt(list, i);
-      if (TextEqual(entry, previous)) {
-        SendMessageA(list, LB_DELETESTRING, i, 0);
+    auto read = [list](int index, std::wstring& text) {
+      text.resize(static_cast<std::size_t>(SendToControlClass(list, LB_GETTEXTLEN, index, 0)) + 1);
+      text.resize(static_cast<std::size_t>(
+          SendToControlClass(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+    };
+    int count = EntryCount(list);
+    if (count <= 0) return;
+    std::wstring previous, entry;
+    read(0, previous);
+    for (int i = 1; i < count;) {
+      read(i, entry);
+      if (entry == previous) {
+        SendToControlClass(list, LB_DELETESTRING, i, 0);
+        --count;
       } else {
-        previous = std::move(entry);
+        previous.swap(entry);
         ++i;
       }
     }
