@@ -104,7 +104,7 @@ void FocusControl(HWND window) {
   windowState.focusRecord = window;
 }
 
-void AddPendingToListBox(HWND listBox) {
+void AddPendingToListBox(HWND listBox, bool release) {
   // Drawn once at the end: redrawing after each of thousands of entries
   // would take far longer than adding them.
   SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
@@ -112,24 +112,30 @@ void AddPendingToListBox(HWND listBox) {
   // list box (whose place it still finds) instead of moving those after it;
   // stable, so that entries it takes for equal keep the order of their
   // arrival. Room is made for all of them at once.
-  std::vector<const Text*> entries;
-  entries.reserve(PendingList().size());
+  // Released, each text is freed as soon as the list box holds its copy:
+  // the two never exist whole at the same time.
+  std::vector<Text> taken;
+  if (release) taken = TakePendingList();
+  const std::vector<Text>& texts = release ? taken : PendingList();
+  std::vector<std::size_t> order(texts.size());
   std::size_t bytes = 0;
-  for (const Text& entry : PendingList()) {
-    entries.push_back(&entry);
-    bytes += entry.size() + 1;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    order[i] = i;
+    bytes += texts[i].size() + 1;
   }
   if (GetWindowLongA(listBox, GWL_STYLE) & LBS_SORT)
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Text* a, const Text* b) { return lstrcmpiA(a->c_str(), b->c_str()) < 0; });
-  SendToControlClass(listBox, LB_INITSTORAGE, entries.size(), bytes * sizeof(wchar_t));
+    std::stable_sort(order.begin(), order.end(),
+                     [&texts](std::size_t a, std::size_t b) { return lstrcmpiA(texts[a].c_str(), texts[b].c_str()) < 0; });
+  SendToControlClass(listBox, LB_INITSTORAGE, order.size(), bytes * sizeof(wchar_t));
   // In the list's own form, UTF-16, in which code page 1252 converts one to one.
   std::wstring wide;
-  for (const Text* entry : entries) {
-    wide.resize(entry->size());
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(1252, 0, entry->data(), static_cast<int>(entry->size()),
+  for (const std::size_t i : order) {
+    const Text& entry = texts[i];
+    wide.resize(entry.size());
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(1252, 0, entry.data(), static_cast<int>(entry.size()),
                                                              wide.data(), static_cast<int>(wide.size()))));
     SendToControlClass(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (release) Text().swap(taken[i]);
   }
   SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(listBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
@@ -137,13 +143,21 @@ void AddPendingToListBox(HWND listBox) {
 
 // Posted rather than sent, and awaited on an event that the window thread
 // sets once the last entry is in.
-int FillListBox(HWND listBox) {
+namespace {
+
+int RequestListFill(HWND listBox, bool release) {
   if (PendingList().empty()) return 0;
-  if (!PostMessageA(windowState.requestWindow, kFillListBoxRequest, reinterpret_cast<WPARAM>(listBox), 0))
+  if (!PostMessageA(windowState.requestWindow, kFillListBoxRequest, reinterpret_cast<WPARAM>(listBox), release))
     return 0;
   WaitForSingleObject(windowState.listFilledEvent, INFINITE);
   return 1;
 }
+
+}  // namespace
+
+int FillListBox(HWND listBox) { return RequestListFill(listBox, false); }
+
+int MovePendingToListBox(HWND listBox) { return RequestListFill(listBox, true); }
 
 int SetTextFromPending(HWND window) {
   if (PendingList().empty()) return 0;

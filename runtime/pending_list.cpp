@@ -12,6 +12,8 @@ void AppendPending(Text text) { pending.push_back(std::move(text)); }
 
 void ClearPendingList() { pending.clear(); }
 
+std::vector<Text> TakePendingList() { return std::exchange(pending, {}); }
+
 Text JoinedPending() {
   Text joined;
   for (std::size_t i = 0; i < pending.size(); ++i) {

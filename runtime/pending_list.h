@@ -8,6 +8,8 @@
 const std::vector<Text>& PendingList();
 void AppendPending(Text text);
 void ClearPendingList();
+// Moves the texts out, leaving the pending list empty.
+std::vector<Text> TakePendingList();
 
 // All entries joined by CR LF, without one after the last.
 Text JoinedPending();

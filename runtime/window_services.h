@@ -80,6 +80,9 @@ void FocusControl(HWND window);
 // Adds every entry of the pending list to the list box: 1, or 0 when the
 // list is empty. The list is kept.
 int FillListBox(HWND listBox);
+// As FillListBox, but the pending list ends empty, each entry freed as soon
+// as the list box holds it.
+int MovePendingToListBox(HWND listBox);
 // The window's text becomes the pending list joined by CR LF: 1, or 0 and
 // nothing changed when the list is empty.
 int SetTextFromPending(HWND window);

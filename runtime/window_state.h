@@ -20,7 +20,7 @@ inline constexpr int kStyleProgramHandled = 1 << 9;  // close and keys become in
 
 // Messages of the hidden request window.
 inline constexpr UINT kRunRequest = WM_APP + 1;       // lParam: const std::function<void()>*
-inline constexpr UINT kFillListBoxRequest = WM_APP + 2;  // wParam: the list box
+inline constexpr UINT kFillListBoxRequest = WM_APP + 2;  // wParam: the list box; lParam: release
 inline constexpr UINT kRaiseOwnedFrames = WM_APP + 3;    // to a frame that was activated
 inline constexpr UINT kStepsRequest = WM_APP + 4;        // lParam: const std::function<bool()>*
 
@@ -62,7 +62,7 @@ void ReleaseImage();
 void ReleaseFonts();
 void ApplyControlFont(HWND window);
 
-void AddPendingToListBox(HWND listBox);
+void AddPendingToListBox(HWND listBox, bool release);
 
 // The run-time errors' boxes, shown on the thread that raised the error.
 void ConnectErrorBoxes();

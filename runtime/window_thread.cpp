@@ -23,7 +23,7 @@ LRESULT CALLBACK RequestProcedure(HWND window, UINT message, WPARAM wParam, LPAR
       windowState.steps = reinterpret_cast<const std::function<bool()>*>(lParam);
       return 0;
     case kFillListBoxRequest:
-      AddPendingToListBox(reinterpret_cast<HWND>(wParam));
+      AddPendingToListBox(reinterpret_cast<HWND>(wParam), lParam != 0);
       SetEvent(windowState.listFilledEvent);
       return 0;
     default:

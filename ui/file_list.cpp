@@ -6,19 +6,50 @@
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 
-int EntryCount(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
+namespace {
 
-Text EntryAt(HWND list, int index) { return ListItemText(list, index); }
+bool OnListThread(HWND list) { return GetWindowThreadProcessId(list, nullptr) == GetCurrentThreadId(); }
 
-Text SelectedEntry(HWND list) { return EntryAt(list, static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0))); }
+// On the list's own thread (the rename run's steps) past the tooltip's hook,
+// which costs more than the list's messages; from another thread as sent.
+LRESULT SendToList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  return OnListThread(list) ? SendToControlClass(list, message, wParam, lParam)
+                            : SendMessageA(list, message, wParam, lParam);
+}
 
-void DeleteTopEntry(HWND list) { SendMessageA(list, LB_DELETESTRING, 0, 0); }
+// Read in the list's own form, UTF-16, from which code page 1252 comes back
+// one to one.
+Text EntryOnListThread(HWND list, int index) {
+  const LRESULT length = SendToControlClass(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == LB_ERR || length <= 0) return Text();
+  std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendToControlClass(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
+  if (copied == LB_ERR || copied <= 0) return Text();
+  Text text(static_cast<std::size_t>(copied), '\0');
+  text.resize(static_cast<std::size_t>(WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(copied),
+                                                           text.data(), static_cast<int>(text.size()), nullptr,
+                                                           nullptr)));
+  return text;
+}
+
+}  // namespace
+
+int EntryCount(HWND list) { return static_cast<int>(SendToList(list, LB_GETCOUNT, 0, 0)); }
+
+Text EntryAt(HWND list, int index) {
+  return OnListThread(list) ? EntryOnListThread(list, index) : ListItemText(list, index);
+}
+
+Text SelectedEntry(HWND list) { return EntryAt(list, static_cast<int>(SendToList(list, LB_GETCURSEL, 0, 0))); }
+
+void DeleteTopEntry(HWND list) { SendToList(list, LB_DELETESTRING, 0, 0); }
 
 // The message ignores both parameters.
 void EmptyList(HWND list) { SendMessageA(list, LB_RESETCONTENT, 1, 1); }
 
 void FillFromPending(HWND list) {
-  FillListBox(list);
+  MovePendingToListBox(list);
   ClearPendingList();
 }
 
@@ -63,9 +94,9 @@ ShrinkingList::~ShrinkingList() {
 
 void ShrinkingList::EntryRemoved() {
   if (GetTickCount() - shownAt_ < 100) return;
-  SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+  SendToList(list_, WM_SETREDRAW, TRUE, 0);
   Show();
-  SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+  SendToList(list_, WM_SETREDRAW, FALSE, 0);
 }
 
 void ShrinkingList::Show() {

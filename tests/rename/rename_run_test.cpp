@@ -242,6 +242,24 @@ TEST_F(RenameRunTest, ARefusedRenameIsReportedAndNeverCountedAsRenamed) {
   }
 }
 
+// The run reads the list in its own form, UTF-16: every code page 1252
+// letter of a path must come back as it was listed.
+TEST_F(RenameRunTest, PathsWithLettersBeyondAsciiAreRenamedAndListedByteForByte) {
+  tree.AddFolder("Gr\xF6\xDF" "e \x80\x9F\xFF");
+  const Text untagged = tree.AddFile("Gr\xF6\xDF" "e \x80\x9F\xFF\\\xE4.mp3", Mp3("", "Band", "u"));
+  List({tree.AddFile("Gr\xF6\xDF" "e \x80\x9F\xFF\\\xC4rger.ogg", Ogg("Lied", "Band", "o")), untagged});
+
+  const RunSeen seen = Run();
+
+  EXPECT_EQ(tree.Bytes("Gr\xF6\xDF" "e \x80\x9F\xFF\\Band - Lied.ogg").value_or(""), Ogg("Lied", "Band", "o"));
+  EXPECT_EQ(NoTag(), untagged + "\r\n");
+  EXPECT_EQ(tree.Bytes("Gr\xF6\xDF" "e \x80\x9F\xFF\\\xE4.mp3").value_or(""), Mp3("", "Band", "u"));
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(seen.report.body,
+            "1 Dateien wurden umbenannt! 1 Dateien enthielten\rkeinen Titel oder gar keinen Tag. Diese Dateien "
+            "wurden ignoriert und\reine Liste davon als NOTAG.TXT abgespeichert.");
+}
+
 TEST_F(RenameRunTest, CancelLeavesEverythingAsItWas) {
   tree.AddFile("notag.txt", "earlier\r\n");
   const Text a = tree.AddFile("a.mp3", Mp3("Song", "Band", "a"));

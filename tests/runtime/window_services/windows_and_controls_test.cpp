@@ -347,6 +347,18 @@ TEST_F(PendingTransfer, FillListBoxAddsEveryEntryInOrderAndKeepsTheList) {
   EXPECT_EQ(Count(), 6);
 }
 
+TEST_F(PendingTransfer, MovePendingToListBoxAddsEveryEntryInOrderAndEmptiesTheList) {
+  for (const char* entry : {"C:\\Musik\\b.ogg", "C:\\Musik\\a.mp3", "C:\\Musik\\ä.mp3"}) AppendPending(entry);
+  EXPECT_EQ(MovePendingToListBox(list), 1);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(ListItemText(list, 0), "C:\\Musik\\b.ogg");
+  EXPECT_EQ(ListItemText(list, 1), "C:\\Musik\\a.mp3");
+  EXPECT_EQ(ListItemText(list, 2), "C:\\Musik\\\xE4.mp3");
+  EXPECT_TRUE(PendingList().empty());
+  EXPECT_EQ(MovePendingToListBox(list), 0);
+  EXPECT_EQ(Count(), 3);
+}
+
 TEST_F(PendingTransfer, NothingPendingAddsNothing) {
   SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("da"));
   EXPECT_EQ(FillListBox(list), 0);
