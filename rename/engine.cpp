@@ -92,10 +92,12 @@ RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
   // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
   if (!real) return {false, "the file is not there"};
-  if (movedHere_.contains(Key(to))) return {false, "the name is taken"};
-  movedHere_.erase(Key(from));
-  movedAway_.insert(Key(from));
-  movedAway_.erase(Key(to));
-  movedHere_[Key(to)] = *real;
+  Text toKey = Key(to);
+  if (movedHere_.contains(toKey)) return {false, "the name is taken"};
+  Text fromKey = Key(from);
+  movedHere_.erase(fromKey);
+  movedAway_.insert(std::move(fromKey));
+  movedAway_.erase(toKey);
+  movedHere_[std::move(toKey)] = *real;
   return {true, Text()};
 }

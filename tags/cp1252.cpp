@@ -140,6 +140,7 @@ CodePoints Utf16CodePoints(std::span<const std::uint8_t> bytes, bool bigEndian) 
 
 Text EncodedText(std::u32string_view chars, TextEncoding encoding) {
   Text out;
+  out.reserve(chars.size());
   for (char32_t c : chars) {
     if (encoding == TextEncoding::utf8) PutUtf8(out, c);
     else if (IsFreeByte(c)) out += static_cast<char>(c - kFreeByteBase);

@@ -1,5 +1,7 @@
 #include "tags/tag_cleanup.h"
 
+#include <algorithm>
+
 #include "tags/cp1252.h"
 #include "tags/track_number.h"
 #include "tags/utf8.h"
@@ -29,11 +31,23 @@ bool DropLostChars(Text& value) {
 }  // namespace
 
 Text ReplaceNameChars(Text value, bool keepSlash) {
-  for (std::size_t row = 0; row < nameCharReplacements.size(); ++row) {
-    if (keepSlash && row == kSlashRow) continue;
-    value = ReplaceAll(value, nameCharReplacements[row].occurrence, nameCharReplacements[row].replacement);
+  // Each row's occurrence is one character that no replacement holds: one
+  // pass over the value gives what the rows in turn give, and a value
+  // without any of them (nearly every one) is kept as it is.
+  auto rowOf = [&](char c) -> const NameCharReplacement* {
+    for (std::size_t row = 0; row < nameCharReplacements.size(); ++row)
+      if (c == nameCharReplacements[row].occurrence[0] && !(keepSlash && row == kSlashRow))
+        return &nameCharReplacements[row];
+    return nullptr;
+  };
+  const auto first = std::ranges::find_if(value, [&](char c) { return rowOf(c) != nullptr; });
+  if (first == value.end()) return value;
+  Text out(value.begin(), first);
+  for (auto it = first; it != value.end(); ++it) {
+    if (const NameCharReplacement* row = rowOf(*it)) out += row->replacement;
+    else out += *it;
   }
-  return value;
+  return out;
 }
 
 void FinishTagFields(TagFields& tags, TextEncoding encoding) {
