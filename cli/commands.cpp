@@ -273,15 +273,28 @@ int Undo(const Arguments& a) {
   const ParsedJournal journal = ParseJournal(*text);
   if (!journal.error.empty()) return UsageError(path + ": " + journal.error);
   const std::unique_ptr<SystemFileSystem> files = MakeSystemFileSystem();
-  // Taken-back renames are marked, so that a second undo skips them.
+  // Taken-back renames are marked, so that a second undo skips them: a
+  // batch at a time with one flush to disk, after they were taken back.
+  // Between "undo started" and "undo ended" a second undo knows that the
+  // last ones taken back may lack their marks.
   std::unique_ptr<JournalFile> marks = ReopenJournal(path, error);
+  auto mark = [&](const Text& lines) {
+    if (!marks || lines.empty() || marks->Append(lines, error)) return;
+    WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
+    marks.reset();
+  };
   if (!marks) WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
+  mark(kJournalUndoStarted);
   int done = 0;
   int failed = 0;
   bool stopped = false;
   // A killed run may have announced renames it did not make, those of its
-  // last batch, made in order: from the end back, until one was made.
-  bool unmadeTail = !journal.ended;
+  // last batch, made in order; a killed undo may have taken back renames
+  // it did not mark, its last ones: from the end back, until one was made
+  // and not taken back, a file at its old name counts as taken back.
+  bool unmadeTail = !journal.ended || journal.undoCut;
+  Text unmarked;
+  std::size_t inBatch = 0;
   for (auto it = journal.renames.rbegin(); it != journal.renames.rend(); ++it) {
     if (StopRequested()) {
       stopped = true;
@@ -292,15 +305,18 @@ int Undo(const Arguments& a) {
     if (shown.reason != kAlreadyBack) unmadeTail = false;
     if (shown.done) {
       ++done;
-      if (marks && !marks->Append(JournalLine(JournalMark::undone, it->from, it->to), error)) {
-        WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
-        marks.reset();
+      unmarked += JournalLine(JournalMark::undone, it->from, it->to);
+      if (++inBatch == kBatch) {
+        mark(unmarked);
+        unmarked.clear();
+        inBatch = 0;
       }
     } else {
       ++failed;
     }
     if (!a.quiet) WriteOut((a.json ? UndoJson(shown) : UndoLine(shown)) + "\n");
   }
+  mark(unmarked + kJournalUndoEnded);
   WriteOut((a.json ? UndoSummaryJson(done, failed) : UndoSummaryLine(done, failed)) + "\n");
   if (stopped) return kExitStopped;
   return failed > 0 ? kExitSkipped : 0;

@@ -119,6 +119,11 @@ ParsedJournal ParseJournal(const Text& text) {
       parsed.ended = true;
       continue;
     }
+    const bool undoStarted = text.compare(start, end - start, "undo started") == 0;
+    if (undoStarted || text.compare(start, end - start, "undo ended") == 0) {
+      parsed.undoCut = undoStarted;
+      continue;
+    }
     const std::optional<Line> line = ParseLine(text.substr(start, end - start));
     if (!line) {
       parsed.renames.clear();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/journal.h"
 #include "runtime/text.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +214,32 @@ TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
   const Result undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, KilledUndoIsCompletedByASecondUndo) {
+  // An undo killed after it took back the last renames of the journal and
+  // before it marked them: its start without its end tells the second one.
+  for (const bool begun : {true, false}) {
+    fs::remove_all(music_);
+    const char* fixtures[] = {"czech.mp3", "polish.ogg", "cyrillic_title.mp3", "reserved.mp3"};
+    for (int i = 0; i < 4; ++i) Copy(kNames + fixtures[i], std::to_string(i) + (i == 1 ? ".ogg" : ".mp3"));
+    const std::map<Text, Text> before = Snapshot();
+    const Text journal = root_ + "/stopped" + (begun ? "1" : "0") + ".journal";
+    ASSERT_EQ(Run({"apply", "--quiet", "--journal", journal, music_}).status, 0);
+    std::vector<std::pair<Text, Text>> renames;
+    for (const Text& line : Lines(ReadFile(journal))) {
+      const std::size_t first = line.find('\t'), second = line.rfind('\t');
+      if (line.starts_with("rename\t")) renames.emplace_back(line.substr(first + 1, second - first - 1), line.substr(second + 1));
+    }
+    ASSERT_EQ(renames.size(), 4u);
+    for (std::size_t i = 2; i < renames.size(); ++i) fs::rename(renames[i].second, renames[i].first);
+    if (begun) std::ofstream(journal, std::ios::app) << kJournalUndoStarted;
+
+    const Result undo = Run({"undo", journal});
+    EXPECT_EQ(undo.status, begun ? 0 : 1) << undo.out;
+    EXPECT_EQ(Lines(undo.out).back(), begun ? "4 renamed back, 0 not taken back" : "2 renamed back, 2 not taken back");
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {

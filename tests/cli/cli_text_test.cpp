@@ -194,6 +194,18 @@ TEST(CliJournal, OnlyARunThatEndedMadeAllItsRenames) {
   EXPECT_EQ(ParseJournal(header + rename + kJournalEnd).renames.size(), 1u);
 }
 
+TEST(CliJournal, AnUndoThatWasCutOffIsKnown) {
+  const Text rename = JournalLine(JournalMark::rename, "/a", "/b");
+  const Text start = Text(kJournalHeader) + rename + kJournalEnd;
+  const ParsedJournal cut = ParseJournal(start + kJournalUndoStarted);
+  EXPECT_TRUE(cut.undoCut);
+  EXPECT_TRUE(cut.ended);
+  EXPECT_EQ(cut.renames.size(), 1u);
+  EXPECT_FALSE(ParseJournal(start).undoCut);
+  EXPECT_FALSE(ParseJournal(start + kJournalUndoStarted + kJournalUndoEnded).undoCut);
+  EXPECT_TRUE(ParseJournal(start + kJournalUndoStarted + kJournalUndoEnded + kJournalUndoStarted).undoCut);
+}
+
 TEST(CliJournal, WhatIsNoJournalIsRefusedWhole) {
   const Text header = kJournalHeader;
   const Text good = JournalLine(JournalMark::rename, "/a", "/b");
