@@ -229,7 +229,8 @@ TEST_F(CliRun, KilledUndoIsCompletedByASecondUndo) {
     std::vector<std::pair<Text, Text>> renames;
     for (const Text& line : Lines(ReadFile(journal))) {
       const std::size_t first = line.find('\t'), second = line.rfind('\t');
-      if (line.starts_with("rename\t")) renames.emplace_back(line.substr(first + 1, second - first - 1), line.substr(second + 1));
+      if (line.starts_with("rename\t"))
+        renames.emplace_back(line.substr(first + 1, second - first - 1), line.substr(second + 1));
     }
     ASSERT_EQ(renames.size(), 4u);
     for (std::size_t i = 2; i < renames.size(); ++i) fs::rename(renames[i].second, renames[i].first);
