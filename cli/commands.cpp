@@ -50,7 +50,7 @@ class Progress {
 };
 
 struct Files {
-  std::vector<Text> list;
+  FileList list;
   std::vector<Text> problems;
   Text usageError;
 };
@@ -74,7 +74,7 @@ Files CollectFiles(const std::vector<Text>& paths) {
     if (kind == PathKind::folder)
       CollectFolder(path, Separator(), ReadFolder, visited, collected);
     else if (!AudioExtension(path).empty())
-      collected.files.push_back(path);
+      AddFile(collected.files, path, Separator());
   }
   files.list = ListOrder(std::move(collected.files));
   files.problems = std::move(collected.problems);
@@ -167,12 +167,12 @@ int Plan(const Arguments& a) {
   PlannedFileSystem planned(*real, settings.encoding);
   Summary summary;
   Progress progress(files.list.size());
-  for (const Text& entry : files.list) {
+  for (std::size_t i = 0; i < files.list.size(); ++i) {
     if (StopRequested()) {
       summary.interrupted = true;
       break;
     }
-    const FileReport report = Decide(planned, *real, entry, settings);
+    const FileReport report = Decide(planned, *real, files.list.Path(i), settings);
     Count(summary, report);
     Show(a, Mode::plan, report);
     progress.Step(summary.files);
@@ -210,7 +210,7 @@ int Apply(const Arguments& a) {
         summary.interrupted = true;
         break;
       }
-      batch.push_back(Decide(planned, *real, files.list[i], settings));
+      batch.push_back(Decide(planned, *real, files.list.Path(i), settings));
     }
     Text lines;
     for (const FileReport& report : batch)
