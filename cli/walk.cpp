@@ -80,8 +80,9 @@ FileList ListOrder(FileList files) {
   // Paths the same but for letter case come in byte order, so that exact
   // copies stand together.
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int folded = CompareJoined(folderKeys[files.files[a].folder], nameKeys[a], folderKeys[files.files[b].folder],
-                                     nameKeys[b]);
+    const std::uint32_t fa = files.files[a].folder, fb = files.files[b].folder;
+    const int folded = fa == fb ? nameKeys[a].compare(nameKeys[b])
+                                : CompareJoined(folderKeys[fa], nameKeys[a], folderKeys[fb], nameKeys[b]);
     return folded != 0 ? folded < 0 : comparePaths(a, b) < 0;
   });
   nameKeys = {};
