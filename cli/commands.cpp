@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include "cli/arguments.h"
 #include "cli/journal.h"
@@ -200,34 +201,59 @@ int Apply(const Arguments& a) {
   // Batches of files are decided on a planned file system, their renames
   // announced in the journal with one flush to disk, and then made: each
   // rename is on the disk before it is made, at one flush per batch, not per
-  // file (a flush costs more than all the rest of a file's work).
-  for (std::size_t start = 0; start < files.list.size() && !summary.interrupted && journal.failure().empty();
-       start += kBatch) {
-    PlannedFileSystem planned(*real, settings.encoding);
+  // file (a flush costs more than all the rest of a file's work). While a
+  // batch's flush runs, the next batch is decided on a plan that holds the
+  // renames about to be made.
+  std::size_t next = 0;
+  auto decideBatch = [&](FileSystem& below) {
+    PlannedFileSystem planned(below, settings.encoding);
     std::vector<FileReport> batch;
-    for (std::size_t i = start; i < std::min(start + kBatch, files.list.size()); ++i) {
+    for (; next < files.list.size() && batch.size() < kBatch; ++next) {
       if (StopRequested()) {
         summary.interrupted = true;
         break;
       }
-      batch.push_back(Decide(planned, *real, files.list.Path(i), settings));
+      batch.push_back(Decide(planned, *real, files.list.Path(next), settings));
     }
+    return batch;
+  };
+  std::vector<FileReport> batch = decideBatch(*real);
+  while (!batch.empty()) {
     Text lines;
     for (const FileReport& report : batch)
       if (report.result.outcome == EntryOutcome::renamed)
         lines += JournalLine(JournalMark::rename, report.old, report.result.target);
-    const bool announced = lines.empty() || journal.Announce(lines);
+    // The journal is touched by nothing else until the flush is awaited.
+    std::future<bool> announcing = std::async([&journal, &lines] { return lines.empty() || journal.Announce(lines); });
+    PlannedFileSystem made(*real, settings.encoding);
+    for (const FileReport& report : batch)
+      if (report.result.outcome == EntryOutcome::renamed) made.Rename(report.old, report.result.target);
+    const std::size_t followingStart = next;
+    std::vector<FileReport> following = summary.interrupted ? std::vector<FileReport>() : decideBatch(made);
+    const bool announced = announcing.get();
+    bool refused = false;
     for (FileReport& report : batch) {
       if (report.result.outcome == EntryOutcome::renamed) {
         const Text target = report.result.target;
         report.result = announced ? MoveEntry(*real, report.old, target)
                                   : EntryResult{EntryOutcome::refused, target, journal.failure()};
-        if (announced && report.result.outcome == EntryOutcome::refused) journal.Refused(report.old, target);
+        if (announced && report.result.outcome == EntryOutcome::refused) {
+          journal.Refused(report.old, target);
+          refused = true;
+        }
       }
       Count(summary, report);
       Show(a, Mode::apply, report);
       progress.Step(summary.files);
     }
+    if (!announced) break;
+    // The next batch counted on renames that were refused: decided again
+    // on what the disk holds.
+    if (refused && !following.empty()) {
+      next = followingStart;
+      following = decideBatch(*real);
+    }
+    batch = std::move(following);
   }
   if (journal.failure().empty()) journal.End();
   const Text written = journal.written() ? journal.path() : Text();

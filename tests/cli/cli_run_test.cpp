@@ -204,7 +204,9 @@ TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
   const Text journal = root_ + "/killed.journal";
   const pid_t pid = Start({"apply", "--journal", journal, music_});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (Lines(ReadFile(journal)).size() < 50 && std::chrono::steady_clock::now() < deadline)
+  // Killed once a second batch of 256 is announced: the first one is made,
+  // the second may be in part.
+  while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(pid, SIGKILL);
   const Result killed = Finish(pid);
@@ -214,6 +216,22 @@ TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
   const Result undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, ARefusalCountsForTheNextBatch) {
+  // 300 files of the same tags: the first one cannot be renamed, so its
+  // target stays free for the first file of the second batch of 256.
+  for (int i = 0; i < 300; ++i) Copy(kNames + "czech.mp3", std::to_string(1000 + i) + ".mp3");
+  const Text locked = music_ + "/1000.mp3";
+  ASSERT_EQ(std::system(("chattr +i '" + locked + "'").c_str()), 0);
+  immutable_.push_back(locked);
+  const Result apply = Run({"apply", "--quiet", "--journal", root_ + "/j", music_});
+  EXPECT_EQ(apply.status, 1) << apply.out << apply.err;
+  const Text numbered = music_ + kCzechName.substr(0, kCzechName.size() - 4);
+  EXPECT_EQ(ReadFile(music_ + kCzechName), ReadFile(kNames + "czech.mp3"));
+  EXPECT_TRUE(fs::exists(numbered + "299.mp3"));
+  EXPECT_FALSE(fs::exists(numbered + "300.mp3"));
+  EXPECT_TRUE(fs::exists(locked));
 }
 
 TEST_F(CliRun, KilledUndoIsCompletedByASecondUndo) {
