@@ -64,9 +64,7 @@ Text PlannedFileSystem::Key(const Text& path) const {
 }
 
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
-  const Text key = Key(path);
-  if (auto moved = movedHere_.find(key); moved != movedHere_.end()) return moved->second;
-  if (movedAway_.contains(key)) return std::nullopt;
+  if (auto moved = moves_.find(Key(path)); moved != moves_.end()) return moved->second;
   return path;
 }
 
@@ -76,9 +74,8 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  const Text key = Key(path);
-  if (movedHere_.contains(key)) return true;
-  return !movedAway_.contains(key) && real_.Exists(path);
+  if (auto moved = moves_.find(Key(path)); moved != moves_.end()) return moved->second.has_value();
+  return real_.Exists(path);
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
@@ -93,11 +90,8 @@ RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
   const std::optional<Text> real = RealName(from);
   if (!real) return {false, "the file is not there"};
   Text toKey = Key(to);
-  if (movedHere_.contains(toKey)) return {false, "the name is taken"};
-  Text fromKey = Key(from);
-  movedHere_.erase(fromKey);
-  movedAway_.insert(std::move(fromKey));
-  movedAway_.erase(toKey);
-  movedHere_[std::move(toKey)] = *real;
+  if (auto moved = moves_.find(toKey); moved != moves_.end() && moved->second) return {false, "the name is taken"};
+  moves_[Key(from)] = std::nullopt;
+  moves_[std::move(toKey)] = *real;
   return {true, Text()};
 }

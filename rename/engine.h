@@ -3,8 +3,8 @@
 // listed), read its tags, decide its target name with the numbering, and
 // carry the rename out. Deciding and doing are one code path: run on a
 // PlannedFileSystem, the same steps give the names that a real run gives.
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "rename/file_system.h"
 #include "rename/rename_outcome.h"
@@ -63,7 +63,8 @@ class PlannedFileSystem : public FileSystem {
 
   FileSystem& real_;
   TextEncoding encoding_;
-  // Hashed: the keys are whole paths, which share long folder prefixes.
-  std::unordered_map<Text, Text> movedHere_;  // key of the new name: the real name
-  std::unordered_set<Text> movedAway_;        // keys of names no longer there
+  // Key of a name the plan changed: the real name of the file it holds
+  // now, or nothing when a rename took it away. Hashed: the keys are whole
+  // paths, which share long folder prefixes.
+  std::unordered_map<Text, std::optional<Text>> moves_;
 };
