@@ -1,5 +1,8 @@
 #include "rename/engine.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
 
@@ -27,9 +30,13 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
 }  // namespace
 
 Text AudioExtension(const Text& entry) {
-  for (const char* extension : {".mp3", ".ogg", ".opus", ".flac"}) {
-    const int length = Length(extension);
-    if (LowerText(RightBytes(entry, length)) == extension) return extension;
+  // Compared in place: the extensions are ASCII, and no other byte lowers
+  // to an ASCII letter.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const std::string_view extension : {".mp3", ".ogg", ".opus", ".flac"}) {
+    if (entry.size() < extension.size()) continue;
+    const std::string_view end = std::string_view(entry).substr(entry.size() - extension.size());
+    if (std::ranges::equal(end, extension, {}, lower)) return Text(extension);
   }
   return Text();
 }
