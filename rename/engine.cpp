@@ -70,8 +70,13 @@ Text PlannedFileSystem::Key(const Text& path) const {
   return real_.IgnoresCase() ? FoldedCase(path, encoding_) : path;
 }
 
+PlannedFileSystem::Moves::const_iterator PlannedFileSystem::Find(const Text& path) const {
+  // The path itself where case counts: no copy for each look-up.
+  return real_.IgnoresCase() ? moves_.find(FoldedCase(path, encoding_)) : moves_.find(path);
+}
+
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
-  if (auto moved = moves_.find(Key(path)); moved != moves_.end()) return moved->second;
+  if (auto moved = Find(path); moved != moves_.end()) return moved->second;
   return path;
 }
 
@@ -81,7 +86,7 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  if (auto moved = moves_.find(Key(path)); moved != moves_.end()) return moved->second.has_value();
+  if (auto moved = Find(path); moved != moves_.end()) return moved->second.has_value();
   return real_.Exists(path);
 }
 
@@ -96,9 +101,8 @@ RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
   // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
   if (!real) return {false, "the file is not there"};
-  Text toKey = Key(to);
-  if (auto moved = moves_.find(toKey); moved != moves_.end() && moved->second) return {false, "the name is taken"};
+  if (auto moved = Find(to); moved != moves_.end() && moved->second) return {false, "the name is taken"};
   moves_[Key(from)] = std::nullopt;
-  moves_[std::move(toKey)] = *real;
+  moves_[Key(to)] = *real;
   return {true, Text()};
 }

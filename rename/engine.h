@@ -56,15 +56,18 @@ class PlannedFileSystem : public FileSystem {
   bool IgnoresCase() const override { return real_.IgnoresCase(); }
 
  private:
+  // Key of a name the plan changed: the real name of the file it holds
+  // now, or nothing when a rename took it away. Hashed: the keys are whole
+  // paths, which share long folder prefixes.
+  using Moves = std::unordered_map<Text, std::optional<Text>>;
+
   Text Key(const Text& path) const;
+  Moves::const_iterator Find(const Text& path) const;
   // Where the real file system has the file now known by path; nothing when
   // a planned rename took it away.
   std::optional<Text> RealName(const Text& path) const;
 
   FileSystem& real_;
   TextEncoding encoding_;
-  // Key of a name the plan changed: the real name of the file it holds
-  // now, or nothing when a rename took it away. Hashed: the keys are whole
-  // paths, which share long folder prefixes.
-  std::unordered_map<Text, std::optional<Text>> moves_;
+  Moves moves_;
 };
