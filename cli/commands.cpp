@@ -247,6 +247,11 @@ int Apply(const Arguments& a) {
       progress.Step(summary.files);
     }
     if (!announced) break;
+    // Stopped meanwhile: the next batch, not announced yet, is left undone.
+    if (StopRequested()) {
+      summary.interrupted = true;
+      break;
+    }
     // The next batch counted on renames that were refused: decided again
     // on what the disk holds.
     if (refused && !following.empty()) {

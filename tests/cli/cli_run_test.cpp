@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,30 @@ TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
   const Result killed = Finish(pid);
   ASSERT_EQ(killed.status, -SIGKILL) << "the run ended before it was killed";
   EXPECT_NE(Snapshot(), before);
+
+  const Result undo = Run({"undo", journal});
+  EXPECT_EQ(undo.status, 0) << undo.out;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, StoppedRunEndsItsJournalWithWhatItMade) {
+  for (int i = 0; i < 2000; ++i)
+    Copy(kNames + "czech.mp3", "f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".mp3");
+  const std::map<Text, Text> before = Snapshot();
+  const Text journal = root_ + "/stopped.journal";
+  const pid_t pid = Start({"apply", "--journal", journal, music_});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(pid, SIGINT);
+  const Result stopped = Finish(pid);
+  ASSERT_EQ(stopped.status, 130) << "the run ended before it was stopped";
+  // Every rename announced was made and shown, and the journal says so.
+  const std::vector<Text> lines = Lines(ReadFile(journal));
+  EXPECT_EQ(lines.back(), "end");
+  const auto announced = std::ranges::count_if(lines, [](const Text& line) { return line.starts_with("rename\t"); });
+  EXPECT_EQ(announced, std::ssize(Renames(stopped.out, ": renamed")));
+  EXPECT_LT(announced, 2000);
 
   const Result undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
