@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include "cli/arguments.h"
 #include "cli/journal.h"
@@ -50,7 +51,7 @@ class Progress {
 };
 
 struct Files {
-  std::vector<Text> list;
+  FileList list;
   std::vector<Text> problems;
   Text usageError;
 };
@@ -74,7 +75,7 @@ Files CollectFiles(const std::vector<Text>& paths) {
     if (kind == PathKind::folder)
       CollectFolder(path, Separator(), ReadFolder, visited, collected);
     else if (!AudioExtension(path).empty())
-      collected.files.push_back(path);
+      AddFile(collected.files, path, Separator());
   }
   files.list = ListOrder(std::move(collected.files));
   files.problems = std::move(collected.problems);
@@ -167,12 +168,12 @@ int Plan(const Arguments& a) {
   PlannedFileSystem planned(*real, settings.encoding);
   Summary summary;
   Progress progress(files.list.size());
-  for (const Text& entry : files.list) {
+  for (std::size_t i = 0; i < files.list.size(); ++i) {
     if (StopRequested()) {
       summary.interrupted = true;
       break;
     }
-    const FileReport report = Decide(planned, *real, entry, settings);
+    const FileReport report = Decide(planned, *real, files.list.Path(i), settings);
     Count(summary, report);
     Show(a, Mode::plan, report);
     progress.Step(summary.files);
@@ -200,34 +201,64 @@ int Apply(const Arguments& a) {
   // Batches of files are decided on a planned file system, their renames
   // announced in the journal with one flush to disk, and then made: each
   // rename is on the disk before it is made, at one flush per batch, not per
-  // file (a flush costs more than all the rest of a file's work).
-  for (std::size_t start = 0; start < files.list.size() && !summary.interrupted && journal.failure().empty();
-       start += kBatch) {
-    PlannedFileSystem planned(*real, settings.encoding);
+  // file (a flush costs more than all the rest of a file's work). While a
+  // batch's flush runs, the next batch is decided on a plan that holds the
+  // renames about to be made.
+  std::size_t next = 0;
+  auto decideBatch = [&](FileSystem& below) {
+    PlannedFileSystem planned(below, settings.encoding);
     std::vector<FileReport> batch;
-    for (std::size_t i = start; i < std::min(start + kBatch, files.list.size()); ++i) {
+    for (; next < files.list.size() && batch.size() < kBatch; ++next) {
       if (StopRequested()) {
         summary.interrupted = true;
         break;
       }
-      batch.push_back(Decide(planned, *real, files.list[i], settings));
+      batch.push_back(Decide(planned, *real, files.list.Path(next), settings));
     }
+    return batch;
+  };
+  std::vector<FileReport> batch = decideBatch(*real);
+  while (!batch.empty()) {
     Text lines;
     for (const FileReport& report : batch)
       if (report.result.outcome == EntryOutcome::renamed)
         lines += JournalLine(JournalMark::rename, report.old, report.result.target);
-    const bool announced = lines.empty() || journal.Announce(lines);
+    // The journal is touched by nothing else until the flush is awaited.
+    std::future<bool> announcing = std::async([&journal, &lines] { return lines.empty() || journal.Announce(lines); });
+    PlannedFileSystem made(*real, settings.encoding);
+    for (const FileReport& report : batch)
+      if (report.result.outcome == EntryOutcome::renamed) made.Rename(report.old, report.result.target);
+    const std::size_t followingStart = next;
+    std::vector<FileReport> following = summary.interrupted ? std::vector<FileReport>() : decideBatch(made);
+    const bool announced = announcing.get();
+    bool refused = false;
     for (FileReport& report : batch) {
       if (report.result.outcome == EntryOutcome::renamed) {
         const Text target = report.result.target;
         report.result = announced ? MoveEntry(*real, report.old, target)
                                   : EntryResult{EntryOutcome::refused, target, journal.failure()};
-        if (announced && report.result.outcome == EntryOutcome::refused) journal.Refused(report.old, target);
+        if (announced && report.result.outcome == EntryOutcome::refused) {
+          journal.Refused(report.old, target);
+          refused = true;
+        }
       }
       Count(summary, report);
       Show(a, Mode::apply, report);
       progress.Step(summary.files);
     }
+    if (!announced) break;
+    // Stopped meanwhile: the next batch, not announced yet, is left undone.
+    if (StopRequested()) {
+      summary.interrupted = true;
+      break;
+    }
+    // The next batch counted on renames that were refused: decided again
+    // on what the disk holds.
+    if (refused && !following.empty()) {
+      next = followingStart;
+      following = decideBatch(*real);
+    }
+    batch = std::move(following);
   }
   if (journal.failure().empty()) journal.End();
   const Text written = journal.written() ? journal.path() : Text();
@@ -273,15 +304,28 @@ int Undo(const Arguments& a) {
   const ParsedJournal journal = ParseJournal(*text);
   if (!journal.error.empty()) return UsageError(path + ": " + journal.error);
   const std::unique_ptr<SystemFileSystem> files = MakeSystemFileSystem();
-  // Taken-back renames are marked, so that a second undo skips them.
+  // Taken-back renames are marked, so that a second undo skips them: a
+  // batch at a time with one flush to disk, after they were taken back.
+  // Between "undo started" and "undo ended" a second undo knows that the
+  // last ones taken back may lack their marks.
   std::unique_ptr<JournalFile> marks = ReopenJournal(path, error);
+  auto mark = [&](const Text& lines) {
+    if (!marks || lines.empty() || marks->Append(lines, error)) return;
+    WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
+    marks.reset();
+  };
   if (!marks) WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
+  mark(kJournalUndoStarted);
   int done = 0;
   int failed = 0;
   bool stopped = false;
   // A killed run may have announced renames it did not make, those of its
-  // last batch, made in order: from the end back, until one was made.
-  bool unmadeTail = !journal.ended;
+  // last batch, made in order; a killed undo may have taken back renames
+  // it did not mark, its last ones: from the end back, until one was made
+  // and not taken back, a file at its old name counts as taken back.
+  bool unmadeTail = !journal.ended || journal.undoCut;
+  Text unmarked;
+  std::size_t inBatch = 0;
   for (auto it = journal.renames.rbegin(); it != journal.renames.rend(); ++it) {
     if (StopRequested()) {
       stopped = true;
@@ -292,15 +336,18 @@ int Undo(const Arguments& a) {
     if (shown.reason != kAlreadyBack) unmadeTail = false;
     if (shown.done) {
       ++done;
-      if (marks && !marks->Append(JournalLine(JournalMark::undone, it->from, it->to), error)) {
-        WriteError("lirenno-cli: warning: cannot mark the journal " + path + ": " + error + "\n");
-        marks.reset();
+      unmarked += JournalLine(JournalMark::undone, it->from, it->to);
+      if (++inBatch == kBatch) {
+        mark(unmarked);
+        unmarked.clear();
+        inBatch = 0;
       }
     } else {
       ++failed;
     }
     if (!a.quiet) WriteOut((a.json ? UndoJson(shown) : UndoLine(shown)) + "\n");
   }
+  mark(unmarked + kJournalUndoEnded);
   WriteOut((a.json ? UndoSummaryJson(done, failed) : UndoSummaryLine(done, failed)) + "\n");
   if (stopped) return kExitStopped;
   return failed > 0 ? kExitSkipped : 0;

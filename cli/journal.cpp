@@ -1,5 +1,6 @@
 #include "cli/journal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -7,11 +8,17 @@ namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
+bool NeedsEscape(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F || c == '%';
+}
+
 Text Escape(const Text& name) {
+  if (std::ranges::none_of(name, NeedsEscape)) return name;
   Text out;
   for (char c : name) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '%') {
+    if (NeedsEscape(c)) {
       out += '%';
       out += kHex[byte >> 4];
       out += kHex[byte & 15];
@@ -110,6 +117,11 @@ ParsedJournal ParseJournal(const Text& text) {
     ++lineNumber;
     if (text.compare(start, end - start, "end") == 0) {
       parsed.ended = true;
+      continue;
+    }
+    const bool undoStarted = text.compare(start, end - start, "undo started") == 0;
+    if (undoStarted || text.compare(start, end - start, "undo ended") == 0) {
+      parsed.undoCut = undoStarted;
       continue;
     }
     const std::optional<Line> line = ParseLine(text.substr(start, end - start));

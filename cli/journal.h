@@ -9,6 +9,9 @@
 //   refused<TAB>OLD<TAB>NEW     the rename above was not made after all
 //   undone<TAB>OLD<TAB>NEW      undo took it back
 //   end                         the run ended by itself
+//   undo started                an undo began: it marks what it took back
+//   undo ended                  in batches, after taking them back, and
+//                               then says that it ended
 //
 // In names, '%', tab, line ends and the other control bytes are written as
 // %XX (two hex digits): any name a system allows survives the journal.
@@ -21,6 +24,8 @@ enum class JournalMark { rename, refused, undone };
 
 inline constexpr const char* kJournalHeader = "# lirenno-cli journal 1\n";
 inline constexpr const char* kJournalEnd = "end\n";
+inline constexpr const char* kJournalUndoStarted = "undo started\n";
+inline constexpr const char* kJournalUndoEnded = "undo ended\n";
 
 Text JournalLine(JournalMark mark, const Text& from, const Text& to);
 
@@ -36,6 +41,9 @@ struct ParsedJournal {
   // it, the renames announced last may not have been: apply announces a
   // batch of renames before it makes them.
   bool ended = false;
+  // An undo began and did not end (it was killed): the renames it took
+  // back last may lack their marks.
+  bool undoCut = false;
   Text error;  // not empty: not a journal, nothing may be done with it
 };
 

@@ -1,25 +1,42 @@
 #include "cli/walk.h"
 
 #include <algorithm>
+#include <numeric>
+#include <string_view>
 
 #include "rename/engine.h"
 #include "tags/text_encoding.h"
 
 namespace {
 
-struct Keyed {
-  Text key;
-  Text path;
-  // Paths the same but for letter case come in byte order, so that exact
-  // copies stand together.
-  auto operator<=>(const Keyed&) const = default;
-};
-
 Text Join(const Text& folder, char separator, const Text& name) {
   return !folder.empty() && folder.back() == separator ? folder + name : folder + separator + name;
 }
 
+void AddFolder(FileList& list, Text folder) {
+  if (list.folders.empty() || list.folders.back() != folder) list.folders.push_back(std::move(folder));
+}
+
+// a1 + a2 against b1 + b2 in byte order, without joining them.
+int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1, std::string_view b2) {
+  for (;;) {
+    if (a1.empty()) std::swap(a1, a2);
+    if (b1.empty()) std::swap(b1, b2);
+    if (a1.empty() || b1.empty()) return a1.empty() ? (b1.empty() ? 0 : -1) : 1;
+    const std::size_t n = std::min(a1.size(), b1.size());
+    if (const int c = a1.substr(0, n).compare(b1.substr(0, n)); c != 0) return c;
+    a1.remove_prefix(n);
+    b1.remove_prefix(n);
+  }
+}
+
 }  // namespace
+
+void AddFile(FileList& list, const Text& path, char separator) {
+  const std::size_t cut = path.rfind(separator) + 1;  // 0 without a separator
+  AddFolder(list, path.substr(0, cut));
+  list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), path.substr(cut)});
+}
 
 void CollectFolder(const Text& folder, char separator, const ListFolder& list, std::set<Text>& visited,
                    Collected& collected) {
@@ -33,20 +50,51 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, s
       continue;
     }
     if (!visited.insert(read.listing->identity).second) continue;
-    for (const Text& name : read.listing->files)
-      if (!AudioExtension(name).empty()) collected.files.push_back(Join(current, separator, name));
+    FileList& files = collected.files;
+    bool added = false;
+    for (Text& name : read.listing->files) {
+      if (AudioExtension(name).empty()) continue;
+      if (!added) AddFolder(files, Join(current, separator, Text()));
+      added = true;
+      files.files.push_back({static_cast<std::uint32_t>(files.folders.size() - 1), std::move(name)});
+    }
     for (auto it = read.listing->folders.rbegin(); it != read.listing->folders.rend(); ++it)
       pending.push_back(Join(current, separator, *it));
   }
 }
 
-std::vector<Text> ListOrder(std::vector<Text> files) {
-  std::vector<Keyed> keyed;
-  keyed.reserve(files.size());
-  for (Text& path : files) keyed.push_back({FoldedCase(path, TextEncoding::utf8), std::move(path)});
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<Text> ordered;
-  for (Keyed& k : keyed)
-    if (ordered.empty() || ordered.back() != k.path) ordered.push_back(std::move(k.path));
+FileList ListOrder(FileList files) {
+  // The folded path is the folder's folded once and the name's: a folder
+  // ends with an ASCII separator, so no character spans the seam.
+  std::vector<Text> folderKeys, nameKeys;
+  folderKeys.reserve(files.folders.size());
+  for (const Text& folder : files.folders) folderKeys.push_back(FoldedCase(folder, TextEncoding::utf8));
+  nameKeys.reserve(files.size());
+  for (const FileList::File& file : files.files) nameKeys.push_back(FoldedCase(file.name, TextEncoding::utf8));
+  auto comparePaths = [&](std::uint32_t a, std::uint32_t b) {
+    const FileList::File &fa = files.files[a], &fb = files.files[b];
+    return CompareJoined(files.folders[fa.folder], fa.name, files.folders[fb.folder], fb.name);
+  };
+  std::vector<std::uint32_t> order(files.size());
+  std::iota(order.begin(), order.end(), 0);
+  // Paths the same but for letter case come in byte order, so that exact
+  // copies stand together.
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t fa = files.files[a].folder, fb = files.files[b].folder;
+    const int folded = fa == fb ? nameKeys[a].compare(nameKeys[b])
+                                : CompareJoined(folderKeys[fa], nameKeys[a], folderKeys[fb], nameKeys[b]);
+    return folded != 0 ? folded < 0 : comparePaths(a, b) < 0;
+  });
+  nameKeys = {};
+  FileList ordered;
+  ordered.files.reserve(order.size());
+  for (const std::uint32_t i : order) {
+    FileList::File& file = files.files[i];
+    const bool copy = !ordered.files.empty() && CompareJoined(files.folders[ordered.files.back().folder],
+                                                              ordered.files.back().name, files.folders[file.folder],
+                                                              file.name) == 0;
+    if (!copy) ordered.files.push_back(std::move(file));
+  }
+  ordered.folders = std::move(files.folders);
   return ordered;
 }

@@ -3,6 +3,7 @@
 // folders below them, and the files given, in the window program's list
 // order. The folders are read through a callback, so that the walk itself
 // touches no system.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -23,8 +24,25 @@ struct FolderRead {
 
 using ListFolder = std::function<FolderRead(const Text& folder)>;
 
+// Paths of files, each folder held once: a run's list costs little more
+// than its names.
+struct FileList {
+  struct File {
+    std::uint32_t folder;  // in folders
+    Text name;
+  };
+  std::vector<Text> folders;  // each ending with its separator
+  std::vector<File> files;
+
+  std::size_t size() const { return files.size(); }
+  Text Path(std::size_t i) const { return folders[files[i].folder] + files[i].name; }
+};
+
+// Adds a file by its path, split after its last separator.
+void AddFile(FileList& list, const Text& path, char separator);
+
 struct Collected {
-  std::vector<Text> files;
+  FileList files;
   std::vector<Text> problems;  // "FOLDER: REASON" of the folders that could not be read
 };
 
@@ -36,4 +54,4 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, s
 
 // Sorted as the window program's list sorts: by full path, letter case
 // ignored (UTF-8 paths, FoldedCase), exact duplicates removed.
-std::vector<Text> ListOrder(std::vector<Text> files);
+FileList ListOrder(FileList files);

@@ -1,5 +1,8 @@
 #include "rename/engine.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
 
@@ -27,9 +30,13 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
 }  // namespace
 
 Text AudioExtension(const Text& entry) {
-  for (const char* extension : {".mp3", ".ogg", ".opus", ".flac"}) {
-    const int length = Length(extension);
-    if (LowerText(RightBytes(entry, length)) == extension) return extension;
+  // Compared in place: the extensions are ASCII, and no other byte lowers
+  // to an ASCII letter.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const std::string_view extension : {".mp3", ".ogg", ".opus", ".flac"}) {
+    if (entry.size() < extension.size()) continue;
+    const std::string_view end = std::string_view(entry).substr(entry.size() - extension.size());
+    if (std::ranges::equal(end, extension, {}, lower)) return Text(extension);
   }
   return Text();
 }
@@ -63,10 +70,13 @@ Text PlannedFileSystem::Key(const Text& path) const {
   return real_.IgnoresCase() ? FoldedCase(path, encoding_) : path;
 }
 
+PlannedFileSystem::Moves::const_iterator PlannedFileSystem::Find(const Text& path) const {
+  // The path itself where case counts: no copy for each look-up.
+  return real_.IgnoresCase() ? moves_.find(FoldedCase(path, encoding_)) : moves_.find(path);
+}
+
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
-  const Text key = Key(path);
-  if (auto moved = movedHere_.find(key); moved != movedHere_.end()) return moved->second;
-  if (movedAway_.contains(key)) return std::nullopt;
+  if (auto moved = Find(path); moved != moves_.end()) return moved->second;
   return path;
 }
 
@@ -76,9 +86,8 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  const Text key = Key(path);
-  if (movedHere_.contains(key)) return true;
-  return !movedAway_.contains(key) && real_.Exists(path);
+  if (auto moved = Find(path); moved != moves_.end()) return moved->second.has_value();
+  return real_.Exists(path);
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
@@ -92,10 +101,8 @@ RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
   // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
   if (!real) return {false, "the file is not there"};
-  if (movedHere_.contains(Key(to))) return {false, "the name is taken"};
-  movedHere_.erase(Key(from));
-  movedAway_.insert(Key(from));
-  movedAway_.erase(Key(to));
-  movedHere_[Key(to)] = *real;
+  if (auto moved = Find(to); moved != moves_.end() && moved->second) return {false, "the name is taken"};
+  moves_[Key(from)] = std::nullopt;
+  moves_[Key(to)] = *real;
   return {true, Text()};
 }

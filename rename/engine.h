@@ -3,8 +3,8 @@
 // listed), read its tags, decide its target name with the numbering, and
 // carry the rename out. Deciding and doing are one code path: run on a
 // PlannedFileSystem, the same steps give the names that a real run gives.
-#include <map>
-#include <set>
+#include <optional>
+#include <unordered_map>
 
 #include "rename/file_system.h"
 #include "rename/rename_outcome.h"
@@ -56,13 +56,18 @@ class PlannedFileSystem : public FileSystem {
   bool IgnoresCase() const override { return real_.IgnoresCase(); }
 
  private:
+  // Key of a name the plan changed: the real name of the file it holds
+  // now, or nothing when a rename took it away. Hashed: the keys are whole
+  // paths, which share long folder prefixes.
+  using Moves = std::unordered_map<Text, std::optional<Text>>;
+
   Text Key(const Text& path) const;
+  Moves::const_iterator Find(const Text& path) const;
   // Where the real file system has the file now known by path; nothing when
   // a planned rename took it away.
   std::optional<Text> RealName(const Text& path) const;
 
   FileSystem& real_;
   TextEncoding encoding_;
-  std::map<Text, Text> movedHere_;  // key of the new name: the real name
-  std::set<Text> movedAway_;        // keys of names no longer there
+  Moves moves_;
 };

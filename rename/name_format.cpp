@@ -33,7 +33,7 @@ TargetName BuildTargetName(const Text& format, const TagFields& tags, const Text
   Text body = ExpandPlaceholders(format, v.title, v.artist, v.album, v.track);
   body.resize(std::min(body.size(), body.find('\0')));
   // The extension holds no blank, so tidying the body alone tidies the name.
-  for (int pass = 0; pass < 2; ++pass) body = ReplaceAll(body, "  ", " ");
+  for (int pass = 0; pass < 2 && body.find("  ") != Text::npos; ++pass) body = ReplaceAll(body, "  ", " ");
   return {folder, body, extension};
 }
 
@@ -45,6 +45,7 @@ Text BuildTargetPath(const Text& format, const TagFields& tags, const Text& fold
 bool UsesLostValue(const Text& format, const TagFields& tags) {
   // The passes run as in the expansion; a lost value counts as used as soon
   // as its placeholder is there to be replaced, even when it is empty now.
+  if (!tags.titleLost && !tags.artistLost && !tags.albumLost) return false;
   const NameValues v = ValuesOf(tags);
   const struct {
     const char* placeholder;

@@ -83,11 +83,15 @@ std::optional<Text> CandidatePath(const TargetName& target, int number, const Na
 FreeName FindFreeName(const TargetName& target, const Text& entry, int highestNumber,
                       const std::function<bool(const Text&)>& taken, const NameRules& rules,
                       TextEncoding encoding) {
-  const Text ownName = FoldedCase(entry, encoding);
+  // Candidates share the target's folder: where the entry lies in that very
+  // folder, only the names need folding (a folder ends with an ASCII
+  // separator, so no character spans the cut).
+  const std::size_t shared = entry.starts_with(target.folder) ? target.folder.size() : 0;
+  const Text ownName = FoldedCase(entry.substr(shared), encoding);
   for (int number = 1; number <= highestNumber; ++number) {
     const std::optional<Text> candidate = CandidatePath(target, number, rules, encoding);
     if (!candidate) return {EntryOutcome::tooLong, Text()};
-    if (FoldedCase(*candidate, encoding) == ownName) return {EntryOutcome::alreadyNamed, *candidate};
+    if (FoldedCase(candidate->substr(shared), encoding) == ownName) return {EntryOutcome::alreadyNamed, *candidate};
     if (!taken(*candidate)) return {EntryOutcome::renamed, *candidate};
   }
   return {EntryOutcome::noFreeNumber, Text()};

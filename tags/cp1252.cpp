@@ -86,6 +86,17 @@ void PutUtf8(Text& out, char32_t c) {
   else AppendUtf8(out, c);
 }
 
+void PutEncoded(Text& out, char32_t c, TextEncoding encoding) {
+  if (encoding == TextEncoding::utf8) PutUtf8(out, c);
+  else if (IsFreeByte(c)) out += static_cast<char>(c - kFreeByteBase);
+  else Put(out, c);
+}
+
+char32_t Latin1CodePoint(std::uint8_t b) {
+  const bool high = b >= 0x80 && b <= 0x9F;
+  return !high ? char32_t{b} : kHighCharacters[b - 0x80] != 0 ? kHighCharacters[b - 0x80] : kFreeByteBase + b;
+}
+
 }  // namespace
 
 std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes) {
@@ -99,10 +110,7 @@ Text BytesText(std::span<const std::uint8_t> bytes) {
 CodePoints Latin1CodePoints(std::span<const std::uint8_t> bytes) {
   CodePoints out;
   out.reserve(bytes.size());
-  for (std::uint8_t b : bytes) {
-    const bool high = b >= 0x80 && b <= 0x9F;
-    out += !high ? char32_t{b} : kHighCharacters[b - 0x80] != 0 ? kHighCharacters[b - 0x80] : kFreeByteBase + b;
-  }
+  for (std::uint8_t b : bytes) out += Latin1CodePoint(b);
   return out;
 }
 
@@ -140,16 +148,17 @@ CodePoints Utf16CodePoints(std::span<const std::uint8_t> bytes, bool bigEndian) 
 
 Text EncodedText(std::u32string_view chars, TextEncoding encoding) {
   Text out;
-  for (char32_t c : chars) {
-    if (encoding == TextEncoding::utf8) PutUtf8(out, c);
-    else if (IsFreeByte(c)) out += static_cast<char>(c - kFreeByteBase);
-    else Put(out, c);
-  }
+  out.reserve(chars.size());
+  for (char32_t c : chars) PutEncoded(out, c, encoding);
   return out;
 }
 
 Text Latin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
-  return EncodedText(Latin1CodePoints(bytes), encoding);
+  // Written as decoded, without the characters held in between.
+  Text out;
+  out.reserve(bytes.size());
+  for (std::uint8_t b : bytes) PutEncoded(out, Latin1CodePoint(b), encoding);
+  return out;
 }
 
 Text Utf8OrLatin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding) {

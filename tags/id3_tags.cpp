@@ -259,24 +259,28 @@ TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const s
 }
 
 TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search, TextEncoding encoding) {
-  std::vector<std::uint8_t> tag(kMp3HeadBytes);
-  tag.resize(file.ReadAt(0, tag));
+  // The head on the stack: nearly every tag's wanted frames lie in it.
+  std::array<std::uint8_t, kMp3HeadBytes> head;
+  std::span<const std::uint8_t> tag = std::span(head).first(file.ReadAt(0, head));
   Id3v2Frames frames = Id3v2TagFrames(tag, search, encoding);
   const std::int64_t size = file.Size();
   const std::size_t tagBytes = Id3v2TagBytes(tag);
+  std::vector<std::uint8_t> whole;
   if (NeedsRest(frames) && size > static_cast<std::int64_t>(tag.size())) {
     // A cover picture often comes first: the text frames lie further in.
     // Read in growing pieces, so that a size the file does not really have
     // costs no more memory than the bytes that are there.
+    whole.assign(tag.begin(), tag.end());
     const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(tagBytes)));
-    for (std::size_t piece = 64 * 1024; tag.size() < want; piece *= 2) {
-      const std::size_t have = tag.size();
-      tag.resize(std::min(want, have + piece));
-      const std::size_t got = file.ReadAt(have, std::span(tag).subspan(have));
-      const bool ended = have + got < tag.size();
-      tag.resize(have + got);
+    for (std::size_t piece = 64 * 1024; whole.size() < want; piece *= 2) {
+      const std::size_t have = whole.size();
+      whole.resize(std::min(want, have + piece));
+      const std::size_t got = file.ReadAt(have, std::span(whole).subspan(have));
+      const bool ended = have + got < whole.size();
+      whole.resize(have + got);
       if (ended) break;  // the file ends here
     }
+    tag = whole;
     frames = Id3v2TagFrames(tag, search, encoding);
   }
   TagFields tags = FieldsOf(tag, frames);

@@ -1,5 +1,8 @@
 #include "tags/tag_cleanup.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "tags/cp1252.h"
 #include "tags/track_number.h"
 #include "tags/utf8.h"
@@ -8,6 +11,15 @@ namespace {
 
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kSlashRow = 3;
+
+// The row whose occurrence each byte is, or -1.
+constexpr std::array<std::int8_t, 256> kRowOfByte = [] {
+  std::array<std::int8_t, 256> rows{};
+  rows.fill(-1);
+  for (std::size_t row = 0; row < nameCharReplacements.size(); ++row)
+    rows[static_cast<unsigned char>(nameCharReplacements[row].occurrence[0])] = static_cast<std::int8_t>(row);
+  return rows;
+}();
 
 // The first bytes of value, at most kMaxNameBytes of them, ending with a
 // whole character.
@@ -29,11 +41,21 @@ bool DropLostChars(Text& value) {
 }  // namespace
 
 Text ReplaceNameChars(Text value, bool keepSlash) {
-  for (std::size_t row = 0; row < nameCharReplacements.size(); ++row) {
-    if (keepSlash && row == kSlashRow) continue;
-    value = ReplaceAll(value, nameCharReplacements[row].occurrence, nameCharReplacements[row].replacement);
+  // Each row's occurrence is one character that no replacement holds: one
+  // pass over the value gives what the rows in turn give, and a value
+  // without any of them (nearly every one) is kept as it is.
+  auto rowOf = [&](char c) {
+    const int row = kRowOfByte[static_cast<unsigned char>(c)];
+    return keepSlash && row == static_cast<int>(kSlashRow) ? -1 : row;
+  };
+  const auto first = std::ranges::find_if(value, [&](char c) { return rowOf(c) >= 0; });
+  if (first == value.end()) return value;
+  Text out(value.begin(), first);
+  for (auto it = first; it != value.end(); ++it) {
+    if (const int row = rowOf(*it); row >= 0) out += nameCharReplacements[static_cast<std::size_t>(row)].replacement;
+    else out += *it;
   }
-  return value;
+  return out;
 }
 
 void FinishTagFields(TagFields& tags, TextEncoding encoding) {

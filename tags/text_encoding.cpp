@@ -45,6 +45,11 @@ Text FoldedCase(const Text& text, TextEncoding encoding) {
   Text out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
+    if (const char c = text[i]; static_cast<unsigned char>(c) < 0x80) {
+      out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+      ++i;
+      continue;
+    }
     const std::optional<Utf8Char> at = Utf8At(text, i);
     if (!at) {
       out += text[i++];

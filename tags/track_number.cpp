@@ -1,5 +1,7 @@
 #include "tags/track_number.h"
 
+#include <algorithm>
+
 #include "runtime/numbers.h"
 #include "tags/tag_cleanup.h"
 
@@ -8,6 +10,13 @@ Text NumberOrText(const Text& s) {
   Text t = TrimBlanks(s);
   int first = FirstCode(t);
   if (first == '$' || first == '&' || first == '%') return IntToText(TextToInt(s));
+  // Plain digits, as nearly every track is: the number they read, without
+  // the way through a double (which gives the same for so few digits).
+  if (!t.empty() && t.size() <= 9 && std::ranges::all_of(t, [](char c) { return c >= '0' && c <= '9'; })) {
+    std::int32_t value = 0;
+    for (char c : t) value = value * 10 + (c - '0');
+    return IntToText(value);
+  }
   return IsNumberish(t) ? RealToText(LeadingDecimal(t), 0) : s;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/journal.h"
 #include "runtime/text.h"
 
 namespace fs = std::filesystem;
@@ -203,7 +205,9 @@ TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
   const Text journal = root_ + "/killed.journal";
   const pid_t pid = Start({"apply", "--journal", journal, music_});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (Lines(ReadFile(journal)).size() < 50 && std::chrono::steady_clock::now() < deadline)
+  // Killed once a second batch of 256 is announced: the first one is made,
+  // the second may be in part.
+  while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(pid, SIGKILL);
   const Result killed = Finish(pid);
@@ -213,6 +217,73 @@ TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
   const Result undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, StoppedRunEndsItsJournalWithWhatItMade) {
+  for (int i = 0; i < 2000; ++i)
+    Copy(kNames + "czech.mp3", "f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".mp3");
+  const std::map<Text, Text> before = Snapshot();
+  const Text journal = root_ + "/stopped.journal";
+  const pid_t pid = Start({"apply", "--journal", journal, music_});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(pid, SIGINT);
+  const Result stopped = Finish(pid);
+  ASSERT_EQ(stopped.status, 130) << "the run ended before it was stopped";
+  // Every rename announced was made and shown, and the journal says so.
+  const std::vector<Text> lines = Lines(ReadFile(journal));
+  EXPECT_EQ(lines.back(), "end");
+  const auto announced = std::ranges::count_if(lines, [](const Text& line) { return line.starts_with("rename\t"); });
+  EXPECT_EQ(announced, std::ssize(Renames(stopped.out, ": renamed")));
+  EXPECT_LT(announced, 2000);
+
+  const Result undo = Run({"undo", journal});
+  EXPECT_EQ(undo.status, 0) << undo.out;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliRun, ARefusalCountsForTheNextBatch) {
+  // 300 files of the same tags: the first one cannot be renamed, so its
+  // target stays free for the first file of the second batch of 256.
+  for (int i = 0; i < 300; ++i) Copy(kNames + "czech.mp3", std::to_string(1000 + i) + ".mp3");
+  const Text locked = music_ + "/1000.mp3";
+  ASSERT_EQ(std::system(("chattr +i '" + locked + "'").c_str()), 0);
+  immutable_.push_back(locked);
+  const Result apply = Run({"apply", "--quiet", "--journal", root_ + "/j", music_});
+  EXPECT_EQ(apply.status, 1) << apply.out << apply.err;
+  const Text numbered = music_ + kCzechName.substr(0, kCzechName.size() - 4);
+  EXPECT_EQ(ReadFile(music_ + kCzechName), ReadFile(kNames + "czech.mp3"));
+  EXPECT_TRUE(fs::exists(numbered + "299.mp3"));
+  EXPECT_FALSE(fs::exists(numbered + "300.mp3"));
+  EXPECT_TRUE(fs::exists(locked));
+}
+
+TEST_F(CliRun, KilledUndoIsCompletedByASecondUndo) {
+  // An undo killed after it took back the last renames of the journal and
+  // before it marked them: its start without its end tells the second one.
+  for (const bool begun : {true, false}) {
+    fs::remove_all(music_);
+    const char* fixtures[] = {"czech.mp3", "polish.ogg", "cyrillic_title.mp3", "reserved.mp3"};
+    for (int i = 0; i < 4; ++i) Copy(kNames + fixtures[i], std::to_string(i) + (i == 1 ? ".ogg" : ".mp3"));
+    const std::map<Text, Text> before = Snapshot();
+    const Text journal = root_ + "/stopped" + (begun ? "1" : "0") + ".journal";
+    ASSERT_EQ(Run({"apply", "--quiet", "--journal", journal, music_}).status, 0);
+    std::vector<std::pair<Text, Text>> renames;
+    for (const Text& line : Lines(ReadFile(journal))) {
+      const std::size_t first = line.find('\t'), second = line.rfind('\t');
+      if (line.starts_with("rename\t"))
+        renames.emplace_back(line.substr(first + 1, second - first - 1), line.substr(second + 1));
+    }
+    ASSERT_EQ(renames.size(), 4u);
+    for (std::size_t i = 2; i < renames.size(); ++i) fs::rename(renames[i].second, renames[i].first);
+    if (begun) std::ofstream(journal, std::ios::app) << kJournalUndoStarted;
+
+    const Result undo = Run({"undo", journal});
+    EXPECT_EQ(undo.status, begun ? 0 : 1) << undo.out;
+    EXPECT_EQ(Lines(undo.out).back(), begun ? "4 renamed back, 0 not taken back" : "2 renamed back, 2 not taken back");
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {

@@ -194,6 +194,18 @@ TEST(CliJournal, OnlyARunThatEndedMadeAllItsRenames) {
   EXPECT_EQ(ParseJournal(header + rename + kJournalEnd).renames.size(), 1u);
 }
 
+TEST(CliJournal, AnUndoThatWasCutOffIsKnown) {
+  const Text rename = JournalLine(JournalMark::rename, "/a", "/b");
+  const Text start = Text(kJournalHeader) + rename + kJournalEnd;
+  const ParsedJournal cut = ParseJournal(start + kJournalUndoStarted);
+  EXPECT_TRUE(cut.undoCut);
+  EXPECT_TRUE(cut.ended);
+  EXPECT_EQ(cut.renames.size(), 1u);
+  EXPECT_FALSE(ParseJournal(start).undoCut);
+  EXPECT_FALSE(ParseJournal(start + kJournalUndoStarted + kJournalUndoEnded).undoCut);
+  EXPECT_TRUE(ParseJournal(start + kJournalUndoStarted + kJournalUndoEnded + kJournalUndoStarted).undoCut);
+}
+
 TEST(CliJournal, WhatIsNoJournalIsRefusedWhole) {
   const Text header = kJournalHeader;
   const Text good = JournalLine(JournalMark::rename, "/a", "/b");
@@ -228,6 +240,18 @@ TEST(CliJournal, NewestJournalByStampAndNumber) {
   EXPECT_EQ(NewestJournal({".", "..", "x.journal"}), std::nullopt);
 }
 
+std::vector<Text> Paths(const FileList& list) {
+  std::vector<Text> paths;
+  for (std::size_t i = 0; i < list.size(); ++i) paths.push_back(list.Path(i));
+  return paths;
+}
+
+std::vector<Text> SortedPaths(const std::vector<Text>& paths) {
+  FileList list;
+  for (const Text& path : paths) AddFile(list, path, '/');
+  return Paths(ListOrder(list));
+}
+
 TEST(CliWalk, EachFolderOnceWhateverLeadsToIt) {
   // /m holds a.mp3, cover.jpg, Sub (b.OGG, c.flac) and a link back to /m;
   // /m/Link leads to Sub as well; /m/Locked cannot be read.
@@ -244,16 +268,21 @@ TEST(CliWalk, EachFolderOnceWhateverLeadsToIt) {
   CollectFolder("/m", '/', list, visited, collected);
   // Given once more, and a folder within it: nothing new.
   CollectFolder("/m/Sub", '/', list, visited, collected);
-  EXPECT_EQ(ListOrder(collected.files),
+  EXPECT_EQ(Paths(ListOrder(collected.files)),
             (std::vector<Text>{"/m/a.mp3", "/m/d.opus", "/m/Sub/b.OGG", "/m/Sub/c.flac"}));
   EXPECT_EQ(collected.problems, (std::vector<Text>{"/m/Locked: Permission denied"}));
 }
 
 TEST(CliWalk, ListOrderIgnoresCaseAndDropsExactCopies) {
-  EXPECT_EQ(ListOrder({"/m/b.mp3", "/m/Sub/c.MP3", "/m/A.ogg", "/m/b.mp3", "/m/B.mp3", "/m/a.ogg"}),
+  EXPECT_EQ(SortedPaths({"/m/b.mp3", "/m/Sub/c.MP3", "/m/A.ogg", "/m/b.mp3", "/m/B.mp3", "/m/a.ogg"}),
             (std::vector<Text>{"/m/A.ogg", "/m/a.ogg", "/m/B.mp3", "/m/b.mp3", "/m/Sub/c.MP3"}));
   const Text apple = U8(u8"/m/Яблоко.mp3"), beetle = U8(u8"/m/жук.mp3"), toad = U8(u8"/m/Жаба.mp3");
-  EXPECT_EQ(ListOrder({apple, beetle, toad}), (std::vector<Text>{toad, beetle, apple}));
+  EXPECT_EQ(SortedPaths({apple, beetle, toad}), (std::vector<Text>{toad, beetle, apple}));
+  // By whole paths, not folder by folder: the files of a folder and of the
+  // folders beside and below it interleave.
+  EXPECT_EQ(SortedPaths({"/m/a/z.mp3", "/m/a b/x.mp3", "/m/a/sub/b.mp3", "/m/A/y.mp3", "/m/a/Y.mp3", "/m/a/z.mp3"}),
+            (std::vector<Text>{"/m/a b/x.mp3", "/m/a/sub/b.mp3", "/m/A/y.mp3", "/m/a/Y.mp3", "/m/a/z.mp3"}));
+  EXPECT_EQ(SortedPaths({"b.mp3", "/m/a.mp3", "A.mp3"}), (std::vector<Text>{"/m/a.mp3", "A.mp3", "b.mp3"}));
 }
 
 }  // namespace

@@ -143,6 +143,16 @@ RenameSettings SettingsOf(const Case& c) {
   return settings;
 }
 
+TEST(RenameEngine, AudioExtensionsInAnyLetterCase) {
+  const struct {
+    Text entry, extension;
+  } cases[] = {
+      {"C:\\M\\a.mp3", ".mp3"}, {"a.MP3", ".mp3"}, {"a.Ogg", ".ogg"}, {"a.oPUS", ".opus"}, {"a.FLAC", ".flac"},
+      {".ogg", ".ogg"},         {"mp3", ""},        {"a.mp3x", ""},    {"a.mp", ""},       {"a.\xD3GG", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AudioExtension(c.entry), c.extension) << c.entry;
+}
+
 TEST(RenameEngine, EntriesAreDecidedAndRenamed) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

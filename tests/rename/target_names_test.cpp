@@ -83,9 +83,12 @@ TEST(TargetNames, TheSearchTakesTheFirstFreeNameOrTheEntrysOwn) {
   EXPECT_EQ(free.path, "C:\\M\\Song3.mp3");
   EXPECT_EQ(asked, (std::vector<Text>{"C:\\M\\Song.mp3", "C:\\M\\Song2.mp3", "C:\\M\\Song3.mp3"}));
 
-  const FreeName own = FindFreeName(target, "C:\\M\\SONG2.MP3", kHighestNumber, isTaken);
-  EXPECT_EQ(own.outcome, EntryOutcome::alreadyNamed);
-  EXPECT_EQ(own.path, "C:\\M\\Song2.mp3");
+  // The folder counts with letter case ignored as well.
+  for (const Text entry : {"C:\\M\\SONG2.MP3", "c:\\m\\song2.mp3"}) {
+    const FreeName own = FindFreeName(target, entry, kHighestNumber, isTaken);
+    EXPECT_EQ(own.outcome, EntryOutcome::alreadyNamed) << entry;
+    EXPECT_EQ(own.path, "C:\\M\\Song2.mp3") << entry;
+  }
 }
 
 TEST(TargetNames, TheSearchGivesUpAtItsBound) {
