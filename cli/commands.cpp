@@ -28,8 +28,12 @@ int UsageError(const Text& message) {
 class Progress {
  public:
   explicit Progress(std::size_t total) : total_(total), shown_(ErrorIsTerminal()) {}
-  ~Progress() {
+  ~Progress() { Clear(); }
+  // Takes the bar off the line, so that the summary does not stand behind it.
+  void Clear() {
     if (drawn_) WriteError("\r" + Text(60, ' ') + "\r");
+    drawn_ = false;
+    shown_ = false;
   }
   void Step(std::size_t done) {
     if (!shown_) return;
@@ -178,6 +182,7 @@ int Plan(const Arguments& a) {
     Show(a, Mode::plan, report);
     progress.Step(summary.files);
   }
+  progress.Clear();
   WriteOut((a.json ? SummaryJson(Mode::plan, summary, Text()) : SummaryLine(Mode::plan, summary)) + "\n");
   return ExitStatus(summary, !files.problems.empty());
 }
@@ -232,7 +237,16 @@ int Apply(const Arguments& a) {
     std::vector<FileReport> following = summary.interrupted ? std::vector<FileReport>() : decideBatch(made);
     const bool announced = announcing.get();
     bool refused = false;
+    bool stopped = false;
     for (FileReport& report : batch) {
+      // Asked to stop: after the current file. The announced renames left
+      // undone are marked in the journal as not made.
+      stopped = stopped || StopRequested();
+      if (stopped) {
+        if (announced && report.result.outcome == EntryOutcome::renamed)
+          journal.Refused(report.old, report.result.target);
+        continue;
+      }
       if (report.result.outcome == EntryOutcome::renamed) {
         const Text target = report.result.target;
         report.result = announced ? MoveEntry(*real, report.old, target)
@@ -248,7 +262,7 @@ int Apply(const Arguments& a) {
     }
     if (!announced) break;
     // Stopped meanwhile: the next batch, not announced yet, is left undone.
-    if (StopRequested()) {
+    if (stopped || StopRequested()) {
       summary.interrupted = true;
       break;
     }
@@ -260,6 +274,7 @@ int Apply(const Arguments& a) {
     }
     batch = std::move(following);
   }
+  progress.Clear();
   if (journal.failure().empty()) journal.End();
   const Text written = journal.written() ? journal.path() : Text();
   if (a.json) {

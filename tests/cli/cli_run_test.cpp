@@ -231,12 +231,15 @@ TEST_F(CliRun, StoppedRunEndsItsJournalWithWhatItMade) {
   kill(pid, SIGINT);
   const Result stopped = Finish(pid);
   ASSERT_EQ(stopped.status, 130) << "the run ended before it was stopped";
-  // Every rename announced was made and shown, and the journal says so.
+  // Every rename announced was made and shown, or marked in the journal as
+  // not made after all, and the journal ends.
   const std::vector<Text> lines = Lines(ReadFile(journal));
   EXPECT_EQ(lines.back(), "end");
-  const auto announced = std::ranges::count_if(lines, [](const Text& line) { return line.starts_with("rename\t"); });
-  EXPECT_EQ(announced, std::ssize(Renames(stopped.out, ": renamed")));
-  EXPECT_LT(announced, 2000);
+  auto count = [&](const char* mark) {
+    return std::ranges::count_if(lines, [&](const Text& line) { return line.starts_with(mark); });
+  };
+  EXPECT_EQ(count("rename\t") - count("refused\t"), std::ssize(Renames(stopped.out, ": renamed")));
+  EXPECT_LT(count("rename\t"), 2000);
 
   const Result undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
