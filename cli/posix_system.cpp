@@ -150,15 +150,8 @@ void OnStop(int) { stopRequested = 1; }
 
 }  // namespace
 
-RenameSettings SystemRenameSettings(const Text& format) {
-  RenameSettings settings;
-  settings.format = format;
-  settings.encoding = TextEncoding::utf8;
-  settings.rules = {'/', 0, 255, LengthUnit::bytes};
-  return settings;
-}
-
-char Separator() { return '/'; }
+// 255 bytes a name, no limit on the whole path.
+NameRules SystemNameRules() { return {'/', 0, 255, LengthUnit::bytes}; }
 
 std::unique_ptr<SystemFileSystem> MakeSystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
 

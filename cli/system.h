@@ -9,10 +9,17 @@
 #include "cli/walk.h"
 #include "rename/engine.h"
 
-// The engine's settings for names on this system: UTF-8 names, its
-// separator and its length limits.
-RenameSettings SystemRenameSettings(const Text& format);
-char Separator();
+// The separator and the length limits of names on this system.
+NameRules SystemNameRules();
+inline char Separator() { return SystemNameRules().separator; }
+// The engine's settings for names on this system, in UTF-8.
+inline RenameSettings SystemRenameSettings(const Text& format) {
+  RenameSettings settings;
+  settings.format = format;
+  settings.encoding = TextEncoding::utf8;
+  settings.rules = SystemNameRules();
+  return settings;
+}
 
 class SystemFileSystem : public FileSystem {
  public:

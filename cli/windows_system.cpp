@@ -188,15 +188,8 @@ void Write(HANDLE handle, FILE* stream, const Text& text) {
 
 }  // namespace
 
-RenameSettings SystemRenameSettings(const Text& format) {
-  RenameSettings settings;
-  settings.format = format;
-  settings.encoding = TextEncoding::utf8;
-  settings.rules = {'\\', 0, 255, LengthUnit::utf16Units};
-  return settings;
-}
-
-char Separator() { return '\\'; }
+// Long paths through the wide calls; 255 UTF-16 units a name.
+NameRules SystemNameRules() { return {'\\', 0, 255, LengthUnit::utf16Units}; }
 
 std::unique_ptr<SystemFileSystem> MakeSystemFileSystem() { return std::make_unique<WindowsFileSystem>(); }
 
