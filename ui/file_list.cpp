@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "runtime/pending_list.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 
@@ -17,17 +16,26 @@ LRESULT SendToList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
                             : SendMessageA(list, message, wParam, lParam);
 }
 
-// Read in the list's own form, UTF-16, from which code page 1252 comes back
-// one to one.
-Text EntryOnListThread(HWND list, int index) {
+// An entry in the list's own form, UTF-16, read on its thread past the
+// hook; empty for an index without an entry.
+void ReadWideEntry(HWND list, int index, std::wstring& wide) {
   const LRESULT length = SendToControlClass(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == LB_ERR || length <= 0) return Text();
-  std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+  if (length == LB_ERR || length <= 0) {
+    wide.clear();
+    return;
+  }
+  wide.resize(static_cast<std::size_t>(length) + 1);
   const LRESULT copied =
       SendToControlClass(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
-  if (copied == LB_ERR || copied <= 0) return Text();
-  Text text(static_cast<std::size_t>(copied), '\0');
-  text.resize(static_cast<std::size_t>(WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(copied),
+  wide.resize(copied == LB_ERR || copied <= 0 ? 0 : static_cast<std::size_t>(copied));
+}
+
+// Code page 1252 comes back from UTF-16 one to one.
+Text EntryOnListThread(HWND list, int index) {
+  std::wstring wide;
+  ReadWideEntry(list, index, wide);
+  Text text(wide.size(), '\0');
+  text.resize(static_cast<std::size_t>(WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()),
                                                            text.data(), static_cast<int>(text.size()), nullptr,
                                                            nullptr)));
   return text;
@@ -48,10 +56,7 @@ void DeleteTopEntry(HWND list) { SendToList(list, LB_DELETESTRING, 0, 0); }
 // The message ignores both parameters.
 void EmptyList(HWND list) { SendMessageA(list, LB_RESETCONTENT, 1, 1); }
 
-void FillFromPending(HWND list) {
-  MovePendingToListBox(list);
-  ClearPendingList();
-}
+void FillFromPending(HWND list) { MovePendingToListBox(list); }
 
 void RemoveAdjacentDuplicates(HWND list) {
   // On the list's own thread: from here each of the list messages per
@@ -61,17 +66,12 @@ void RemoveAdjacentDuplicates(HWND list) {
   // one, so equal texts are equal here. Each entry is read once: it is the
   // next one's predecessor.
   RunOnWindowThread([list] {
-    auto read = [list](int index, std::wstring& text) {
-      text.resize(static_cast<std::size_t>(SendToControlClass(list, LB_GETTEXTLEN, index, 0)) + 1);
-      text.resize(static_cast<std::size_t>(
-          SendToControlClass(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
-    };
     int count = EntryCount(list);
     if (count <= 0) return;
     std::wstring previous, entry;
-    read(0, previous);
+    ReadWideEntry(list, 0, previous);
     for (int i = 1; i < count;) {
-      read(i, entry);
+      ReadWideEntry(list, i, entry);
       if (entry == previous) {
         SendToControlClass(list, LB_DELETESTRING, i, 0);
         --count;
