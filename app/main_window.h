@@ -3,7 +3,7 @@
 // and handed by the input loop to the parts that need a control or a value.
 #include <windows.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "ui/tooltips.h"
 
 struct MainWindowState {

@@ -3,7 +3,7 @@
 #include "app/input_loop.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "rename/preview.h"
+#include "rename_run/preview.h"
 #include "runtime/directories.h"
 #include "runtime/library_handles.h"
 #include "runtime/window_services.h"

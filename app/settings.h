@@ -3,8 +3,8 @@
 // last, each line ended by CR LF. notag.txt lies beside it.
 #include <windows.h>
 
-#include "rename/settings_lines.h"
-#include "runtime/text.h"
+#include "app/core/settings_lines.h"
+#include "text/text.h"
 
 struct SettingsPaths {
   Text startFolder;  // the current directory at start

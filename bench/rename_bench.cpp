@@ -27,13 +27,13 @@
 #include <vector>
 
 #include "filelist/folder_choice.h"
-#include "rename/preview.h"
-#include "rename/rename_run.h"
+#include "rename_run/preview.h"
+#include "rename_run/rename_run.h"
 #include "runtime/directories.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 #include "tests/support/sample_main_window.h"
-#include "ui/file_list.h"
+#include "filelist/file_list.h"
 #include "ui/tooltips.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The command line of lirenno-cli, parsed without touching the system.
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 enum class Command { none, plan, apply, undo };
 

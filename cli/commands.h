@@ -2,7 +2,7 @@
 // lirenno-cli's commands over the system of system.h.
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // words: the arguments after the program name, UTF-8. The exit status.
 int RunCli(const std::vector<Text>& words);

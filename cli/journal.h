@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 enum class JournalMark { rename, refused, undone };
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/numbers.h"
+#include "text/numbers.h"
 
 namespace {
 

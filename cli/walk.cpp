@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "rename/engine.h"
-#include "tags/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace {
 

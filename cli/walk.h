@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 struct FolderListing {
   Text identity;              // the same for every path that leads to the folder

@@ -14,6 +14,13 @@ function(lirenno_library name)
   lirenno_options(${name})
 endfunction()
 
+# A library of platform-free code, built in every configuration; the layer
+# check (cmake/layers.cmake) holds it to that.
+function(lirenno_platform_free_library name)
+  lirenno_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY LIRENNO_PLATFORM_FREE_TARGETS ${name})
+endfunction()
+
 # A folder in the form the programs see paths, escaped for a C string: a
 # Unix path natively, a Wine drive path (Z:) on Windows.
 function(lirenno_program_path out path)

@@ -5,10 +5,10 @@
 #include "runtime/directories.h"
 #include "runtime/io_result.h"
 #include "runtime/library_call.h"
-#include "runtime/memory_area.h"
-#include "runtime/numbers.h"
+#include "runtime/core/memory_area.h"
+#include "text/numbers.h"
 #include "runtime/window_services.h"
-#include "ui/file_list.h"
+#include "filelist/file_list.h"
 
 Text ChooseFolder(const Text& title, const Text& initialFolder) {
   MemoryArea area;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // The chosen folder, or the empty text when nothing was chosen.
 Text ChooseFolder(const Text& title, const Text& initialFolder);

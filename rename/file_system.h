@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "tags/byte_source.h"
 
 struct RenameResult {

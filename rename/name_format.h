@@ -2,7 +2,7 @@
 // Turns the user's name format into the target path of one audio file:
 // %1 title, %2 artist, %3 album, %4 track.
 #include "rename/name_rules.h"
-#include "runtime/text.h"
+#include "text/text.h"
 #include "tags/tag_fields.h"
 
 // Up to and including the last separator of the rules; empty when there is

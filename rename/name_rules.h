@@ -1,8 +1,8 @@
 #pragma once
 // What the file system of a run lets a name be: its folder separator and how
 // long a path and one name may be, counted in bytes or in UTF-16 units.
-#include "runtime/text.h"
-#include "tags/text_encoding.h"
+#include "text/text.h"
+#include "text/text_encoding.h"
 
 // The longest path Windows opens without the long-path prefix, and the
 // longest name of one directory entry.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/numbers.h"
-#include "tags/utf8.h"
+#include "text/numbers.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/pending_list.h"
+#include "runtime/core/pending_list.h"
 #include "runtime/window_services.h"
 #include "runtime/window_state.h"
 #include "runtime/window_thread.h"

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/errors.h"
+#include "text/errors.h"
 #include "runtime/io_result.h"
 #include "runtime/listed_names.h"
-#include "runtime/pending_list.h"
-#include "runtime/scan_paths.h"
+#include "runtime/core/pending_list.h"
+#include "runtime/core/scan_paths.h"
 
 namespace {
 

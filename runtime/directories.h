@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // The size of the first directory entry matching fileName,
 // wildcards allowed; a directory counts with 0. No match: result 103 in

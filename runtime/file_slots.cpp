@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "runtime/errors.h"
+#include "text/errors.h"
 #include "runtime/io_result.h"
-#include "runtime/text_lines.h"
+#include "runtime/core/text_lines.h"
 
 namespace {
 

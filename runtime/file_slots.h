@@ -5,7 +5,7 @@
 // operation does nothing and ReadAttributes gives kUnreadableAttributes.
 #include <cstdint>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 inline constexpr int kFileSlots = 15;
 

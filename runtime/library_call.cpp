@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "runtime/errors.h"
-#include "runtime/library_names.h"
+#include "text/errors.h"
+#include "runtime/core/library_names.h"
 #include "runtime/window_thread.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 inline constexpr int kMaxLibraryArguments = 56;
 

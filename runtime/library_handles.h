@@ -3,7 +3,7 @@
 // run of the program.
 #include <windows.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // The module handle, 0 when the library cannot be loaded (nothing is shown).
 HMODULE LoadLibraryByName(const Text& fileName);

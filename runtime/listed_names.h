@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // name in code page 1252 when every character converts exactly, without a
 // best-fit or default replacement.

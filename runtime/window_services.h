@@ -7,7 +7,7 @@
 #include <atomic>
 #include <initializer_list>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // First call of the program thread: waits until the window thread takes
 // messages, then shares its input state, so that focus calls made here refer

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // Style bits of SetMainStyle.
 inline constexpr int kStyleMaximizeBox = 1 << 0;

@@ -2,7 +2,7 @@
 // FLAC tags: the comment list of the VORBIS_COMMENT metadata block.
 #include "tags/byte_source.h"
 #include "tags/tag_fields.h"
-#include "tags/text_encoding.h"
+#include "text/text_encoding.h"
 
 // The tags of a FLAC file ("fLaC", then metadata blocks walked by their
 // lengths up to the comment block), finished by FinishTagFields when the

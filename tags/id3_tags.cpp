@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "runtime/byte_search.h"
-#include "runtime/numbers.h"
-#include "tags/cp1252.h"
+#include "text/byte_search.h"
+#include "text/numbers.h"
+#include "text/cp1252.h"
 #include "tags/tag_cleanup.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "tags/byte_source.h"
 #include "tags/tag_fields.h"
-#include "tags/text_encoding.h"
+#include "text/text_encoding.h"
 #include "tags/track_number.h"
 
 // How much of the file's start is read first, and the trailer's size.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tags/cp1252.h"
+#include "text/cp1252.h"
 #include "tags/track_number.h"
-#include "tags/utf8.h"
+#include "text/utf8.h"
 
 namespace {
 

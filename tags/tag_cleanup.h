@@ -7,7 +7,7 @@
 #include <array>
 
 #include "tags/tag_fields.h"
-#include "tags/text_encoding.h"
+#include "text/text_encoding.h"
 
 struct NameCharReplacement {
   const char* occurrence;

@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/text.h"
+#include "text/text.h"
 
 // The four values read from one audio file. An empty title means the file
 // has no usable tag.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/numbers.h"
+#include "text/numbers.h"
 #include "tags/tag_cleanup.h"
 
 Text NumberOrText(const Text& s) {

@@ -1,7 +1,7 @@
 #pragma once
 // The track number of a file name, from whatever a tag holds: a whole number
 // of at least two digits, "00" when there is none.
-#include "runtime/text.h"
+#include "text/text.h"
 
 // An ID3v2 track text as a number where it is one: decimals rounded to a
 // whole number ("3.7" gives "4"), the "$", "&" and "%" forms read by

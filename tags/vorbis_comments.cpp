@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "tags/cp1252.h"
+#include "text/cp1252.h"
 #include "tags/forward_reader.h"
 #include "tags/ogg_pages.h"
 #include "tags/tag_cleanup.h"

@@ -6,7 +6,7 @@
 
 #include "tags/byte_source.h"
 #include "tags/tag_fields.h"
-#include "tags/text_encoding.h"
+#include "text/text_encoding.h"
 
 // How much of the file's start is read first; a comment packet that ends
 // within it costs no further read.

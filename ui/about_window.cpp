@@ -1,6 +1,6 @@
 #include "ui/about_window.h"
 
-#include "runtime/pending_list.h"
+#include "runtime/core/pending_list.h"
 #include "runtime/window_services.h"
 #include "ui/input_clicks.h"
 #include "ui/program_name.h"

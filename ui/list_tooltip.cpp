@@ -1,6 +1,6 @@
 #include "ui/list_tooltip.h"
 
-#include "ui/file_list.h"
+#include "filelist/file_list.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // for the list, no tip when it fits.
 #include <windows.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "ui/tooltips.h"
 
 // Measures in listFont and re-registers only when the selected entry's text

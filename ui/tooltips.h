@@ -4,7 +4,7 @@
 // stands for the system's tooltip colours.
 #include <windows.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 struct Tooltips {
   HWND owner = nullptr;  // the main window

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "libs/prospeed/byte_patterns.h"
+#include "libs/prospeed/core/byte_patterns.h"
 
 namespace {
 

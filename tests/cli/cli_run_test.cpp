@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/journal.h"
-#include "runtime/text.h"
+#include "text/text.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 namespace {
 

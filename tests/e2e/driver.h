@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 inline constexpr char kMainTitle[] = "Lirenno 1.28";
 inline constexpr DWORD kPatienceMs = 5000;

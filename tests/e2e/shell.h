@@ -4,7 +4,7 @@
 // folder in the folder dialog.
 #include <windows.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "tests/e2e/driver.h"
 
 inline constexpr char kFolderDialogTitle[] = "Ordner mit MP3 oder Ogg Files wählen:";

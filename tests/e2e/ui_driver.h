@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "tests/e2e/driver.h"
 
 POINT ScreenPoint(HWND window, POINT client);

@@ -1,4 +1,4 @@
-#include "libs/prospeed/byte_patterns.h"
+#include "libs/prospeed/core/byte_patterns.h"
 
 #include <string>
 #include <vector>

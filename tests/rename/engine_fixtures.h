@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 inline std::vector<std::uint8_t> EngineFixture(const char* name) {
   std::ifstream file(Text(LIRENNO_OWN_FIXTURE_DIR "/engine/") + name, std::ios::binary);

@@ -6,7 +6,7 @@
 
 #include "runtime/io_result.h"
 #include "runtime/listed_names.h"
-#include "runtime/pending_list.h"
+#include "runtime/core/pending_list.h"
 #include "tests/support/fake_error_boxes.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/wine_unix.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/errors.h"
+#include "text/errors.h"
 #include "tests/support/fake_error_boxes.h"
 
 namespace {

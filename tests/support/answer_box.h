@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // A message box as another thread sees it.
 struct SeenBox {

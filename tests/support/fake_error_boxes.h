@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/errors.h"
+#include "text/errors.h"
 
 struct ProgramEnded {};
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "rename/file_system.h"
-#include "tags/text_encoding.h"
+#include "text/text_encoding.h"
 
 class MemoryFileSystem : public FileSystem {
  public:

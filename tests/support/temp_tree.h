@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 class TempTree {
  public:

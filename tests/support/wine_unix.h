@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 
 // The Unix path of a Windows path; empty when not running under Wine.
 inline Text UnixPath(const Text& windowsPath) {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/numbers.h"
+#include "text/numbers.h"
 #include "tags/flac_comments.h"
 #include "tags/id3_tags.h"
 #include "tags/vorbis_comments.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/numbers.h"
+#include "text/numbers.h"
 #include "tests/tags/tag_bytes.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "rename/name_format.h"
 #include "rename/target_names.h"
-#include "tags/utf8.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/text.h"
+#include "text/text.h"
 #include "tests/support/answer_box.h"
 
 struct SampleWindow {

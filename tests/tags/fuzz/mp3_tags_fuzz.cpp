@@ -5,7 +5,7 @@
 // answers any offset, as a library might.
 #include <cstring>
 
-#include "runtime/numbers.h"
+#include "text/numbers.h"
 #include "tags/id3_tags.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

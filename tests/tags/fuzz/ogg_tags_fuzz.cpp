@@ -1,7 +1,7 @@
 // The input is a whole Ogg or FLAC file, read as the readers read it: the
 // pages or blocks through a byte source. Then once more as a bare comment
 // packet, so that the comment list is reached without the walk around it.
-#include "runtime/numbers.h"
+#include "text/numbers.h"
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
 

@@ -1,0 +1,182 @@
+// The window program's file system under the engine, as the rename run uses
+// it: on copies of the shared files and on files that vanished, lost their
+// read-only mark for the rename or are too big for 32-bit positions, read
+// through ProSpeed.dll at the error mode of the program's start.
+#include "rename_run/program_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "rename/engine.h"
+#include "text/errors.h"
+#include "text/numbers.h"
+#include "rename_run/prospeed_source.h"
+#include "tags/vorbis_comments.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/fake_error_boxes.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/wine_unix.h"
+#include "tests/tags/tag_bytes.h"
+
+namespace {
+
+// At error mode 1, as at the program's start, a run-time warning would ask
+// whether to go on, and Cancel would end the program mid-run: no check of
+// the file system may raise one.
+class ProgramFileSystemTest : public FakeErrorBoxes {
+ protected:
+  static void SetUpTestSuite() {
+    proSpeed = LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll");
+    ASSERT_NE(proSpeed, nullptr);
+  }
+  static void TearDownTestSuite() {
+    FreeLibrary(proSpeed);
+    proSpeed = nullptr;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(shown().empty()) << shown().front().caption;
+    EXPECT_EQ(ErrorMode(), 1);
+    FakeErrorBoxes::TearDown();
+  }
+
+  // The tags as the engine reads them for the run.
+  TagFields Read(const Text& path) {
+    std::unique_ptr<ByteSource> file = files.Open(path);
+    if (!file) return {};
+    return AudioExtension(path) == ".mp3" ? Mp3TagsFromSource(*file, FindBytesInLibrary) : OggTagsFromSource(*file);
+  }
+
+  EntryResult Rename(const Text& path, const Text& format = "%1") {
+    return RenameEntry(files, path, RenameSettings{format, FindBytesInLibrary});
+  }
+
+  inline static HMODULE proSpeed = nullptr;
+  ProgramFileSystem files;
+};
+
+Text CopyOf(const TempTree& tree, const std::string& name) {
+  const Text copy = tree.Path(name);
+  EXPECT_TRUE(CopyFileA((kAudioDir + name).c_str(), copy.c_str(), FALSE)) << name;
+  // The shared files are read-only; the copies must not be.
+  SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return copy;
+}
+
+Text AsText(const Bytes& bytes) { return Text(bytes.begin(), bytes.end()); }
+
+Text Id3v1Trailer(const Text& title) {
+  Text trailer = "TAG" + title;
+  trailer.resize(128, '\0');
+  return trailer;
+}
+
+// Defined first, so that it is the first read of the process, as the first
+// file of the first run after start would be.
+TEST_F(ProgramFileSystemTest, AFileThatVanishedSinceTheScanGivesNoTitleAndNoBox) {
+  TempTree tree;
+  const Text deleted = CopyOf(tree, "mutagen_v24_utf8.mp3");
+  ASSERT_TRUE(DeleteFileA(deleted.c_str()));
+  const Text moved = CopyOf(tree, "oggenc_lower.ogg");
+  ASSERT_TRUE(MoveFileA(moved.c_str(), tree.Path("elsewhere.ogg").c_str()));
+  // The second letter-case copy of a name whose file the run renamed already.
+  const Text renamed = tree.AddFile("Lied.mp3", Text(200, 'x') + Id3v1Trailer("Lied"));
+  ASSERT_TRUE(MoveFileA(renamed.c_str(), tree.Path("Titel.mp3").c_str()));
+  for (const Text& gone : {deleted, moved, tree.Path("LIED.mp3"), tree.Path("Lied.ogg")}) {
+    SCOPED_TRACE(gone);
+    EXPECT_EQ(Read(gone).title, "");
+    EXPECT_EQ(files.ReadOnly(gone), std::nullopt);
+    EXPECT_EQ(Rename(gone).outcome, EntryOutcome::noTitle);
+  }
+  EXPECT_TRUE(tree.Bytes("Titel.mp3"));
+  EXPECT_TRUE(tree.Bytes("elsewhere.ogg"));
+}
+
+// The trailer of a file of 2 GiB and more lies beyond the library's 32-bit
+// positions. Each file is sparse: its first bytes hold a trailer with
+// another title, where a position cut to 32 bits would land.
+TEST_F(ProgramFileSystemTest, TheTrailerOfAFileOf2GiBAndMoreIsReadAtItsRealEnd) {
+  TempTree tree;
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  const std::int64_t sizes[] = {4 * kGiB + 1000, 2 * kGiB + 1000, 2 * kGiB - 1};
+  for (std::int64_t size : sizes) {
+    SCOPED_TRACE(size);
+    const Text path = tree.AddFile("big.mp3", Text(872, '\0') + Id3v1Trailer("Wrong"));
+    ASSERT_TRUE(MakeSparse(path, size, Id3v1Trailer("Right")));
+    EXPECT_EQ(Read(path).title, "Right");
+    DeleteFileA(path.c_str());
+  }
+}
+
+TEST_F(ProgramFileSystemTest, EveryFileGivesItsExpectedFields) {
+  SetDecimalPlaces(0);
+  TempTree tree;
+  for (const AudioFixture& fixture : LoadAudioFixtures()) {
+    SCOPED_TRACE(fixture.name);
+    TagFields tags = Read(CopyOf(tree, fixture.name));
+    EXPECT_EQ(tags.title, fixture.expected.title);
+    EXPECT_EQ(tags.artist, fixture.expected.artist);
+    EXPECT_EQ(tags.album, fixture.expected.album);
+    EXPECT_EQ(tags.track, fixture.expected.track);
+  }
+}
+
+TEST_F(ProgramFileSystemTest, AShortFileTakesNothingFromTheFileReadBefore) {
+  SetDecimalPlaces(0);
+  TempTree tree;
+  const Text tagged = CopyOf(tree, "mutagen_v24_utf8.mp3");
+  // "ID3" and a frame header cut short: without clearing, the bytes of the
+  // file read before would complete them.
+  const Text shortMp3 = tree.AddFile("short.mp3", "ID3\x04");
+  const Text shortOgg = tree.AddFile("short.ogg", "OggS");
+  const Text empty = tree.AddFile("empty.mp3", "");
+  for (const Text& path : {shortMp3, shortOgg, empty}) {
+    SCOPED_TRACE(path);
+    ASSERT_NE(Read(tagged).title, "");
+    EXPECT_EQ(Read(path).title, "");
+    EXPECT_EQ(Read(CopyOf(tree, "oggenc_lower.ogg")).title, "Song");
+    EXPECT_EQ(Read(path).artist, "");
+  }
+}
+
+// The read-only mark is taken off for the rename and given back under the
+// name the file has afterwards, its other attributes untouched.
+TEST_F(ProgramFileSystemTest, AReadOnlyFileKeepsItsAttributesUnderItsNewOrOldName) {
+  TempTree tree;
+  const Text ogg = AsText(OggVorbisHead({"TITLE=T"}));
+  const Text mp3 = AsText(Id3v2Header(3) + TextFrame("TIT2", 0, B("M"))) + "payload";
+  struct Case {
+    Text name, bytes, format;
+    DWORD attributes;
+    EntryOutcome outcome;
+    Text nameAfter;
+  } cases[] = {
+      {"ro.ogg", ogg, "%1", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, EntryOutcome::renamed, "T.ogg"},
+      {"ro.mp3", mp3, "%1", FILE_ATTRIBUTE_READONLY, EntryOutcome::renamed, "M.mp3"},
+      {"rono.mp3", "no tag at all", "%1", FILE_ATTRIBUTE_READONLY, EntryOutcome::noTitle, "rono.mp3"},
+      // A name no file can have: the file system refuses the rename.
+      {"refused.ogg", ogg, "%1 | x", FILE_ATTRIBUTE_READONLY, EntryOutcome::refused, "refused.ogg"},
+      {"plain.ogg", ogg, "%1 plain", FILE_ATTRIBUTE_ARCHIVE, EntryOutcome::renamed, "T plain.ogg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Text path = tree.AddFile(c.name, c.bytes);
+    SetFileAttributesA(path.c_str(), c.attributes);
+    const DWORD before = GetFileAttributesA(path.c_str());
+    EXPECT_EQ(files.ReadOnly(path), (c.attributes & FILE_ATTRIBUTE_READONLY) != 0);
+
+    EXPECT_EQ(Rename(path, c.format).outcome, c.outcome);
+
+    EXPECT_EQ(GetFileAttributesA(tree.Path(c.nameAfter).c_str()), before);
+    EXPECT_EQ(tree.Bytes(c.nameAfter).value_or(""), c.bytes);
+  }
+}
+
+TEST_F(ProgramFileSystemTest, AFileWhoseAttributesCannotBeReadIsNotTakenForReadOnly) {
+  for (const Text& invalid : {Text("Q:\\\\bad|name.mp3"), Text("Q:\\\\bad|name.ogg")}) {
+    SCOPED_TRACE(invalid);
+    EXPECT_EQ(files.ReadOnly(invalid), std::nullopt);
+    EXPECT_FALSE(files.SetReadOnly(invalid, false));
+    EXPECT_EQ(Rename(invalid).outcome, EntryOutcome::noTitle);
+  }
+}
+
+}  // namespace
