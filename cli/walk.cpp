@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "rename/engine.h"
+#include "text/case_folding.h"
 #include "text/text_encoding.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
+#include "text/case_folding.h"
 
 namespace {
 

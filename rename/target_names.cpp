@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/case_folding.h"
 #include "text/numbers.h"
 #include "text/utf8.h"
 

@@ -93,11 +93,17 @@ void PutEncoded(Text& out, char32_t c, TextEncoding encoding) {
 }
 
 char32_t Latin1CodePoint(std::uint8_t b) {
-  const bool high = b >= 0x80 && b <= 0x9F;
-  return !high ? char32_t{b} : kHighCharacters[b - 0x80] != 0 ? kHighCharacters[b - 0x80] : kFreeByteBase + b;
+  const char32_t c = Cp1252CodePoint(b);
+  return c != 0 || b == 0 ? c : kFreeByteBase + b;
 }
 
 }  // namespace
+
+char32_t Cp1252CodePoint(std::uint8_t byte) {
+  return byte >= 0x80 && byte <= 0x9F ? kHighCharacters[byte - 0x80] : char32_t{byte};
+}
+
+std::uint8_t Cp1252Byte(char32_t c) { return OwnByte(c); }
 
 std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes) {
   return bytes.first(static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));

@@ -13,6 +13,13 @@
 #include "text/text.h"
 #include "text/text_encoding.h"
 
+// The character of a byte of code page 1252; 0 for the five bytes that
+// stand for none.
+char32_t Cp1252CodePoint(std::uint8_t byte);
+// The byte of a character that code page 1252 holds as it is; 0 for any
+// other (and for the zero character).
+std::uint8_t Cp1252Byte(char32_t c);
+
 // The bytes as they are, one character each.
 Text BytesText(std::span<const std::uint8_t> bytes);
 

@@ -39,6 +39,7 @@ bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32 |
 
 // Fixed code page 1252 case pairs, whatever the machine's locale: ASCII, the
 // Latin-1 letters (× and ÷ are no letters, ß has no capital) and Š Œ Ž Ÿ.
+// Lower case is the names' folding (text/case_folding.h).
 unsigned char UpperByte(unsigned char c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
@@ -47,18 +48,6 @@ unsigned char UpperByte(unsigned char c) {
     case 0x9C: return 0x8C;
     case 0x9E: return 0x8E;
     case 0xFF: return 0x9F;
-    default: return c;
-  }
-}
-
-unsigned char LowerByte(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
     default: return c;
   }
 }
@@ -86,12 +75,6 @@ Text DeleteRange(const Text& s, int pos, int count) {
 Text UpperText(const Text& s) {
   Text result = s;
   for (char& c : result) c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
-  return result;
-}
-
-Text LowerText(const Text& s) {
-  Text result = s;
-  for (char& c : result) c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
   return result;
 }
 

@@ -31,8 +31,9 @@ Text TrimBlanks(const Text& s);
 // pos < 1 is fatal error 204; silenced, it goes on as if pos were 1.
 Text DeleteRange(const Text& s, int pos, int count);
 
+// Capitals under the case rules of code page 1252; LowerText, its mirror,
+// is the folding of names (text/case_folding.h).
 Text UpperText(const Text& s);
-Text LowerText(const Text& s);
 
 // Left to right, without overlap; inserted text is not searched again.
 Text ReplaceAll(const Text& s, const Text& search, const Text& replacement);

@@ -9,8 +9,3 @@ enum class TextEncoding { cp1252, utf8 };
 // TrimBlanks in the encoding: in UTF-8 the no-break space is the pair C2 A0,
 // and a lone A0 is part of another character.
 Text TrimBlanksIn(const Text& text, TextEncoding encoding);
-
-// The text with its letters in lower case, for comparing names as a file
-// system that ignores case does: LowerText in code page 1252; in UTF-8 the
-// ASCII, Latin, Greek and Cyrillic letters, bytes that are no UTF-8 as they are.
-Text FoldedCase(const Text& text, TextEncoding encoding);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "rename/name_format.h"
+#include "text/case_folding.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/shell.h"
 #include "tests/support/answer_box.h"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "rename/engine.h"
+#include "text/case_folding.h"
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_file_system.h"
 

@@ -1,4 +1,5 @@
 #include "rename/target_names.h"
+#include "text/case_folding.h"
 
 #include <set>
 

@@ -13,6 +13,7 @@
 #include "rename/target_names.h"
 #include "runtime/directories.h"
 #include "runtime/window_services.h"
+#include "text/case_folding.h"
 #include "tests/support/answer_box.h"
 #include "tests/support/program_libraries.h"
 #include "tests/support/temp_tree.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rename/file_system.h"
+#include "text/case_folding.h"
 #include "text/text_encoding.h"
 
 class MemoryFileSystem : public FileSystem {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "text/case_folding.h"
 #include "text/numbers.h"
 #include "tags/flac_comments.h"
 #include "tags/id3_tags.h"

@@ -1,5 +1,6 @@
 #include "text/cp1252.h"
 
+#include "text/case_folding.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>

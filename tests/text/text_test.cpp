@@ -1,3 +1,4 @@
+#include "text/case_folding.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>

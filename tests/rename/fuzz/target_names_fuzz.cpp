@@ -10,6 +10,7 @@
 
 #include "rename/name_format.h"
 #include "rename/target_names.h"
+#include "text/case_folding.h"
 #include "text/utf8.h"
 
 namespace {

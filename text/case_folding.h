@@ -1,0 +1,19 @@
+#pragma once
+// The one case folding of names, for comparing them as a file system that
+// ignores letter case does. Code page 1252 and UTF-8 fold alike: a byte of
+// code page 1252 folds as its character does.
+#include "text/text.h"
+#include "text/text_encoding.h"
+
+// The lower-case partner of the ASCII, Latin-1, Latin Extended-A, Greek and
+// Cyrillic capitals; every other character as it is.
+char32_t FoldedChar(char32_t c);
+
+// The text with its letters folded, in its encoding; in UTF-8 bytes that are
+// no UTF-8 stay as they are.
+Text FoldedCase(const Text& text, TextEncoding encoding);
+
+// FoldedCase in code page 1252: a-z and the accented capitals of the code
+// page (such as Ä, Ö, Ü, É, Š, Œ, Ž, Ÿ) become small letters; every other
+// byte stays.
+Text LowerText(const Text& s);
