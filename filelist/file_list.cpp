@@ -4,6 +4,7 @@
 
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
+#include "win32/wide_text.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ void ReadWideEntry(HWND list, int index, std::wstring& wide) {
 Text EntryOnListThread(HWND list, int index) {
   std::wstring wide;
   ReadWideEntry(list, index, wide);
-  Text text(wide.size(), '\0');
-  text.resize(static_cast<std::size_t>(WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()),
-                                                           text.data(), static_cast<int>(text.size()), nullptr,
-                                                           nullptr)));
-  return text;
+  return FromWide(wide, 1252);
 }
 
 }  // namespace

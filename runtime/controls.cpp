@@ -9,6 +9,7 @@
 #include "runtime/window_services.h"
 #include "runtime/window_state.h"
 #include "runtime/window_thread.h"
+#include "win32/wide_text.h"
 
 namespace {
 
@@ -130,10 +131,7 @@ void AddPendingToListBox(HWND listBox, bool release) {
   // In the list's own form, UTF-16, in which code page 1252 converts one to one.
   std::wstring wide;
   for (const std::size_t i : order) {
-    const Text& entry = texts[i];
-    wide.resize(entry.size());
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(1252, 0, entry.data(), static_cast<int>(entry.size()),
-                                                             wide.data(), static_cast<int>(wide.size()))));
+    ToWide(texts[i], 1252, wide);
     SendToControlClass(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     if (release) Text().swap(taken[i]);
   }

@@ -15,15 +15,10 @@
 #include "runtime/listed_names.h"
 #include "runtime/core/pending_list.h"
 #include "runtime/core/scan_paths.h"
+#include "win32/taken_name.h"
+#include "win32/wide_text.h"
 
 namespace {
-
-std::wstring Wide(const Text& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                  static_cast<int>(wide.size())));
-  return wide;
-}
 
 // A folder as the file system knows it, whatever path leads to it.
 using FolderId = std::tuple<DWORD, DWORD, DWORD>;  // volume serial, file index high and low
@@ -44,7 +39,7 @@ class Walk {
  public:
   Walk(const std::vector<Text>& patterns, bool recursive)
       : recursive_(recursive), found_(patterns.size()) {
-    for (const Text& pattern : patterns) patterns_.push_back(Wide(pattern));
+    for (const Text& pattern : patterns) patterns_.push_back(ToWide(pattern, 1252));
   }
 
   // Lists folder and, when recursive, the folders below it that were not
@@ -166,8 +161,5 @@ std::int32_t ScanFiles(const std::vector<Text>& patterns, bool recursive) {
 
 bool NameTaken(const Text& path) {
   if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  // Only a name that is not there is free; an entry that cannot be looked
-  // at (access denied, in use) is still there.
-  const DWORD error = GetLastError();
-  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME;
+  return NameTakenAfterError(GetLastError());
 }

@@ -8,10 +8,6 @@
 
 #include "text/text.h"
 
-// name in code page 1252 when every character converts exactly, without a
-// best-fit or default replacement.
-std::optional<Text> ExactCodePage1252(const wchar_t* name);
-
 // The entry's own name when code page 1252 holds it, else its short (8.3)
 // name; nothing when it has neither, as on a volume without short names.
 std::optional<Text> ListedName(const WIN32_FIND_DATAW& entry);

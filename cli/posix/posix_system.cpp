@@ -84,10 +84,11 @@ class PosixFileSystem : public SystemFileSystem {
   }
 
   // Anything lstat cannot rule out counts as taken: a name is only ever
-  // given when it is surely free.
+  // given when it is surely free. A name too long to be one is tried, so
+  // that the system's reason is what the user reads.
   bool Exists(const Text& path) override {
     struct stat info;
-    return lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    return lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG);
   }
 
   // Renaming needs no write permission on the file itself; there is no mark

@@ -7,23 +7,14 @@
 
 #include "cli/journal.h"
 #include "cli/system.h"
+#include "win32/taken_name.h"
+#include "win32/wide_text.h"
 
 namespace {
 
-std::wstring Wide(const Text& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                           wide.data(), static_cast<int>(wide.size()))));
-  return wide;
-}
+std::wstring Wide(const Text& text) { return ToWide(text, CP_UTF8); }
 
-Text Utf8(const std::wstring& wide) {
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  Text text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
-  return text;
-}
+Text Utf8(std::wstring_view wide) { return FromWide(wide, CP_UTF8); }
 
 // An absolute path in the form that lifts the length limit and takes the
 // name exactly as given: C:\x as \\?\C:\x, \\server\share as \\?\UNC\server\share.
@@ -96,12 +87,9 @@ class WindowsFileSystem : public SystemFileSystem {
     return Text();
   }
 
-  // Anything but "not found" counts as taken: a name is only ever given
-  // when it is surely free.
   bool Exists(const Text& path) override {
     if (GetFileAttributesW(Long(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-    const DWORD error = GetLastError();
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    return NameTakenAfterError(GetLastError());
   }
 
   std::optional<bool> ReadOnly(const Text& path) override {

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "win32/wide_text.h"
+
 namespace {
 
 constexpr std::size_t kResultArea = 255;
@@ -32,15 +34,18 @@ int CALLBACK OpenAtStartFolder(HWND dialog, UINT message, LPARAM, LPARAM startFo
   return 0;
 }
 
-// The chosen folder's path in the program's code page, when it fits the
-// result area with its zero byte. A character that the code page cannot
-// hold would come back as a look-alike or "?": another folder, or none.
-bool ChosenPath(PIDLIST_ABSOLUTE chosen, char (&path)[kResultArea]) {
+// The chosen folder's path, when it fits the result area with its zero
+// byte. A character that the code page cannot hold would come back as a
+// look-alike or "?": another folder, or none. The code page is the system's
+// own: this is an ANSI function, whose title and start folder the shell
+// reads in that code page too (the program's code page 1252 wherever the
+// program's texts show right).
+std::optional<Text> ChosenPath(PIDLIST_ABSOLUTE chosen) {
   wchar_t wide[MAX_PATH];
-  if (!SHGetPathFromIDListW(chosen, wide)) return false;
-  BOOL substituted = FALSE;
-  return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path, kResultArea, nullptr, &substituted) > 0 &&
-         !substituted;
+  if (!SHGetPathFromIDListW(chosen, wide)) return std::nullopt;
+  std::optional<Text> path = FromWideExactly(wide, CP_ACP);
+  if (!path || path->size() >= kResultArea) return std::nullopt;
+  return path;
 }
 
 }  // namespace
@@ -66,9 +71,9 @@ extern "C" std::int32_t __stdcall _ChooseDirEx(std::int32_t title, std::int32_t 
 
   bool chosen = false;
   if (PIDLIST_ABSOLUTE folder = SHBrowseForFolderA(&info)) {
-    char path[kResultArea];
-    chosen = ChosenPath(folder, path);
-    if (chosen) std::memcpy(area, path, std::strlen(path) + 1);
+    const std::optional<Text> path = ChosenPath(folder);
+    chosen = path.has_value();
+    if (chosen) std::memcpy(area, path->c_str(), path->size() + 1);
     CoTaskMemFree(folder);
   }
   if (!chosen) area[0] = 0;
