@@ -1,11 +1,11 @@
 #include "app/input_loop.h"
 
+#include "filelist/file_list.h"
 #include "filelist/folder_choice.h"
 #include "rename_run/preview.h"
 #include "rename_run/rename_run.h"
 #include "runtime/window_services.h"
 #include "ui/about_window.h"
-#include "filelist/file_list.h"
 #include "ui/input_clicks.h"
 #include "ui/list_tooltip.h"
 #include "ui/program_name.h"
@@ -17,6 +17,7 @@ struct Loop {
   MainWindowState& window;
   const SettingsPaths& paths;
   SavedSettings& settings;
+  Text preview;  // the format applied to the sample values, as shown
 };
 
 void ChooseAndScanFolder(Loop& loop) {
@@ -31,7 +32,7 @@ void ChooseAndScanFolder(Loop& loop) {
 
 void RenameListedFiles(Loop& loop) {
   if (EntryCount(loop.window.fileList) == 0) return;
-  RenameRun(loop.window.fileList, loop.settings.format, loop.paths.noTagPath, loop.paths.startFolder);
+  RenameRun(loop.window.fileList, loop.settings.format, loop.preview, loop.paths.noTagPath, loop.paths.startFolder);
 }
 
 void ClearList(Loop& loop) { EmptyList(loop.window.fileList); }
@@ -43,7 +44,7 @@ void ShowAbout(Loop& loop) { ShowAboutWindow(loop.window.window, loop.window.cap
 }  // namespace
 
 void InputLoop(MainWindowState& window, const SettingsPaths& paths, SavedSettings& settings) {
-  Loop loop{window, paths, settings};
+  Loop loop{window, paths, settings, RefreshPreview(window.formatEdit, window.previewLabel)};
   const struct {
     HWND control;
     void (*command)(Loop&);
@@ -60,7 +61,7 @@ void InputLoop(MainWindowState& window, const SettingsPaths& paths, SavedSetting
     if (!TextEqual(ReadWindowText(window.formatEdit), settings.format))
       settings.format = ReadWindowText(window.formatEdit);
     if (InputEvent.message == WM_CLOSE) return;
-    RefreshPreview(window.formatEdit, window.previewLabel);
+    loop.preview = RefreshPreview(window.formatEdit, window.previewLabel);
     for (const auto& c : commands) {
       if (IsClickOn(c.control)) {
         // The clicked button does not keep the keyboard focus.

@@ -5,9 +5,9 @@
 
 namespace {
 
-// Title-bar buttons, system menu and minimise button, fixed size, no menu
-// bar; close requests and keys come to the program.
-constexpr int kMainStyle = 538;
+// A fixed size with the minimise button and the system menu; close
+// requests and keys come to the program.
+constexpr int kMainStyle = kStyleMinimizeBox | kStyleSystemMenu | kStyleNoMenuBar | kStyleProgramHandled;
 
 const HINSTANCE module = GetModuleHandleA(nullptr);
 

@@ -3,7 +3,6 @@
 #include "app/input_loop.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "rename_run/preview.h"
 #include "runtime/directories.h"
 #include "runtime/library_handles.h"
 #include "runtime/window_services.h"
@@ -33,7 +32,6 @@ void ProgramMain() {
   const SettingsPaths paths = SettingsPathsIn(CurrentDirectory());
   SavedSettings settings = LoadSettings(paths.configPath);
   MainWindowState window = OpenMainWindow(settings.format);
-  RefreshPreview(window.formatEdit, window.previewLabel);
   InputLoop(window, paths, settings);
   QuitProgram(window, libraries, paths.configPath, settings.folder);
 }

@@ -1,6 +1,6 @@
 #include "app/settings.h"
 
-#include "runtime/file_slots.h"
+#include "runtime/line_file.h"
 #include "runtime/window_services.h"
 
 SettingsPaths SettingsPathsIn(const Text& startFolder) {
@@ -8,18 +8,14 @@ SettingsPaths SettingsPathsIn(const Text& startFolder) {
 }
 
 SavedSettings LoadSettings(const Text& configPath) {
-  AssignFile(1, configPath);
-  OpenRead(1);
-  const Text formatLine = ReadLine(1);
-  const Text folderLine = ReadLine(1);
-  CloseFile(1);
+  LineFile config = LineFile::ForReading(configPath);
+  const Text formatLine = config.ReadLine();
+  const Text folderLine = config.ReadLine();
   return SettingsFromLines(formatLine, folderLine);
 }
 
 void SaveSettings(const Text& configPath, HWND formatEdit, const Text& lastFolder) {
-  AssignFile(2, configPath);
-  OpenWrite(2);
-  WriteLine(2, ReadWindowText(formatEdit));
-  WriteLine(2, lastFolder);
-  CloseFile(2);
+  LineFile config = LineFile::ForWriting(configPath);
+  config.WriteLine(ReadWindowText(formatEdit));
+  config.WriteLine(lastFolder);
 }

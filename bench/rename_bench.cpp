@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "filelist/file_list.h"
 #include "filelist/folder_choice.h"
 #include "rename_run/preview.h"
 #include "rename_run/rename_run.h"
@@ -33,7 +34,6 @@
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
 #include "tests/support/sample_main_window.h"
-#include "filelist/file_list.h"
 #include "ui/tooltips.h"
 
 namespace {
@@ -48,7 +48,8 @@ bool IsOgg(int i) { return i % 4 == 3; }
 
 std::string Mp3(int i) {
   auto frame = [](const char* id, const std::string& text) {
-    return std::string(id) + std::string("\0\0\0", 3) + static_cast<char>(text.size() + 1) + std::string(3, '\0') + text;
+    return std::string(id) + std::string("\0\0\0", 3) + static_cast<char>(text.size() + 1) + std::string(3, '\0') +
+           text;
   };
   return std::string("ID3\3\0\0\0\0\x10\0", 10) + frame("TIT2", Title(i)) + frame("TPE1", "Band") + frame("TRCK", "7") +
          std::string(1000, '\xFF');
@@ -146,7 +147,8 @@ std::vector<std::string> FloorScan(const std::string& root, HWND plainList) {
   RunOnWindowThread([&] {
     SendMessageA(plainList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(plainList, LB_INITSTORAGE, files.size(), files.size() * 64);
-    for (const std::string& file : files) SendMessageA(plainList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(file.c_str()));
+    for (const std::string& file : files)
+      SendMessageA(plainList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(file.c_str()));
     SendMessageA(plainList, WM_SETREDRAW, TRUE, 0);
     UpdateWindow(plainList);
   });
@@ -285,7 +287,7 @@ void Run() {
   SendMessageA(window.fileList, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont("MS Sans Serif", 13, 0, 0, 0, 0)), TRUE);
   const Tooltips tips = CreateTooltips(window.window, 0, 0);
   AddTooltip(tips, window.fileList, "");
-  RefreshPreview(window.formatEdit, window.previewLabel);
+  const Text preview = RefreshPreview(window.formatEdit, window.previewLabel);
 
   RemoveTree(floorRoot);
   RemoveTree(root);
@@ -310,7 +312,7 @@ void Run() {
   ReportMemory("peak working set, list filled");
 
   std::thread user(AnswerBoxes);
-  const double run = Timed([&] { RenameRun(window.fileList, format, root + "\\notag.txt", root); });
+  const double run = Timed([&] { RenameRun(window.fileList, format, preview, root + "\\notag.txt", root); });
   user.join();
   Compare("program: rename run", run, floorRun);
   std::vector<std::string> left;

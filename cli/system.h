@@ -14,11 +14,7 @@ NameRules SystemNameRules();
 inline char Separator() { return SystemNameRules().separator; }
 // The engine's settings for names on this system, in UTF-8.
 inline RenameSettings SystemRenameSettings(const Text& format) {
-  RenameSettings settings;
-  settings.format = format;
-  settings.encoding = TextEncoding::utf8;
-  settings.rules = SystemNameRules();
-  return settings;
+  return {format, TextEncoding::utf8, SystemNameRules()};
 }
 
 class SystemFileSystem : public FileSystem {

@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
+#include "filelist/file_list.h"
+#include "runtime/core/memory_area.h"
 #include "runtime/directories.h"
 #include "runtime/io_result.h"
 #include "runtime/library_call.h"
-#include "runtime/core/memory_area.h"
-#include "text/numbers.h"
 #include "runtime/window_services.h"
-#include "filelist/file_list.h"
+#include "text/numbers.h"
 
 Text ChooseFolder(const Text& title, const Text& initialFolder) {
   MemoryArea area;

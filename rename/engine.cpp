@@ -10,7 +10,7 @@
 namespace {
 
 TagFields ReadTags(ByteSource& file, const Text& extension, const RenameSettings& settings) {
-  if (extension == ".mp3") return Mp3TagsFromSource(file, settings.search, settings.encoding);
+  if (extension == ".mp3") return Mp3TagsFromSource(file, settings.encoding, settings.search);
   if (extension == ".flac") return FlacTagsFromSource(file, settings.encoding);
   return OggTagsFromSource(file, settings.encoding);
 }

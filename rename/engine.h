@@ -12,14 +12,18 @@
 #include "tags/id3_tags.h"
 
 struct RenameSettings {
+  // Every caller names the encoding and the rules of its names.
+  RenameSettings(Text format, TextEncoding encoding, const NameRules& rules)
+      : format(std::move(format)), encoding(encoding), rules(rules) {}
+
   Text format;
+  // The encoding of entries, formats and tag values alike, and what the file
+  // system lets a name be.
+  TextEncoding encoding;
+  NameRules rules;
   // The MP3 head search; the window program hands ProSpeed.dll's in.
   ByteSearch search = FindFirstBytes;
   int highestNumber = kHighestNumber;
-  // The encoding of entries, formats and tag values alike, and what the file
-  // system lets a name be.
-  TextEncoding encoding = TextEncoding::cp1252;
-  NameRules rules = {};
 };
 
 struct EntryResult {
@@ -45,7 +49,7 @@ EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target);
 // in the run's encoding where the real one ignores case.
 class PlannedFileSystem : public FileSystem {
  public:
-  explicit PlannedFileSystem(FileSystem& real, TextEncoding encoding = TextEncoding::cp1252)
+  explicit PlannedFileSystem(FileSystem& real, TextEncoding encoding)
       : real_(real), encoding_(encoding) {}
 
   std::unique_ptr<ByteSource> Open(const Text& path) override;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "text/text.h"
 #include "tags/byte_source.h"
+#include "text/text.h"
 
 struct RenameResult {
   bool done = false;

@@ -2,12 +2,12 @@
 // Turns the user's name format into the target path of one audio file:
 // %1 title, %2 artist, %3 album, %4 track.
 #include "rename/name_rules.h"
-#include "text/text.h"
 #include "tags/tag_fields.h"
+#include "text/text.h"
 
 // Up to and including the last separator of the rules; empty when there is
 // none.
-Text FolderOfPath(const Text& path, const NameRules& rules = {});
+Text FolderOfPath(const Text& path, const NameRules& rules);
 
 // Four replace-all passes, %1 to %4 in this order, each over the result of
 // the one before.

@@ -11,15 +11,18 @@ inline constexpr int kMaxNameChars = 255;
 
 enum class LengthUnit { bytes, utf16Units };
 
-// The window program's: code page 1252 bytes are its characters. The
-// command-line tool uses {'/', 0, 255, bytes} on Linux (UTF-8 names) and
-// {'\\', 0, 255, utf16Units} on Windows (long paths through wide calls).
+// The command-line tool uses {'/', 0, 255, bytes} on Linux (UTF-8 names)
+// and {'\\', 0, 255, utf16Units} on Windows (long paths through wide calls).
 struct NameRules {
-  char separator = '\\';
-  int maxPath = kMaxPathChars;  // 0: no limit on the whole path
-  int maxName = kMaxNameChars;
-  LengthUnit unit = LengthUnit::bytes;
+  char separator;
+  int maxPath;  // 0: no limit on the whole path
+  int maxName;
+  LengthUnit unit;
 };
+
+// The window program's: code page 1252 bytes are its characters, its paths
+// those that Windows opens without the long-path prefix.
+inline constexpr NameRules kWindowProgramNameRules{'\\', kMaxPathChars, kMaxNameChars, LengthUnit::bytes};
 
 // The length of text in the rules' unit. A code page 1252 byte is one UTF-16
 // unit; in UTF-8 a character beyond U+FFFF takes two, and a byte that is no

@@ -15,7 +15,7 @@ inline constexpr int kHighestNumber = 9999;
 // AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any letter case, followed by
 // spaces or by anything after a dot. Held to under every rules: a name made
 // on Linux may end up on a Windows drive.
-bool IsReservedName(const Text& name, TextEncoding encoding = TextEncoding::cp1252);
+bool IsReservedName(const Text& name, TextEncoding encoding);
 
 // The target with its number before the extension (1: none, so the plain
 // target), made valid: a reserved name gets "_" after the device word, and a
@@ -23,8 +23,8 @@ bool IsReservedName(const Text& name, TextEncoding encoding = TextEncoding::cp12
 // and digits, so that no number can be taken for part of another. Nothing
 // when not even one character of the body fits. The lengths are the rules',
 // and a cut ends with a whole character.
-std::optional<Text> CandidatePath(const TargetName& target, int number, const NameRules& rules = {},
-                                  TextEncoding encoding = TextEncoding::cp1252);
+std::optional<Text> CandidatePath(const TargetName& target, int number, const NameRules& rules,
+                                  TextEncoding encoding);
 
 struct FreeName {
   EntryOutcome outcome;  // renamed: path is free; alreadyNamed: path is the entry's own
@@ -35,5 +35,5 @@ struct FreeName {
 // numbered by an earlier run keeps its number instead of moving up past
 // itself.
 FreeName FindFreeName(const TargetName& target, const Text& entry, int highestNumber,
-                      const std::function<bool(const Text&)>& taken, const NameRules& rules = {},
-                      TextEncoding encoding = TextEncoding::cp1252);
+                      const std::function<bool(const Text&)>& taken, const NameRules& rules,
+                      TextEncoding encoding);

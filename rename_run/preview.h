@@ -6,8 +6,6 @@
 #include "text/text.h"
 
 // Shows the format of formatEdit with the sample values in previewLabel,
-// setting the label only when its text changes.
-void RefreshPreview(HWND formatEdit, HWND previewLabel);
-
-// The text built by the last RefreshPreview; the rename run quotes it.
-const Text& CurrentPreview();
+// setting the label only when its text changes; gives the preview shown,
+// which the rename run quotes.
+Text RefreshPreview(HWND formatEdit, HWND previewLabel);

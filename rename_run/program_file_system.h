@@ -1,16 +1,13 @@
 #pragma once
 // The file system of the window program's rename run: files are read
-// through ProSpeed.dll as the run always did, everything else through the
-// runtime's file services, each check silenced: the run shows no box of its
-// own until its end.
+// through ProSpeed.dll as the run always did, attributes and renames with
+// the system's calls, none of which shows a box.
 #include "rename/file_system.h"
-#include "runtime/library_call.h"
+#include "rename_run/prospeed_source.h"
 
 class ProgramFileSystem : public FileSystem {
  public:
-  // call makes the library's calls: CallLibraryInRequest when the window
-  // thread runs the entries.
-  explicit ProgramFileSystem(LibraryCaller call = CallLibrary) : call_(call) {}
+  explicit ProgramFileSystem(ProSpeedLibrary& library) : library_(library) {}
 
   std::unique_ptr<ByteSource> Open(const Text& path) override;
   bool Exists(const Text& path) override;
@@ -20,5 +17,5 @@ class ProgramFileSystem : public FileSystem {
   bool IgnoresCase() const override { return true; }
 
  private:
-  LibraryCaller call_;
+  ProSpeedLibrary& library_;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "text/errors.h"
+
 namespace {
 
 constexpr std::int64_t kLargestPosition = std::numeric_limits<std::int32_t>::max();
@@ -22,17 +24,18 @@ std::size_t ReadDirect(const Text& path, std::uint64_t position, std::span<std::
   return std::min<std::size_t>(read, out.size());
 }
 
-std::int32_t FindBytesWith(LibraryCaller call, std::span<const std::uint8_t> window,
-                           std::span<const std::uint8_t> pattern) {
-  const auto limit = static_cast<std::size_t>(kLargestPosition);
-  const std::int32_t arguments[] = {LibraryArgument(window.data()), 0,
-                                    static_cast<std::int32_t>(std::min(window.size(), limit)),
-                                    LibraryArgument(pattern.data()),
-                                    static_cast<std::int32_t>(std::min(pattern.size(), limit))};
-  return call("ProSpeed", "FindBytes", std::span(arguments));
-}
-
 }  // namespace
+
+std::int32_t ProSpeedLibrary::Call(const Text& function, std::span<const std::int32_t> arguments) {
+  if (failure_) return -1;
+  const LibraryCallResult result = call_("ProSpeed", function, arguments);
+  if (result.error == 0) return result.value;
+  if (ErrorMode() == -1)
+    RaiseLibraryFailure(result);
+  else
+    failure_ = result;
+  return -1;
+}
 
 std::int64_t ProSpeedSource::Size() {
   if (!size_) {
@@ -51,15 +54,17 @@ std::size_t ProSpeedSource::ReadAt(std::uint64_t position, std::span<std::uint8_
     return ReadDirect(path_, position, out.first(static_cast<std::size_t>(count)));
   const std::int32_t arguments[] = {LibraryArgument(path_.c_str()), LibraryArgument(out.data()), 0, count,
                                     static_cast<std::int32_t>(position)};
-  const std::int32_t read = position == 0 ? call_("ProSpeed", "ReadFileFast", std::span(arguments).first(4))
-                                          : call_("ProSpeed", "ReadFilePieceFast", std::span(arguments));
+  const std::int32_t read = position == 0 ? library_.Call("ReadFileFast", std::span(arguments).first(4))
+                                          : library_.Call("ReadFilePieceFast", std::span(arguments));
   return static_cast<std::size_t>(std::clamp(read, 0, count));
 }
 
-std::int32_t FindBytesInLibrary(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
-  return FindBytesWith(CallLibrary, window, pattern);
-}
-
-std::int32_t FindBytesInLibraryInRequest(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
-  return FindBytesWith(CallLibraryInRequest, window, pattern);
+std::int32_t FindBytesIn(ProSpeedLibrary& library, std::span<const std::uint8_t> window,
+                         std::span<const std::uint8_t> pattern) {
+  const auto limit = static_cast<std::size_t>(kLargestPosition);
+  const std::int32_t arguments[] = {LibraryArgument(window.data()), 0,
+                                    static_cast<std::int32_t>(std::min(window.size(), limit)),
+                                    LibraryArgument(pattern.data()),
+                                    static_cast<std::int32_t>(std::min(pattern.size(), limit))};
+  return library.Call("FindBytes", std::span(arguments));
 }

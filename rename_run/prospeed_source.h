@@ -1,19 +1,36 @@
 #pragma once
 // A file on disk as the tag parsers read it in the rename run: through
-// ProSpeed.dll, whose calls run on the window thread while the caller waits
-// (CallLibrary), or right there when the window thread reads
-// (CallLibraryInRequest).
+// ProSpeed.dll. Its failures are values: a call that fails (the library
+// cannot be loaded, a function is missing) gives no bytes and is kept for
+// the run, which raises it on the program thread when the entry is done.
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "runtime/library_call.h"
-#include "text/text.h"
 #include "tags/byte_source.h"
+#include "text/text.h"
+
+class ProSpeedLibrary {
+ public:
+  // call: CallLibraryHere when the window thread reads, as the run does;
+  // CallLibraryOnWindowThread from the program thread.
+  explicit ProSpeedLibrary(LibraryCaller call) : call_(call) {}
+
+  // The function's result; -1 when this or an earlier call failed. Silenced
+  // (error mode -1), a failure is recorded as its run-time error at once and
+  // not kept, so the run goes on as before.
+  std::int32_t Call(const Text& function, std::span<const std::int32_t> arguments);
+  const std::optional<LibraryCallResult>& failure() const { return failure_; }
+
+ private:
+  LibraryCaller call_;
+  std::optional<LibraryCallResult> failure_;
+};
 
 class ProSpeedSource : public ByteSource {
  public:
-  explicit ProSpeedSource(const Text& path, LibraryCaller call = CallLibrary) : path_(path), call_(call) {}
+  ProSpeedSource(const Text& path, ProSpeedLibrary& library) : path_(path), library_(library) {}
 
   // Asked once, silently: a file that vanished shows no box.
   std::int64_t Size() override;
@@ -24,11 +41,10 @@ class ProSpeedSource : public ByteSource {
 
  private:
   Text path_;
-  LibraryCaller call_;
+  ProSpeedLibrary& library_;
   std::optional<std::int64_t> size_;
 };
 
-// The byte search of ProSpeed.dll, for Mp3TagsFromSource, through CallLibrary
-// and through CallLibraryInRequest.
-std::int32_t FindBytesInLibrary(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern);
-std::int32_t FindBytesInLibraryInRequest(std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern);
+// The byte search of ProSpeed.dll, for the MP3 reader.
+std::int32_t FindBytesIn(ProSpeedLibrary& library, std::span<const std::uint8_t> window,
+                         std::span<const std::uint8_t> pattern);

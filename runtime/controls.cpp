@@ -125,8 +125,9 @@ void AddPendingToListBox(HWND listBox, bool release) {
     bytes += texts[i].size() + 1;
   }
   if (GetWindowLongA(listBox, GWL_STYLE) & LBS_SORT)
-    std::stable_sort(order.begin(), order.end(),
-                     [&texts](std::size_t a, std::size_t b) { return lstrcmpiA(texts[a].c_str(), texts[b].c_str()) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&texts](std::size_t a, std::size_t b) {
+      return lstrcmpiA(texts[a].c_str(), texts[b].c_str()) < 0;
+    });
   SendToControlClass(listBox, LB_INITSTORAGE, order.size(), bytes * sizeof(wchar_t));
   // In the list's own form, UTF-16, in which code page 1252 converts one to one.
   std::wstring wide;

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "text/errors.h"
 #include "runtime/core/library_names.h"
 #include "runtime/window_thread.h"
+#include "text/errors.h"
 
 namespace {
 
@@ -54,23 +54,21 @@ LibraryCallResult CallLibraryHere(const Text& library, const Text& function,
   return result;
 }
 
-std::int32_t CallLibrary(const Text& library, const Text& function,
-                         std::span<const std::int32_t> arguments) {
+LibraryCallResult CallLibraryOnWindowThread(const Text& library, const Text& function,
+                                            std::span<const std::int32_t> arguments) {
   // Windows that a library function opens (the folder dialog) belong to the
-  // window thread; the error is raised here, on the thread that asked.
+  // window thread.
   LibraryCallResult result;
   RunOnWindowThread([&] { result = CallLibraryHere(library, function, arguments); });
-  if (result.error != 0) RaiseLibraryFailure(result);
-  return result.value;
+  return result;
 }
 
-std::int32_t CallLibraryInRequest(const Text& library, const Text& function,
-                                  std::span<const std::int32_t> arguments) {
-  LibraryCallResult result = CallLibraryHere(library, function, arguments);
-  if (result.error == 0) return result.value;
-  if (ErrorMode() != -1) throw result;
-  RaiseLibraryFailure(result);
-  return -1;
+std::int32_t CallLibrary(const Text& library, const Text& function,
+                         std::span<const std::int32_t> arguments) {
+  // The error is raised here, on the thread that asked.
+  const LibraryCallResult result = CallLibraryOnWindowThread(library, function, arguments);
+  if (result.error != 0) RaiseLibraryFailure(result);
+  return result.value;
 }
 
 void RaiseLibraryFailure(const LibraryCallResult& failure) { FatalError(failure.error, failure.detail); }

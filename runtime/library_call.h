@@ -1,8 +1,8 @@
 #pragma once
 // Calls a function of a library by its name with 32-bit integer arguments
 // (addresses as integers). CallLibraryHere does the work on the thread that
-// runs it and reports failures as a status, so that the thread that asked
-// for the call can raise the run-time error itself.
+// runs it and gives failures as values, so that the thread that asked for
+// the call can raise the run-time error itself.
 #include <cstdint>
 #include <span>
 
@@ -30,19 +30,18 @@ LibraryCallResult CallLibraryHere(const Text& library, const Text& function,
                                   std::span<const std::int32_t> arguments);
 
 // CallLibraryHere carried out on the window thread while the calling thread
-// waits, with a failure raised as FatalError 247 or 248 (its name as the
-// detail); gives -1 when the error is silenced.
+// waits.
+LibraryCallResult CallLibraryOnWindowThread(const Text& library, const Text& function,
+                                            std::span<const std::int32_t> arguments);
+
+// CallLibraryOnWindowThread with a failure raised as FatalError 247 or 248
+// (its name as the detail); gives -1 when the error is silenced.
 std::int32_t CallLibrary(const Text& library, const Text& function,
                          std::span<const std::int32_t> arguments);
 
-// CallLibrary for work that the window thread carries out while the program
-// thread waits for it: the call is made right there. A fatal error cannot
-// end the program from the window thread, so a failure that would show its
-// box is thrown as LibraryCallResult for the program thread to raise with
-// RaiseLibraryFailure; a silenced one is recorded and gives -1.
-std::int32_t CallLibraryInRequest(const Text& library, const Text& function,
-                                  std::span<const std::int32_t> arguments);
+// The run-time error of a failed call, raised on the thread that asked for it.
 void RaiseLibraryFailure(const LibraryCallResult& failure);
 
-using LibraryCaller = std::int32_t (*)(const Text& library, const Text& function,
-                                       std::span<const std::int32_t> arguments);
+// CallLibraryHere or CallLibraryOnWindowThread, for code that runs on either thread.
+using LibraryCaller = LibraryCallResult (*)(const Text& library, const Text& function,
+                                            std::span<const std::int32_t> arguments);

@@ -17,9 +17,15 @@ void ConnectProgramThread();
 // Program thread only.
 [[noreturn]] void EndProgram();
 
-// Main window. Style bits: 0 maximize box, 1 minimize box, 2 sizing border,
-// 3 system menu, 4 no menu bar, 9 close requests and keys become input
-// events and Tab, Shift+Tab and Enter move the focus between controls.
+// Main window. Style bits of SetMainStyle.
+inline constexpr int kStyleMaximizeBox = 1 << 0;
+inline constexpr int kStyleMinimizeBox = 1 << 1;
+inline constexpr int kStyleSizingBorder = 1 << 2;
+inline constexpr int kStyleSystemMenu = 1 << 3;
+inline constexpr int kStyleNoMenuBar = 1 << 4;  // windows have none anyway
+// Close requests and keys become input events, and Tab, Shift+Tab and
+// Enter move the focus between controls.
+inline constexpr int kStyleProgramHandled = 1 << 9;
 void SetMainStyle(int flags);
 void SetMainTitle(const Text& title);
 // The first call creates and shows the main window, later calls move it.

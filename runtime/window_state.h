@@ -9,14 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/window_services.h"
 #include "text/text.h"
-
-// Style bits of SetMainStyle.
-inline constexpr int kStyleMaximizeBox = 1 << 0;
-inline constexpr int kStyleMinimizeBox = 1 << 1;
-inline constexpr int kStyleSizingBorder = 1 << 2;
-inline constexpr int kStyleSystemMenu = 1 << 3;
-inline constexpr int kStyleProgramHandled = 1 << 9;  // close and keys become input events
 
 // Messages of the hidden request window.
 inline constexpr UINT kRunRequest = WM_APP + 1;       // lParam: const std::function<void()>*

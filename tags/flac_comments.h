@@ -7,4 +7,4 @@
 // The tags of a FLAC file ("fLaC", then metadata blocks walked by their
 // lengths up to the comment block), finished by FinishTagFields when the
 // title is not empty; all empty when there is no comment block.
-TagFields FlacTagsFromSource(ByteSource& file, TextEncoding encoding = TextEncoding::cp1252);
+TagFields FlacTagsFromSource(ByteSource& file, TextEncoding encoding);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "text/byte_search.h"
-#include "text/numbers.h"
-#include "text/cp1252.h"
 #include "tags/tag_cleanup.h"
+#include "text/byte_search.h"
+#include "text/cp1252.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -253,12 +253,12 @@ TagFields Id3v1Fields(std::span<const std::uint8_t> trailer, TextEncoding encodi
 }
 
 TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
-                           const ByteSearch& search, TextEncoding encoding) {
+                           TextEncoding encoding, const ByteSearch& search) {
   head = head.first(std::min(head.size(), kMp3HeadBytes));
   return Finished(FieldsOf(head, Id3v2TagFrames(head, search, encoding)), trailer, encoding);
 }
 
-TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search, TextEncoding encoding) {
+TagFields Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search) {
   // The head on the stack: nearly every tag's wanted frames lie in it.
   std::array<std::uint8_t, kMp3HeadBytes> head;
   std::span<const std::uint8_t> tag = std::span(head).first(file.ReadAt(0, head));

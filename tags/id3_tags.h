@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/text.h"
 #include "tags/byte_source.h"
 #include "tags/tag_fields.h"
-#include "text/text_encoding.h"
 #include "tags/track_number.h"
+#include "text/text.h"
+#include "text/text_encoding.h"
 
 // How much of the file's start is read first, and the trailer's size.
 inline constexpr std::size_t kMp3HeadBytes = 1500;
@@ -63,7 +63,7 @@ struct Id3v2Frames {
 // are no frame header, the frames not yet seen are looked for the old way,
 // by search in the first kMp3HeadBytes. Blank texts count as empty.
 Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search,
-                           TextEncoding encoding = TextEncoding::cp1252);
+                           TextEncoding encoding);
 
 // The decoded text of the frame frameId found by search in the first
 // kMp3HeadBytes of head (which begins with the tag header), up to its first
@@ -71,21 +71,19 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
 // data is compressed or encrypted, or its encoding byte is unknown. The text
 // is clipped to head.
 Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search,
-                    TextEncoding encoding = TextEncoding::cp1252);
+                    TextEncoding encoding);
 
 // Title, artist and album of an ID3v1 trailer (the last kId3v1Bytes of
 // trailer), and the track byte of an ID3v1.1 trailer; all empty without "TAG".
-TagFields Id3v1Fields(std::span<const std::uint8_t> trailer, TextEncoding encoding = TextEncoding::cp1252);
+TagFields Id3v1Fields(std::span<const std::uint8_t> trailer, TextEncoding encoding);
 
 // The MP3 tags of a file from its first bytes alone (the frames in them) and
 // its last kId3v1Bytes, used when the frames give no title and the trailer
 // has one. Finished by FinishTagFields when the title is not empty.
 TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
-                           const ByteSearch& search = FindFirstBytes,
-                           TextEncoding encoding = TextEncoding::cp1252);
+                           TextEncoding encoding, const ByteSearch& search = FindFirstBytes);
 
 // The MP3 tags of a file, read from it piece by piece: its first
 // kMp3HeadBytes; the rest of the tag only when a wanted frame is not wholly
 // in them; the trailer only when the tag gives no title.
-TagFields Mp3TagsFromSource(ByteSource& file, const ByteSearch& search = FindFirstBytes,
-                            TextEncoding encoding = TextEncoding::cp1252);
+TagFields Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search = FindFirstBytes);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "text/cp1252.h"
 #include "tags/track_number.h"
+#include "text/cp1252.h"
 #include "text/utf8.h"
 
 namespace {

@@ -33,4 +33,4 @@ Text ReplaceNameChars(Text value, bool keepSlash);
 
 // Called by the readers only when the title is not empty; the values are in
 // the given encoding.
-void FinishTagFields(TagFields& tags, TextEncoding encoding = TextEncoding::cp1252);
+void FinishTagFields(TagFields& tags, TextEncoding encoding);

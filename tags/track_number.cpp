@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "text/numbers.h"
 #include "tags/tag_cleanup.h"
+#include "text/numbers.h"
 
 Text NumberOrText(const Text& s) {
   if (s.find_first_of(".,") != Text::npos) return IsNumberish(s) ? RealToText(LeadingDecimal(s), 0) : s;

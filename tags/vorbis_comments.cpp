@@ -4,10 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "text/cp1252.h"
 #include "tags/forward_reader.h"
 #include "tags/ogg_pages.h"
 #include "tags/tag_cleanup.h"
+#include "text/cp1252.h"
 
 namespace {
 
@@ -94,7 +94,8 @@ TagFields CommentListFields(std::span<const std::uint8_t> list, TextEncoding enc
 TagFields OggCommentPacketFields(std::span<const std::uint8_t> packet, TextEncoding encoding) {
   if (StartsWith(packet, kVorbisCommentMagic))
     return CommentListFields(packet.subspan(kVorbisCommentMagic.size()), encoding);
-  if (StartsWith(packet, kOpusCommentMagic)) return CommentListFields(packet.subspan(kOpusCommentMagic.size()), encoding);
+  if (StartsWith(packet, kOpusCommentMagic))
+    return CommentListFields(packet.subspan(kOpusCommentMagic.size()), encoding);
   return {};
 }
 

@@ -17,16 +17,16 @@ inline constexpr std::size_t kOggHeadBytes = 2000;
 // ASCII letter case, and the first comment of a name gives its field. Only
 // comments wholly within list count: the walk ends at a length that runs
 // past it.
-TagFields CommentListFields(std::span<const std::uint8_t> list, TextEncoding encoding = TextEncoding::cp1252);
+TagFields CommentListFields(std::span<const std::uint8_t> list, TextEncoding encoding);
 
 // The four values of an Ogg comment packet: "\x03vorbis" or "OpusTags", then
 // the comment list; all empty for any other packet.
 TagFields OggCommentPacketFields(std::span<const std::uint8_t> packet,
-                                 TextEncoding encoding = TextEncoding::cp1252);
+                                 TextEncoding encoding);
 
 // The Ogg tags of a file, its comment packet read across the pages, finished
 // by FinishTagFields when the title is not empty.
-TagFields OggTagsFromSource(ByteSource& file, TextEncoding encoding = TextEncoding::cp1252);
+TagFields OggTagsFromSource(ByteSource& file, TextEncoding encoding);
 
 // The same for a file whose bytes are all in memory (or as many as were read).
-TagFields OggTagsFromBytes(std::span<const std::uint8_t> bytes, TextEncoding encoding = TextEncoding::cp1252);
+TagFields OggTagsFromBytes(std::span<const std::uint8_t> bytes, TextEncoding encoding);

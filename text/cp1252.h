@@ -48,7 +48,7 @@ Text EncodedText(std::u32string_view chars, TextEncoding encoding);
 
 // Latin-1 text of a tag: in code page 1252 the bytes one for one, control
 // characters as "#".
-Text Latin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding = TextEncoding::cp1252);
+Text Latin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding);
 
 // The bytes before the first zero byte (all of them when there is none).
 std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes);
@@ -60,7 +60,7 @@ char Cp1252Char(char32_t c);
 // A decoded value as a tag field: empty when made only of blanks (spaces,
 // tabs, no-break spaces), otherwise with its tabs as "#" like the other
 // control characters, for no file name can hold them.
-Text TagValue(const Text& decoded, TextEncoding encoding = TextEncoding::cp1252);
+Text TagValue(const Text& decoded, TextEncoding encoding);
 
-Text Utf8OrLatin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding = TextEncoding::cp1252);
-Text Utf16Text(std::span<const std::uint8_t> bytes, bool bigEndian, TextEncoding encoding = TextEncoding::cp1252);
+Text Utf8OrLatin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding);
+Text Utf16Text(std::span<const std::uint8_t> bytes, bool bigEndian, TextEncoding encoding);

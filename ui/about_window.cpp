@@ -13,7 +13,7 @@ constexpr char kNoticeLine[] = "Freeware des Lirenno-Projekts.";
 
 // Minimize box and no menu bar, without a system menu: the windows have no
 // close box and close only through their "OK".
-constexpr int kDialogStyle = 18;
+constexpr int kDialogStyle = kStyleMinimizeBox | kStyleNoMenuBar;
 
 constexpr char kRule[] = "________________________________";
 constexpr char kMacrons[] = "¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯";  // byte 0xAF

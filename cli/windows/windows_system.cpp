@@ -255,7 +255,9 @@ std::optional<Text> ReadWholeFile(const Text& path, Text& error) {
   return bytes;
 }
 
-bool PathExists(const Text& path) { return GetFileAttributesW(Long(AbsolutePath(path)).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const Text& path) {
+  return GetFileAttributesW(Long(AbsolutePath(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 Text StateFolder() {
   const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);

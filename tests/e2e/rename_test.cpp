@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "rename/name_format.h"
-#include "text/case_folding.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/shell.h"
 #include "tests/support/answer_box.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/temp_tree.h"
+#include "text/case_folding.h"
 
 namespace {
 

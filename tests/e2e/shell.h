@@ -4,8 +4,8 @@
 // folder in the folder dialog.
 #include <windows.h>
 
-#include "text/text.h"
 #include "tests/e2e/driver.h"
+#include "text/text.h"
 
 inline constexpr char kFolderDialogTitle[] = "Ordner mit MP3 oder Ogg Files wählen:";
 

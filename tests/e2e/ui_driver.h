@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "text/text.h"
 #include "tests/e2e/driver.h"
+#include "text/text.h"
 
 POINT ScreenPoint(HWND window, POINT client);
 

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "rename/engine.h"
-#include "text/case_folding.h"
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_file_system.h"
+#include "text/case_folding.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Machine {
 };
 
 const Machine kMachines[] = {
-    {TextEncoding::cp1252, {}, true, "C:\\"},
+    {TextEncoding::cp1252, kWindowProgramNameRules, true, "C:\\"},
     {TextEncoding::utf8, {'/', 0, 255, LengthUnit::bytes}, false, "/"},
     {TextEncoding::utf8, {'\\', 0, 255, LengthUnit::utf16Units}, true, "C:\\"},
 };
@@ -98,9 +98,7 @@ TEST(RenameEngineProperty, NothingIsLostAndAPlanIsWhatTheRunDoes) {
   for (int round = 0; round < 3000; ++round) {
     const Machine& setup = kMachines[random.Below(std::size(kMachines))];
     Tree tree = MakeTree(random, setup, fixtures);
-    RenameSettings settings{formats[random.Below(std::size(formats))]};
-    settings.encoding = setup.encoding;
-    settings.rules = setup.rules;
+    RenameSettings settings{formats[random.Below(std::size(formats))], setup.encoding, setup.rules};
     settings.highestNumber = 1 + static_cast<int>(random.Below(4));  // small: the bound is met too
     SCOPED_TRACE("round " + std::to_string(round) + ", format '" + settings.format + "'");
 

@@ -33,7 +33,7 @@ struct Case {
   Text format = "%2 - %1";
   std::vector<Text> refused = {};
   TextEncoding encoding = TextEncoding::cp1252;
-  NameRules rules = {};
+  NameRules rules = kWindowProgramNameRules;
 };
 
 MemoryFileSystem Build(const Case& c) {
@@ -136,12 +136,7 @@ const Case kCases[] = {
      kLinuxRules},
 };
 
-RenameSettings SettingsOf(const Case& c) {
-  RenameSettings settings{c.format};
-  settings.encoding = c.encoding;
-  settings.rules = c.rules;
-  return settings;
-}
+RenameSettings SettingsOf(const Case& c) { return {c.format, c.encoding, c.rules}; }
 
 TEST(RenameEngine, AudioExtensionsInAnyLetterCase) {
   const struct {

@@ -5,11 +5,11 @@
 namespace {
 
 TEST(NameFormat, FolderOfPath) {
-  EXPECT_EQ(FolderOfPath("C:\\Musik\\A\\x.mp3"), "C:\\Musik\\A\\");
-  EXPECT_EQ(FolderOfPath("C:\\x.mp3"), "C:\\");
-  EXPECT_EQ(FolderOfPath("x.mp3"), "");
-  EXPECT_EQ(FolderOfPath("\\\\server\\share\\x.ogg"), "\\\\server\\share\\");
-  EXPECT_EQ(FolderOfPath("C:\\M\\"), "C:\\M\\");
+  EXPECT_EQ(FolderOfPath("C:\\Musik\\A\\x.mp3", kWindowProgramNameRules), "C:\\Musik\\A\\");
+  EXPECT_EQ(FolderOfPath("C:\\x.mp3", kWindowProgramNameRules), "C:\\");
+  EXPECT_EQ(FolderOfPath("x.mp3", kWindowProgramNameRules), "");
+  EXPECT_EQ(FolderOfPath("\\\\server\\share\\x.ogg", kWindowProgramNameRules), "\\\\server\\share\\");
+  EXPECT_EQ(FolderOfPath("C:\\M\\", kWindowProgramNameRules), "C:\\M\\");
 }
 
 TEST(NameFormat, ExpandPlaceholdersPassByPass) {

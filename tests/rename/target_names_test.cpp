@@ -10,9 +10,9 @@ namespace {
 TEST(TargetNames, ReservedNamesAreThoseWindowsTakesForDevices) {
   const Text reserved[] = {"CON", "con", "Prn", "AUX", "NUL", "COM1", "com9", "LPT1", "LPT9", "CON ", "CON..",
                            "NUL.tar", "AUX .x", "COM\xB9", "LPT\xB2"};
-  for (const Text& name : reserved) EXPECT_TRUE(IsReservedName(name)) << name;
+  for (const Text& name : reserved) EXPECT_TRUE(IsReservedName(name, TextEncoding::cp1252)) << name;
   const Text free[] = {"CONS", "COM0", "COM10", "LPT", " CON", "CON_", "CO N", "NULL.x", "", "COM"};
-  for (const Text& name : free) EXPECT_FALSE(IsReservedName(name)) << name;
+  for (const Text& name : free) EXPECT_FALSE(IsReservedName(name, TextEncoding::cp1252)) << name;
 }
 
 TEST(TargetNames, CandidatesAreMadeValid) {
@@ -32,7 +32,9 @@ TEST(TargetNames, CandidatesAreMadeValid) {
       {"COM", 10, "COM10"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CandidatePath({folder, c.body, ".mp3"}, c.number), folder + c.name + ".mp3") << c.body;
+    EXPECT_EQ(CandidatePath({folder, c.body, ".mp3"}, c.number, kWindowProgramNameRules, TextEncoding::cp1252),
+              folder + c.name + ".mp3")
+        << c.body;
 }
 
 TEST(TargetNames, ABodyTooLongForThePathIsCutToFitWithItsNumber) {
@@ -53,22 +55,26 @@ TEST(TargetNames, ABodyTooLongForThePathIsCutToFitWithItsNumber) {
       {"CON." + Text(room - 4, 'x') + "yz", 1, "CON_." + Text(room - 5, 'x')},
   };
   for (const Case& c : cases) {
-    const std::optional<Text> path = CandidatePath({folder, c.body, ".mp3"}, c.number);
+    const std::optional<Text> path =
+        CandidatePath({folder, c.body, ".mp3"}, c.number, kWindowProgramNameRules, TextEncoding::cp1252);
     ASSERT_TRUE(path) << c.body;
     EXPECT_EQ(*path, folder + c.name + ".mp3") << c.body;
     EXPECT_LE(Length(*path), kMaxPathChars);
   }
   // The name of one entry is bounded as well, however short the folder.
-  EXPECT_EQ(CandidatePath({"C:\\", Text(300, 'x'), ".ogg"}, 1), "C:\\" + Text(kMaxNameChars - 4, 'x') + ".ogg");
+  EXPECT_EQ(CandidatePath({"C:\\", Text(300, 'x'), ".ogg"}, 1, kWindowProgramNameRules, TextEncoding::cp1252),
+            "C:\\" + Text(kMaxNameChars - 4, 'x') + ".ogg");
 }
 
 TEST(TargetNames, NoCandidateWhenNotOneCharacterOfTheBodyFits) {
   const Text deep = "C:\\" + Text(250, 'f') + "\\";  // 254: room for one character
-  EXPECT_EQ(CandidatePath({deep, "xy", ".mp3"}, 1), deep + "x.mp3");
-  EXPECT_FALSE(CandidatePath({deep, "xy", ".mp3"}, 2));
-  EXPECT_FALSE(CandidatePath({deep, "1y", ".mp3"}, 1));  // the cut leaves only a digit
-  EXPECT_FALSE(CandidatePath({deep + "g", "xy", ".mp3"}, 1));
-  EXPECT_EQ(CandidatePath({deep + "g", "", ".mp3"}, 1), deep + "g.mp3");  // nothing to cut
+  EXPECT_EQ(CandidatePath({deep, "xy", ".mp3"}, 1, kWindowProgramNameRules, TextEncoding::cp1252), deep + "x.mp3");
+  EXPECT_FALSE(CandidatePath({deep, "xy", ".mp3"}, 2, kWindowProgramNameRules, TextEncoding::cp1252));
+  EXPECT_FALSE(CandidatePath({deep, "1y", ".mp3"}, 1, kWindowProgramNameRules,
+                             TextEncoding::cp1252));  // the cut leaves only a digit
+  EXPECT_FALSE(CandidatePath({deep + "g", "xy", ".mp3"}, 1, kWindowProgramNameRules, TextEncoding::cp1252));
+  EXPECT_EQ(CandidatePath({deep + "g", "", ".mp3"}, 1, kWindowProgramNameRules, TextEncoding::cp1252),
+            deep + "g.mp3");  // nothing to cut
 }
 
 TEST(TargetNames, TheSearchTakesTheFirstFreeNameOrTheEntrysOwn) {
@@ -79,14 +85,16 @@ TEST(TargetNames, TheSearchTakesTheFirstFreeNameOrTheEntrysOwn) {
     asked.push_back(path);
     return taken.contains(LowerText(path));
   };
-  const FreeName free = FindFreeName(target, "C:\\M\\a.mp3", kHighestNumber, isTaken);
+  const FreeName free =
+      FindFreeName(target, "C:\\M\\a.mp3", kHighestNumber, isTaken, kWindowProgramNameRules, TextEncoding::cp1252);
   EXPECT_EQ(free.outcome, EntryOutcome::renamed);
   EXPECT_EQ(free.path, "C:\\M\\Song3.mp3");
   EXPECT_EQ(asked, (std::vector<Text>{"C:\\M\\Song.mp3", "C:\\M\\Song2.mp3", "C:\\M\\Song3.mp3"}));
 
   // The folder counts with letter case ignored as well.
   for (const Text entry : {"C:\\M\\SONG2.MP3", "c:\\m\\song2.mp3"}) {
-    const FreeName own = FindFreeName(target, entry, kHighestNumber, isTaken);
+    const FreeName own =
+        FindFreeName(target, entry, kHighestNumber, isTaken, kWindowProgramNameRules, TextEncoding::cp1252);
     EXPECT_EQ(own.outcome, EntryOutcome::alreadyNamed) << entry;
     EXPECT_EQ(own.path, "C:\\M\\Song2.mp3") << entry;
   }
@@ -95,13 +103,15 @@ TEST(TargetNames, TheSearchTakesTheFirstFreeNameOrTheEntrysOwn) {
 TEST(TargetNames, TheSearchGivesUpAtItsBound) {
   int asked = 0;
   auto allTaken = [&](const Text&) { return ++asked, true; };
-  const FreeName none = FindFreeName({"C:\\M\\", "Song", ".mp3"}, "C:\\M\\a.mp3", 50, allTaken);
+  const FreeName none = FindFreeName({"C:\\M\\", "Song", ".mp3"}, "C:\\M\\a.mp3", 50, allTaken, kWindowProgramNameRules,
+                                     TextEncoding::cp1252);
   EXPECT_EQ(none.outcome, EntryOutcome::noFreeNumber);
   EXPECT_EQ(asked, 50);
 
   // Numbers need room too: the search stops where the next one no longer fits.
   const Text deep = "C:\\" + Text(249, 'f') + "\\";  // room for two characters
-  const FreeName tooLong = FindFreeName({deep, "Song", ".mp3"}, "C:\\M\\a.mp3", kHighestNumber, allTaken);
+  const FreeName tooLong = FindFreeName({deep, "Song", ".mp3"}, "C:\\M\\a.mp3", kHighestNumber, allTaken,
+                                        kWindowProgramNameRules, TextEncoding::cp1252);
   EXPECT_EQ(tooLong.outcome, EntryOutcome::tooLong);
 }
 
@@ -126,17 +136,64 @@ TEST(TargetNames, CandidatesFollowTheNameRules) {
     int number;
     Text name;
   } cases[] = {
-      {"UTF-8 bytes on Linux", kLinux, {"/m/", [&] { Text t; for (int i = 0; i < 200; ++i) t += zhe; return t; }(), ".mp3"}, 1,
-       [&] { Text t; for (int i = 0; i < 125; ++i) t += zhe; return t; }()},  // 250 of the 251 bytes
-      {"UTF-16 units on Windows", kWideWindows, {"C:\\m\\", [&] { Text t; for (int i = 0; i < 300; ++i) t += zhe; return t; }(), ".mp3"}, 2,
-       [&] { Text t; for (int i = 0; i < 250; ++i) t += zhe; return t + "2"; }()},
-      {"two units for a character beyond U+FFFF", kWideWindows, {"C:\\m\\", [&] { Text t; for (int i = 0; i < 200; ++i) t += smile; return t; }(), ".mp3"}, 1,
-       [&] { Text t; for (int i = 0; i < 125; ++i) t += smile; return t; }()},
+      {"UTF-8 bytes on Linux",
+       kLinux,
+       {"/m/",
+        [&] {
+          Text t;
+          for (int i = 0; i < 200; ++i) t += zhe;
+          return t;
+        }(),
+        ".mp3"},
+       1,
+       [&] {
+         Text t;
+         for (int i = 0; i < 125; ++i) t += zhe;
+         return t;
+       }()},  // 250 of the 251 bytes
+      {"UTF-16 units on Windows",
+       kWideWindows,
+       {"C:\\m\\",
+        [&] {
+          Text t;
+          for (int i = 0; i < 300; ++i) t += zhe;
+          return t;
+        }(),
+        ".mp3"},
+       2,
+       [&] {
+         Text t;
+         for (int i = 0; i < 250; ++i) t += zhe;
+         return t + "2";
+       }()},
+      {"two units for a character beyond U+FFFF",
+       kWideWindows,
+       {"C:\\m\\",
+        [&] {
+          Text t;
+          for (int i = 0; i < 200; ++i) t += smile;
+          return t;
+        }(),
+        ".mp3"},
+       1,
+       [&] {
+         Text t;
+         for (int i = 0; i < 125; ++i) t += smile;
+         return t;
+       }()},
       {"no path limit", kLinux, {deep, "Band - Song", ".mp3"}, 1, "Band - Song"},
       {"reserved on Linux too", kLinux, {"/m/", "con", ".mp3"}, 1, "con_"},
       {"superscript port in UTF-8", kLinux, {"/m/", U8(u8"COM¹"), ".mp3"}, 1, U8(u8"COM¹_")},
-      {"only digits left off after a multibyte letter", kLinux,
-       {"/m/", [&] { Text t(249, 'x'); return t + zhe + "12"; }(), ".mp3"}, 1, Text(249, 'x')},
+      {"only digits left off after a multibyte letter",
+       kLinux,
+       {"/m/",
+        [&] {
+          Text t(249, 'x');
+          return t + zhe + "12";
+        }(),
+        ".mp3"},
+       1,
+       Text(249, 'x')},
   };
   for (const Case& c : cases) {
     const std::optional<Text> path = CandidatePath(c.target, c.number, c.rules, TextEncoding::utf8);

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "rename/engine.h"
-#include "text/errors.h"
-#include "text/numbers.h"
 #include "rename_run/prospeed_source.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/audio_fixtures.h"
@@ -16,6 +14,8 @@
 #include "tests/support/temp_tree.h"
 #include "tests/support/wine_unix.h"
 #include "tests/tags/tag_bytes.h"
+#include "text/errors.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -42,15 +42,25 @@ class ProgramFileSystemTest : public FakeErrorBoxes {
   TagFields Read(const Text& path) {
     std::unique_ptr<ByteSource> file = files.Open(path);
     if (!file) return {};
-    return AudioExtension(path) == ".mp3" ? Mp3TagsFromSource(*file, FindBytesInLibrary) : OggTagsFromSource(*file);
+    return AudioExtension(path) == ".mp3" ? Mp3TagsFromSource(*file, TextEncoding::cp1252, Search())
+                                          : OggTagsFromSource(*file, TextEncoding::cp1252);
   }
 
   EntryResult Rename(const Text& path, const Text& format = "%1") {
-    return RenameEntry(files, path, RenameSettings{format, FindBytesInLibrary});
+    RenameSettings settings{format, TextEncoding::cp1252, kWindowProgramNameRules};
+    settings.search = Search();
+    return RenameEntry(files, path, settings);
+  }
+
+  ByteSearch Search() {
+    return [this](std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
+      return FindBytesIn(library, window, pattern);
+    };
   }
 
   inline static HMODULE proSpeed = nullptr;
-  ProgramFileSystem files;
+  ProSpeedLibrary library{CallLibraryOnWindowThread};
+  ProgramFileSystem files{library};
 };
 
 Text CopyOf(const TempTree& tree, const std::string& name) {
@@ -168,6 +178,68 @@ TEST_F(ProgramFileSystemTest, AReadOnlyFileKeepsItsAttributesUnderItsNewOrOldNam
     EXPECT_EQ(GetFileAttributesA(tree.Path(c.nameAfter).c_str()), before);
     EXPECT_EQ(tree.Bytes(c.nameAfter).value_or(""), c.bytes);
   }
+}
+
+TEST_F(ProgramFileSystemTest, ARefusedRenameGivesTheSystemsCode) {
+  TempTree tree;
+  const Text song = tree.AddFile("song.mp3", "song");
+  tree.AddFile("taken.mp3", "taken");
+  tree.AddFolder("Sub");
+  const struct {
+    Text from;
+    Text to;
+    Text reason;
+  } cases[] = {
+      {song, tree.Path("taken.mp3"), "Windows error 183"},
+      {song, tree.Path("TAKEN.MP3"), "Windows error 183"},
+      {tree.Path("missing.mp3"), tree.Path("new.mp3"), "Windows error 2"},
+      {song, tree.Path("nowhere\\new.mp3"), "Windows error 3"},
+      {song, tree.Path("Sub\\Moved.mp3"), ""},
+  };
+  for (const auto& c : cases) {
+    const RenameResult result = files.Rename(c.from, c.to);
+    EXPECT_EQ(result.done, c.reason.empty()) << c.to;
+    EXPECT_EQ(result.reason, c.reason) << c.to;
+  }
+  EXPECT_EQ(tree.Bytes("taken.mp3"), "taken");
+  EXPECT_EQ(tree.Bytes("Sub\\Moved.mp3"), "song");
+
+  const Text locked = tree.AddFile("locked.mp3", "locked");
+  ImmutableFile lock(locked);
+  if (!lock.locked()) GTEST_SKIP() << "chattr +i is not available here";
+  EXPECT_EQ(files.Rename(locked, tree.Path("Title.mp3")).reason, "Windows error 5");
+  EXPECT_EQ(tree.Bytes("locked.mp3"), "locked");
+}
+
+// A call into the library that fails gives no bytes and is kept for the run
+// to raise; the library is not asked again. Silenced, it is recorded at once.
+TEST_F(ProgramFileSystemTest, ALibraryThatFailsGivesNoBytesAndIsKeptForTheRun) {
+  static int calls = 0;
+  const LibraryCaller missing = [](const Text&, const Text&, std::span<const std::int32_t>) {
+    ++calls;
+    return LibraryCallResult{247, "ProSpeed", -1};
+  };
+  TempTree tree;
+  const Text path = CopyOf(tree, "mutagen_v24_utf8.mp3");
+  ProSpeedLibrary failing(missing);
+  ProgramFileSystem failingFiles(failing);
+  std::uint8_t head[16];
+  EXPECT_EQ(failingFiles.Open(path)->ReadAt(0, head), 0u);
+  EXPECT_EQ(failingFiles.Open(path)->ReadAt(100, head), 0u);
+  EXPECT_EQ(calls, 1);
+  ASSERT_TRUE(failing.failure());
+  EXPECT_EQ(failing.failure()->error, 247);
+  EXPECT_EQ(failing.failure()->detail, "ProSpeed");
+  EXPECT_TRUE(shown().empty());
+
+  ProSpeedLibrary silenced(missing);
+  {
+    ScopedErrorMode silent(-1);
+    EXPECT_EQ(silenced.Call("FindBytes", {}), -1);
+  }
+  EXPECT_FALSE(silenced.failure());
+  EXPECT_EQ(LastError().code, 247);
+  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(ProgramFileSystemTest, AFileWhoseAttributesCannotBeReadIsNotTakenForReadOnly) {

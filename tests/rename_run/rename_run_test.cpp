@@ -9,16 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "rename/name_format.h"
-#include "rename_run/preview.h"
 #include "rename/target_names.h"
+#include "rename_run/preview.h"
 #include "runtime/directories.h"
 #include "runtime/window_services.h"
-#include "text/case_folding.h"
+#include "runtime/window_state.h"
 #include "tests/support/answer_box.h"
+#include "tests/support/fake_error_boxes.h"
 #include "tests/support/program_libraries.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/wine_unix.h"
 #include "tests/tags/tag_bytes.h"
+#include "text/case_folding.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ class RenameRunTest : public ProgramLibraries {
   void SetFormat(const Text& format) {
     SetWindowTextA(formatEdit, format.c_str());
     formatText = format;
-    RefreshPreview(formatEdit, previewLabel);
+    preview = RefreshPreview(formatEdit, previewLabel);
   }
   void List(const std::vector<Text>& entries) {
     for (const Text& entry : entries) SendMessageA(fileList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
@@ -99,7 +101,7 @@ class RenameRunTest : public ProgramLibraries {
       seen.question = AnswerBox("Hinweis:", GetCurrentProcessId(), answer);
       if (answer == IDOK) seen.report = AnswerBox("", GetCurrentProcessId(), IDOK);
     });
-    RenameRun(fileList, formatText, noTagPath, startFolder);
+    RenameRun(fileList, formatText, preview, noTagPath, startFolder);
     user.join();
     return seen;
   }
@@ -108,7 +110,8 @@ class RenameRunTest : public ProgramLibraries {
   HWND fileList = nullptr;
   HWND formatEdit = nullptr;
   HWND previewLabel = nullptr;
-  Text formatText;  // the format in force, as the input loop keeps it
+  Text formatText;  // the format in force and its preview, as the input loop keeps them
+  Text preview;
   Text startFolder;
   Text noTagPath;
 };
@@ -192,7 +195,8 @@ TEST_F(RenameRunTest, ASecondRunOverTheRenamedFilesChangesNothing) {
 
   EXPECT_EQ(seen.report.body, "Alle 3 Dateien wurden umbenannt!");
   const char* payloads[] = {"a", "b", "c"};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(tree.Bytes(names[i]).value_or(""), Mp3("Song", "Band", payloads[i])) << names[i];
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(tree.Bytes(names[i]).value_or(""), Mp3("Song", "Band", payloads[i])) << names[i];
   EXPECT_FALSE(tree.Bytes("Band - Song4.mp3"));
 }
 
@@ -276,6 +280,35 @@ TEST_F(RenameRunTest, CancelLeavesEverythingAsItWas) {
   EXPECT_EQ(NoTag(), "earlier\r\n");
 }
 
+// ProSpeed.dll cannot be loaded: the first read fails, the entry stays
+// listed, nothing is renamed, and the program ends with the library's error,
+// raised on the program thread.
+TEST_F(RenameRunTest, ALibraryThatCannotBeLoadedEndsTheProgramAndRenamesNothing) {
+  const Text a = tree.AddFile("a.mp3", Mp3("Song", "Band", "a"));
+  const Text b = tree.AddFile("b.mp3", Mp3("Other", "Band", "b"));
+  List({a, b});
+  static std::vector<Text> captions;
+  captions.clear();
+  SetErrorBoxes({[](const Text& caption, const Text&, unsigned) {
+                   captions.push_back(caption);
+                   return kButtonOk;
+                 },
+                 [] { throw ProgramEnded{}; }});
+  const HMODULE loaded = GetModuleHandleA("ProSpeed.dll");
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(FreeLibrary(loaded));
+  std::thread user([] { AnswerBox("Hinweis:", GetCurrentProcessId(), IDOK); });
+  EXPECT_THROW(RenameRun(fileList, formatText, preview, noTagPath, startFolder), ProgramEnded);
+  user.join();
+  ASSERT_NE(LoadLibraryA(LIRENNO_PROGRAM_DIR "\\ProSpeed.dll"), nullptr);
+  ConnectErrorBoxes();
+
+  EXPECT_EQ(captions, std::vector<Text>{"Fehler beim Laden der DLL: ProSpeed"});
+  EXPECT_EQ(Listed(), (std::vector<Text>{a, b}));
+  EXPECT_EQ(tree.Bytes("a.mp3").value_or(""), Mp3("Song", "Band", "a"));
+  EXPECT_FALSE(tree.Bytes("Band - Song.mp3"));
+}
+
 // A generated tree with everything that can go wrong at once: afterwards the
 // same file contents exist, each under its target name or a numbered
 // variant of it, or under its old name and listed in notag.txt.
@@ -328,7 +361,7 @@ TEST_F(RenameRunTest, NothingIsEverOverwrittenOrLost) {
         EXPECT_NE(noTag.find(o.path + "\r\n"), Text::npos);
         continue;
       }
-      const Text stem = FolderOfPath(o.path) + "Band - " + o.title;
+      const Text stem = FolderOfPath(o.path, kWindowProgramNameRules) + "Band - " + o.title;
       EXPECT_EQ(path.substr(0, stem.size()), stem);
       const Text number = path.substr(stem.size(), path.size() - stem.size() - 4);
       EXPECT_TRUE(number.empty() || (number.find_first_not_of("0123456789") == Text::npos && number != "1"));

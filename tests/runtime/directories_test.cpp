@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/pending_list.h"
 #include "runtime/io_result.h"
 #include "runtime/listed_names.h"
-#include "runtime/core/pending_list.h"
 #include "tests/support/fake_error_boxes.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/wine_unix.h"
@@ -103,6 +103,16 @@ TEST_F(Directories, ChangeDirectoryAndCurrentDirectory) {
   ChangeDirectory(tree.AddFile("file.mp3", "x"));
   EXPECT_EQ(LastIoResult(), 2);
   EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(Directories, EveryOperationThatSetsAResultStartsAtZero) {
+  tree.AddFile("five.mp3", "12345");
+  SetRuntimeErrorMode(-1);
+  for (auto operation : {+[] { FileSize("five.mp3"); }, +[] { ChangeDirectory(CurrentDirectory()); }}) {
+    FileSize("missing.mp3");  // 103, left for the operation to clear
+    operation();
+    EXPECT_EQ(LastIoResult(), 0);
+  }
 }
 
 // Wine lists a folder sorted by name without regard to case, so the listing

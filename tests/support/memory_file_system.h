@@ -21,7 +21,7 @@ class MemoryFileSystem : public FileSystem {
     bool folder = false;
   };
 
-  explicit MemoryFileSystem(bool ignoresCase = true, TextEncoding encoding = TextEncoding::cp1252)
+  MemoryFileSystem(bool ignoresCase, TextEncoding encoding)
       : ignoresCase_(ignoresCase), encoding_(encoding) {}
 
   void AddFile(const Text& path, std::vector<std::uint8_t> bytes, bool readOnly = false) {

@@ -8,7 +8,7 @@
 
 // Program thread only, after ConnectProgramThread; MainWindow() gives it.
 inline void OpenSampleMainWindow() {
-  SetMainStyle(538);
+  SetMainStyle(kStyleMinimizeBox | kStyleSystemMenu | kStyleNoMenuBar | kStyleProgramHandled);
   SetMainTitle(kProgramTitle);
   PlaceMainWindow(312, 264, 400, 240);
   SetEventFilter({WM_CLOSE, WM_COMMAND});

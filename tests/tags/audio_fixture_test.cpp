@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "text/case_folding.h"
-#include "text/numbers.h"
 #include "tags/flac_comments.h"
 #include "tags/id3_tags.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/audio_fixtures.h"
+#include "text/case_folding.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ TEST(AudioFixtures, EveryFileGivesItsExpectedFields) {
     SCOPED_TRACE(fixture.name);
     std::vector<std::uint8_t> bytes = ReadBytes(kAudioDir + fixture.name);
     MemoryByteSource file(bytes);
-    ExpectFields(IsMp3(fixture.name) ? Mp3TagsFromSource(file) : OggTagsFromSource(file), fixture.expected);
+    ExpectFields(IsMp3(fixture.name) ? Mp3TagsFromSource(file, TextEncoding::cp1252)
+                                     : OggTagsFromSource(file, TextEncoding::cp1252),
+                 fixture.expected);
   }
 }
 
@@ -81,7 +83,7 @@ TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> bytes = ReadBytes(LIRENNO_OWN_FIXTURE_DIR "/mp3/"s + c.name);
     CountingFile file(bytes);
-    ExpectFields(Mp3TagsFromSource(file), c.expected);
+    ExpectFields(Mp3TagsFromSource(file, TextEncoding::cp1252), c.expected);
     EXPECT_EQ(file.reads, c.reads);
   }
 }
@@ -105,7 +107,8 @@ TEST(AudioFixtures, OggOpusAndFlacFilesWithCoversGiveTheirFields) {
     std::vector<std::uint8_t> bytes = ReadBytes(LIRENNO_OWN_FIXTURE_DIR "/ogg/"s + c.name);
     MemoryByteSource file(bytes);
     bool flac = std::string(c.name).ends_with(".flac");
-    ExpectFields(flac ? FlacTagsFromSource(file) : OggTagsFromSource(file), c.expected);
+    ExpectFields(flac ? FlacTagsFromSource(file, TextEncoding::cp1252) : OggTagsFromSource(file, TextEncoding::cp1252),
+                 c.expected);
   }
 }
 
@@ -116,7 +119,8 @@ TEST(AudioFixtures, OnlyTheAlbumWithoutCp1252LettersIsMarkedLost) {
     SCOPED_TRACE(fixture.name);
     std::vector<std::uint8_t> bytes = ReadBytes(kAudioDir + fixture.name);
     MemoryByteSource file(bytes);
-    const TagFields tags = IsMp3(fixture.name) ? Mp3TagsFromSource(file) : OggTagsFromSource(file);
+    const TagFields tags = IsMp3(fixture.name) ? Mp3TagsFromSource(file, TextEncoding::cp1252)
+                                               : OggTagsFromSource(file, TextEncoding::cp1252);
     EXPECT_EQ(tags.albumLost, fixture.name == "eyed3_v23_utf16.mp3");
     EXPECT_FALSE(tags.titleLost || tags.artistLost);
   }

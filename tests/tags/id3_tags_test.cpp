@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/numbers.h"
 #include "tests/tags/tag_bytes.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -11,7 +11,9 @@ using namespace std::string_view_literals;
 
 Bytes First(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); }
 
-Text FrameText(const Bytes& head, std::string_view id = "TIT2") { return Id3v2FrameText(head, id, FindFirstBytes); }
+Text FrameText(const Bytes& head, std::string_view id = "TIT2") {
+  return Id3v2FrameText(head, id, FindFirstBytes, TextEncoding::cp1252);
+}
 
 Text Hex(const Text& s) {
   static const char digits[] = "0123456789abcdef";
@@ -92,14 +94,14 @@ TEST(Id3v2Frame, AnyOffsetFromTheOutsideSearchIsChecked) {
   const auto size = static_cast<std::int32_t>(head.size());
   for (std::int32_t offset : {INT32_MIN, -1, 0, 1, size - 10, size - 4, size, size + 1, INT32_MAX}) {
     ByteSearch search = [offset](std::span<const std::uint8_t>, std::span<const std::uint8_t>) { return offset; };
-    EXPECT_EQ(Id3v2FrameText(head, "TIT2", search), "") << offset;
+    EXPECT_EQ(Id3v2FrameText(head, "TIT2", search, TextEncoding::cp1252), "") << offset;
   }
   ByteSearch truthful = [](std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
     EXPECT_EQ(window.size(), 25u);
     EXPECT_EQ(Text(pattern.begin(), pattern.end()), "TIT2");
     return 10;
   };
-  EXPECT_EQ(Id3v2FrameText(head, "TIT2", truthful), "Song");
+  EXPECT_EQ(Id3v2FrameText(head, "TIT2", truthful, TextEncoding::cp1252), "Song");
 }
 
 Bytes Trailer(std::string_view marker, std::string_view title, std::uint8_t byte125, std::uint8_t byte126) {
@@ -112,7 +114,7 @@ TEST(Id3v1, TitleArtistAlbumAndTheTrackOfVersion11) {
   Bytes full = B("TAG") + B("Old Song"sv) + Bytes(22, 0) + B("Old Band") + Bytes(22, ' ') + B("Old Album") +
                Bytes(21, 0) + B("2001") + B("comment") + Bytes(22, 0) + Bytes{5, 17};
   ASSERT_EQ(full.size(), kId3v1Bytes);
-  TagFields tags = Id3v1Fields(full);
+  TagFields tags = Id3v1Fields(full, TextEncoding::cp1252);
   EXPECT_EQ(tags.title, "Old Song");
   EXPECT_EQ(tags.artist, "Old Band");
   EXPECT_EQ(tags.album, "Old Album");
@@ -135,7 +137,7 @@ TEST(Id3v1, TitleArtistAlbumAndTheTrackOfVersion11) {
       {First(Trailer("TAG", "Song", 0, 5), 127), "", ""},  // a file shorter than a trailer
   };
   for (const Case& c : cases) {
-    TagFields t = Id3v1Fields(c.trailer);
+    TagFields t = Id3v1Fields(c.trailer, TextEncoding::cp1252);
     EXPECT_EQ(t.title, c.title);
     EXPECT_EQ(t.track, c.track) << c.title;
   }
@@ -167,7 +169,7 @@ TEST(Id3v2Track, ADecimalTrackIsRoundedWhateverTheDecimalPlaces) {
   const Bytes head = Id3v2Header(3) + TextFrame("TIT2", 0, B("Song")) + TextFrame("TRCK", 0, B("3.7"));
   for (int places : {6, 0, 2}) {
     SetDecimalPlaces(places);
-    EXPECT_EQ(Mp3TagsFromBytes(head, {}).track, "04") << places;
+    EXPECT_EQ(Mp3TagsFromBytes(head, {}, TextEncoding::cp1252).track, "04") << places;
   }
   SetDecimalPlaces(6);
 }
@@ -178,20 +180,22 @@ TEST(Mp3Tags, Utf8OutputKeepsTheLettersOfEveryFrameEncoding) {
   auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
   const Bytes head = Id3v2Header(3) + TextFrame("TIT2", 1, Bytes{0xFF, 0xFE} + Utf16(u"Группа крови")) +
                      TextFrame("TPE1", 3, Utf8(u8"Кино")) + TextFrame("TALB", 0, B("Gr\xF6\xDFte"));
-  const TagFields tags = Mp3TagsFromBytes(head, {}, FindFirstBytes, TextEncoding::utf8);
+  const TagFields tags = Mp3TagsFromBytes(head, {}, TextEncoding::utf8, FindFirstBytes);
   // Outside the macros, which spell their arguments in code page 1252.
   const Text title = text(u8"Группа крови"), artist = text(u8"Кино"), album = text(u8"Größte");
   EXPECT_EQ(tags.title, title);
   EXPECT_EQ(tags.artist, artist);
   EXPECT_EQ(tags.album, album);
-  const TagFields old = Mp3TagsFromBytes(B("no tag"), Trailer("TAG", "Caf\xE9", 0, 9), FindFirstBytes, TextEncoding::utf8);
+  const TagFields old =
+      Mp3TagsFromBytes(B("no tag"), Trailer("TAG", "Caf\xE9", 0, 9), TextEncoding::utf8, FindFirstBytes);
   EXPECT_EQ(old.title, text(u8"Café"));
   EXPECT_EQ(old.track, "09");
 }
 
 TEST(Mp3Tags, FramesFromTheFirstBytesElseTheTrailer) {
   SetDecimalPlaces(0);
-  const Bytes frames = TextFrame("TIT2", 0, B("AC/DC: Live?")) + TextFrame("TPE1", 1, Bytes{0xFF, 0xFE} + Utf16(u"Band")) +
+  const Bytes frames = TextFrame("TIT2", 0, B("AC/DC: Live?")) +
+                       TextFrame("TPE1", 1, Bytes{0xFF, 0xFE} + Utf16(u"Band")) +
                        TextFrame("TALB", 3, Utf8(u8"Größte")) + TextFrame("TRCK", 0, B("3/12"));
   const Bytes trailer = Trailer("TAG", "Trailer Song", 0, 9);
   struct Case {
@@ -216,7 +220,7 @@ TEST(Mp3Tags, FramesFromTheFirstBytesElseTheTrailer) {
       {"empty file", {}, {}, {"", "", "", ""}},
   };
   for (const Case& c : cases) {
-    TagFields t = Mp3TagsFromBytes(c.head, c.trailer);
+    TagFields t = Mp3TagsFromBytes(c.head, c.trailer, TextEncoding::cp1252);
     EXPECT_EQ(t.title, c.out.title) << c.what;
     EXPECT_EQ(t.artist, c.out.artist) << c.what;
     EXPECT_EQ(t.album, c.out.album) << c.what;
@@ -237,7 +241,7 @@ struct RecordingFile : MemoryByteSource {
 
 TagFields FromFile(const Bytes& file) {
   MemoryByteSource source(file);
-  return Mp3TagsFromSource(source);
+  return Mp3TagsFromSource(source, TextEncoding::cp1252);
 }
 
 const Bytes kAudio = Bytes{0xFF, 0xFB, 0x90, 0x64} + Bytes(200, 0x55);
@@ -304,13 +308,18 @@ TEST(Mp3Tags, BlankValuesCountAsAbsent) {
     Bytes file;
     TagFields out;
   } cases[] = {
-      {"blank title: the trailer's fields", tag(B("\0 \t\xA0 "sv), band) + kAudio + trailer, {"Old Song", "", "", "04"}},
-      {"UTF-16 blank title", tag(Bytes{1, 0xFF, 0xFE} + Utf16(u"\u00A0 "), band) + kAudio + trailer,
+      {"blank title: the trailer's fields",
+       tag(B("\0 \t\xA0 "sv), band) + kAudio + trailer,
+       {"Old Song", "", "", "04"}},
+      {"UTF-16 blank title",
+       tag(Bytes{1, 0xFF, 0xFE} + Utf16(u"\u00A0 "), band) + kAudio + trailer,
        {"Old Song", "", "", "04"}},
       {"blank title, no trailer", tag(B("\0  "sv), band) + kAudio, {"", "Band", " Album ", "0"}},
       {"blank artist", tag(B("\0Song"sv), B("\0 \t "sv)) + kAudio + trailer, {"Song", "", " Album ", "00"}},
       {"values otherwise kept", tag(B("\0 Song "sv), band) + kAudio, {" Song ", "Band", " Album ", "00"}},
-      {"blank trailer title", tag(B("\0 "sv), band) + kAudio + Trailer("TAG", "   ", 0, 4), {"", "Band", " Album ", "0"}},
+      {"blank trailer title",
+       tag(B("\0 "sv), band) + kAudio + Trailer("TAG", "   ", 0, 4),
+       {"", "Band", " Album ", "0"}},
   };
   for (const Case& c : cases) {
     TagFields t = FromFile(c.file);
@@ -336,7 +345,8 @@ TEST(Mp3Tags, TheSearchIsAskedOnlyWhereTheFramesBreakOff) {
     int calls;
   } cases[] = {
       {"frames", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + title), "Song", 0},
-      {"too few bytes for a header after the frames", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + title + B("x\x01yz")), "Song", 0},
+      {"too few bytes for a header after the frames",
+       Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + title + B("x\x01yz")), "Song", 0},
       {"garbage first", Id3v2Tag(3, B("x\x01yz") + Bytes(6, 0) + title), "Song", 4},
       {"garbage before the title", Id3v2Tag(3, TextFrame("TPE1", 0, B("Band")) + B("x\x01yz") + Bytes(6, 0) + title),
        "Song", 3},
@@ -345,7 +355,7 @@ TEST(Mp3Tags, TheSearchIsAskedOnlyWhereTheFramesBreakOff) {
     calls = 0;
     Bytes file = c.tag + kAudio;
     MemoryByteSource source(file);
-    EXPECT_EQ(Mp3TagsFromSource(source, counted).title, c.title) << c.what;
+    EXPECT_EQ(Mp3TagsFromSource(source, TextEncoding::cp1252, counted).title, c.title) << c.what;
     EXPECT_EQ(calls, c.calls) << c.what;
   }
 }
@@ -389,17 +399,24 @@ TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
       {"all in the first bytes", Id3v2Tag(3, texts + cover) + kAudio + v1, "Song", {{0, head}}},
       {"cover first", coverFirst + kAudio + v1, "Song", {{0, head}, {head, coverFirst.size() - head}}},
       {"2.4 cover first", coverFirst24 + kAudio, "Song", {{0, head}, {head, coverFirst24.size() - head}}},
-      {"unsynchronised, cover first", unsynchronised + kAudio, "Song", {{0, head}, {head, unsynchronised.size() - head}}},
+      {"unsynchronised, cover first",
+       unsynchronised + kAudio,
+       "Song",
+       {{0, head}, {head, unsynchronised.size() - head}}},
       {"title cut by the first bytes", titleCut + kAudio, Text(64, 'a'), {{0, head}, {head, titleCut.size() - head}}},
-      {"no title in the whole tag", noTitle + kAudio + v1, "Old Song",
+      {"no title in the whole tag",
+       noTitle + kAudio + v1,
+       "Old Song",
        {{0, head}, {head, noTitle.size() - head}, {noTitle.size() + kAudio.size(), 128}}},
-      {"no title, padding in the first bytes", padded + kAudio + v1, "Old Song",
+      {"no title, padding in the first bytes",
+       padded + kAudio + v1,
+       "Old Song",
        {{0, head}, {padded.size() + kAudio.size(), 128}}},
       {"no tag", kAudio + v1, "Old Song", {{0, head}, {kAudio.size(), 128}}},
   };
   for (const Case& c : cases) {
     RecordingFile file(c.file);
-    EXPECT_EQ(Mp3TagsFromSource(file).title, c.title) << c.what;
+    EXPECT_EQ(Mp3TagsFromSource(file, TextEncoding::cp1252).title, c.title) << c.what;
     EXPECT_EQ(file.reads, c.reads) << c.what;
   }
 }
@@ -433,7 +450,7 @@ TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
   };
   for (const Case& c : cases) {
     RecordingFile file(c.file, c.size);
-    EXPECT_EQ(Mp3TagsFromSource(file).title, c.title) << c.what;
+    EXPECT_EQ(Mp3TagsFromSource(file, TextEncoding::cp1252).title, c.title) << c.what;
     EXPECT_EQ(Covered(file.reads), c.reads) << c.what;
   }
 }
@@ -443,7 +460,7 @@ TEST(Mp3Tags, ASizeTheFileDoesNotHaveCostsOnlyTheBytesThatAreThere) {
   // The header claims a 16 MiB tag and the file a terabyte; 5,000 bytes are there.
   const Bytes file = B("ID3\x03\0\0"sv) + Synchsafe(16 << 20) + Frame(3, "APIC", Bytes(4980, 0xD8));
   RecordingFile source(file, std::int64_t{1} << 40);
-  Mp3TagsFromSource(source);
+  Mp3TagsFromSource(source, TextEncoding::cp1252);
   std::size_t asked = 0;
   for (const auto& [at, n] : source.reads)
     if (at < file.size()) asked += n;

@@ -6,7 +6,7 @@ namespace {
 
 Text FinishedTrack(const Text& track) {
   TagFields tags{"Song", "", "", track};
-  FinishTagFields(tags);
+  FinishTagFields(tags, TextEncoding::cp1252);
   return tags.track;
 }
 
@@ -36,7 +36,7 @@ TEST(TagCleanup, NameFieldsLoseWhatAFileNameCannotHold) {
   };
   for (const Case& c : cases) {
     TagFields tags{c.in, c.in, c.in, "1"};
-    FinishTagFields(tags);
+    FinishTagFields(tags, TextEncoding::cp1252);
     EXPECT_EQ(tags.title, c.out);
     EXPECT_EQ(tags.artist, c.out);
     EXPECT_EQ(tags.album, c.out);
@@ -45,18 +45,18 @@ TEST(TagCleanup, NameFieldsLoseWhatAFileNameCannotHold) {
 
 TEST(TagCleanup, NameFieldsAreCutBeforeTheReplacements) {
   TagFields tags{"Song", Text(70, 'a'), Text(62, 'b') + "\"\"", "1"};
-  FinishTagFields(tags);
+  FinishTagFields(tags, TextEncoding::cp1252);
   EXPECT_EQ(tags.artist, Text(64, 'a'));
   EXPECT_EQ(tags.album, Text(62, 'b') + "''''");  // 66 bytes: no second cut
 
   TagFields cutQuestion{Text(63, 't') + "?x", "", "", ""};
-  FinishTagFields(cutQuestion);
+  FinishTagFields(cutQuestion, TextEncoding::cp1252);
   EXPECT_EQ(cutQuestion.title, Text(63, 't'));  // cut to 64, then the "?" removed
 }
 
 TEST(TagCleanup, OnlyTheNameFieldsAndTrackChange) {
   TagFields tags{"T", "", "", ""};
-  FinishTagFields(tags);
+  FinishTagFields(tags, TextEncoding::cp1252);
   EXPECT_EQ(tags.title, "T");
   EXPECT_EQ(tags.artist, "");  // the "[empty]" defaults belong to the name format
   EXPECT_EQ(tags.album, "");
@@ -78,7 +78,7 @@ TEST(TagCleanup, LostCharactersAreRemovedAndTheirFieldMarked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
     TagFields tags{c.in, c.in, c.in, "\x01" "7"};
-    FinishTagFields(tags);
+    FinishTagFields(tags, TextEncoding::cp1252);
     EXPECT_EQ(tags.title, c.out);
     EXPECT_EQ(tags.artist, c.out);
     EXPECT_EQ(tags.album, c.out);
@@ -88,7 +88,7 @@ TEST(TagCleanup, LostCharactersAreRemovedAndTheirFieldMarked) {
     EXPECT_EQ(tags.track, "00");
   }
   TagFields onlyAlbum{"Song", "Band", "\x01", "1"};
-  FinishTagFields(onlyAlbum);
+  FinishTagFields(onlyAlbum, TextEncoding::cp1252);
   EXPECT_FALSE(onlyAlbum.titleLost);
   EXPECT_FALSE(onlyAlbum.artistLost);
   EXPECT_TRUE(onlyAlbum.albumLost);

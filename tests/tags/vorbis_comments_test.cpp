@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "text/numbers.h"
 #include "tags/flac_comments.h"
 #include "tags/ogg_pages.h"
 #include "tests/tags/tag_bytes.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ TEST(VorbisComments, FirstCommentOfEachNameInAnyLetterCase) {
     std::initializer_list<std::string_view> comments;
     TagFields out;
   } cases[] = {
-      {"names in any case", {"title=Song", "ARTIST=Band", "Album=Best Of", "TrackNumber=7"}, {"Song", "Band", "Best Of", "7"}},
+      {"names in any case",
+       {"title=Song", "ARTIST=Band", "Album=Best Of", "TrackNumber=7"},
+       {"Song", "Band", "Best Of", "7"}},
       {"mixed case", {"TiTlE=A~B"}, {"A~B", "", "", ""}},
       {"longer names are other names",
        {"SUBTITLE=Not This", "ALBUMARTIST=Not Him", "TITLE=Real", "ARTIST=Him", "TITLES=x"},
@@ -40,9 +42,10 @@ TEST(VorbisComments, FirstCommentOfEachNameInAnyLetterCase) {
   };
   // Vorbis, Opus and FLAC share the list; only what opens it differs.
   for (const Case& c : cases) {
-    ExpectFields(OggCommentPacketFields(VorbisCommentHeader(c.comments)), c.out, c.what + " (Vorbis)"s);
-    ExpectFields(OggCommentPacketFields(OpusTagsPacket(c.comments)), c.out, c.what + " (Opus)"s);
-    ExpectFields(CommentListFields(CommentList(c.comments)), c.out, c.what + " (list)"s);
+    ExpectFields(OggCommentPacketFields(VorbisCommentHeader(c.comments), TextEncoding::cp1252), c.out,
+                 c.what + " (Vorbis)"s);
+    ExpectFields(OggCommentPacketFields(OpusTagsPacket(c.comments), TextEncoding::cp1252), c.out, c.what + " (Opus)"s);
+    ExpectFields(CommentListFields(CommentList(c.comments), TextEncoding::cp1252), c.out, c.what + " (list)"s);
   }
 }
 
@@ -61,7 +64,8 @@ TEST(VorbisComments, OnlyVorbisAndOpusCommentPacketsAreRead) {
       {"magic alone", B("OpusTags"), ""},
       {"nothing", {}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(OggCommentPacketFields(c.packet).title, c.title) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(OggCommentPacketFields(c.packet, TextEncoding::cp1252).title, c.title) << c.what;
 }
 
 TEST(VorbisComments, ValuesAreDecodedWithControlBytesAsHashAndTrimmed) {
@@ -85,7 +89,7 @@ TEST(VorbisComments, ValuesAreDecodedWithControlBytesAsHashAndTrimmed) {
       {"TITLE=\xCE\xA9mega", "\x01mega"},   // beyond code page 1252
   };
   for (const Case& c : cases)
-    EXPECT_EQ(OggCommentPacketFields(VorbisCommentHeader({c.comment})).title, c.out) << c.comment;
+    EXPECT_EQ(OggCommentPacketFields(VorbisCommentHeader({c.comment}), TextEncoding::cp1252).title, c.out) << c.comment;
 }
 
 TEST(VorbisComments, OnlyCommentsWhollyWithinTheListCount) {
@@ -111,7 +115,7 @@ TEST(VorbisComments, OnlyCommentsWhollyWithinTheListCount) {
        start + LittleEndian32(3) + LittleEndian32(0) + LittleEndian32(0) + LittleEndian32(7) + B("TITLE=x"), "x", ""},
   };
   for (const Case& c : cases) {
-    TagFields t = CommentListFields(c.list);
+    TagFields t = CommentListFields(c.list, TextEncoding::cp1252);
     EXPECT_EQ(t.title, c.title) << c.what;
     EXPECT_EQ(t.artist, c.artist) << c.what;
   }
@@ -206,7 +210,7 @@ TEST(OggPages, TheCommentPacketIsGatheredUpToItsLimit) {
   std::string picture = "METADATA_BLOCK_PICTURE=" + std::string(kMaxCommentPacketBytes, 'p');
   Bytes file = Joined(OggPages({kVorbisId, VorbisCommentHeader({"ARTIST=Band", picture, "TITLE=Song"})}, 255));
   EXPECT_EQ(GatheredPacket(file).size(), kMaxCommentPacketBytes);
-  TagFields tags = OggTagsFromBytes(file);
+  TagFields tags = OggTagsFromBytes(file, TextEncoding::cp1252);
   EXPECT_EQ(tags.title, "");
   EXPECT_EQ(tags.artist, "Band");
 }
@@ -231,14 +235,14 @@ TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
   // As encoders write it: the setup header after the comments on their page.
   Bytes small = Joined(OggPages({kVorbisId, VorbisCommentHeader({"TITLE=Song"}), Bytes(5000, 's')}, 255));
   CountingSource head(small);
-  EXPECT_EQ(OggTagsFromSource(head).title, "Song");
+  EXPECT_EQ(OggTagsFromSource(head, TextEncoding::cp1252).title, "Song");
   EXPECT_EQ(head.reads, (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, kOggHeadBytes}}));
 
   // A cover of 200 KB in pages of 255 segments before the title.
   std::string picture = "METADATA_BLOCK_PICTURE=" + std::string(200'000, 'p');
   Bytes large = Joined(OggPages({kVorbisId, OpusTagsPacket({picture, "TITLE=Song", "TRACKNUMBER=4"})}, 255));
   CountingSource later(large);
-  TagFields tags = OggTagsFromSource(later);
+  TagFields tags = OggTagsFromSource(later, TextEncoding::cp1252);
   EXPECT_EQ(tags.title, "Song");
   EXPECT_EQ(tags.track, "04");
   EXPECT_LE(later.reads.size(), 6u) << "read in windows, not page by page";
@@ -246,11 +250,13 @@ TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
 
 TEST(OggTags, FinishedOnlyWhenThereIsATitle) {
   SetDecimalPlaces(0);
-  ExpectFields(OggTagsFromBytes(OggVorbisHead({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"})),
-               {"AC,DC  Live", "a(b)", "", "03"}, "with title");
-  ExpectFields(OggTagsFromBytes(OggVorbisHead({"ARTIST=AC/DC", "TRACKNUMBER=3/12"})), {"", "AC/DC", "", "3/12"},
-               "without title");
-  ExpectFields(OggTagsFromBytes(OggVorbisHead({"TITLE=\xC2\xA0", "ARTIST=AC/DC"})), {"", "AC/DC", "", ""}, "blank title");
+  ExpectFields(
+      OggTagsFromBytes(OggVorbisHead({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"}), TextEncoding::cp1252),
+      {"AC,DC  Live", "a(b)", "", "03"}, "with title");
+  ExpectFields(OggTagsFromBytes(OggVorbisHead({"ARTIST=AC/DC", "TRACKNUMBER=3/12"}), TextEncoding::cp1252),
+               {"", "AC/DC", "", "3/12"}, "without title");
+  ExpectFields(OggTagsFromBytes(OggVorbisHead({"TITLE=\xC2\xA0", "ARTIST=AC/DC"}), TextEncoding::cp1252),
+               {"", "AC/DC", "", ""}, "blank title");
 }
 
 // A FLAC metadata block header: last flag with type, 24-bit big-endian length.
@@ -290,7 +296,7 @@ TEST(FlacTags, TheCommentBlockIsFoundByTheBlockLengths) {
   };
   for (const Case& c : cases) {
     MemoryByteSource source(c.file);
-    ExpectFields(FlacTagsFromSource(source), c.out, c.what);
+    ExpectFields(FlacTagsFromSource(source, TextEncoding::cp1252), c.out, c.what);
   }
 }
 

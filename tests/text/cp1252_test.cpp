@@ -17,10 +17,10 @@ constexpr std::u16string_view kAllHighUtf16 = u"€‚ƒ„…†‡ˆ‰Š‹Œ
 
 TEST(Cp1252, EveryCharacterOfTheCodePageComesOutAsItsByte) {
   ASSERT_EQ(static_cast<unsigned char>(kAllHighCharacters[0]), 0x80);  // the literal really is code page 1252
-  EXPECT_EQ(Utf8OrLatin1Text(Utf8(kAllHighUtf8)), kAllHighCharacters);
-  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16), false), kAllHighCharacters);
-  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16, true), true), kAllHighCharacters);
-  EXPECT_EQ(Utf8OrLatin1Text(Utf8(u8"Mädchen")), "Mädchen");
+  EXPECT_EQ(Utf8OrLatin1Text(Utf8(kAllHighUtf8), TextEncoding::cp1252), kAllHighCharacters);
+  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16), false, TextEncoding::cp1252), kAllHighCharacters);
+  EXPECT_EQ(Utf16Text(Utf16(kAllHighUtf16, true), true, TextEncoding::cp1252), kAllHighCharacters);
+  EXPECT_EQ(Utf8OrLatin1Text(Utf8(u8"Mädchen"), TextEncoding::cp1252), "Mädchen");
 }
 
 // Decoded both from UTF-8 and from UTF-16: "\x01" is kLostChar.
@@ -51,9 +51,9 @@ TEST(Cp1252, LettersTheCodePageLacksBecomeTheirBaseLetterAndTheRestIsLost) {
       {u8"a\tb\nc\x1F" "d", u"a\tb\nc\x1F" "d", "a\tb#c#d"},  // the tab is TagValue's
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Utf8OrLatin1Text(Utf8(c.utf8)), c.out) << c.out;
-    EXPECT_EQ(Utf16Text(Utf16(c.utf16), false), c.out) << c.out;
-    EXPECT_EQ(Utf16Text(Utf16(c.utf16, true), true), c.out) << c.out;
+    EXPECT_EQ(Utf8OrLatin1Text(Utf8(c.utf8), TextEncoding::cp1252), c.out) << c.out;
+    EXPECT_EQ(Utf16Text(Utf16(c.utf16), false, TextEncoding::cp1252), c.out) << c.out;
+    EXPECT_EQ(Utf16Text(Utf16(c.utf16, true), true, TextEncoding::cp1252), c.out) << c.out;
   }
 }
 
@@ -63,7 +63,7 @@ TEST(Cp1252, Latin1TakesTheBytesAndOnlyMarksControls) {
     for (int b = 1; b < 256; ++b) t += static_cast<char>(b);
     return t;
   }();
-  const Text out = Latin1Text(B(all));
+  const Text out = Latin1Text(B(all), TextEncoding::cp1252);
   EXPECT_EQ(out.substr(0, 31), Text(8, '#') + "\t" + Text(22, '#'));
   EXPECT_EQ(out.substr(31), all.substr(31));
 }
@@ -81,8 +81,8 @@ TEST(Cp1252, BytesThatAreNotUtf8AreTakenOneForOne) {
       "ab\xC3",                // cut inside a sequence
       "\xE2\x82",              // cut inside a sequence
   };
-  for (const Text& c : cases) EXPECT_EQ(Utf8OrLatin1Text(B(c)), c);
-  EXPECT_EQ(Utf8OrLatin1Text(B("\xE9\t\x01")), "\xE9\t#");  // as Latin-1, controls marked
+  for (const Text& c : cases) EXPECT_EQ(Utf8OrLatin1Text(B(c), TextEncoding::cp1252), c);
+  EXPECT_EQ(Utf8OrLatin1Text(B("\xE9\t\x01"), TextEncoding::cp1252), "\xE9\t#");  // as Latin-1, controls marked
 }
 
 TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
@@ -98,7 +98,7 @@ TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
       {Utf16(u"\xDC00" u"b"), "\x01" "b"},    // low surrogate alone
       {Utf16(u"\x0100"), "A"},               // a zero low byte is no terminator (A with macron)
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf16Text(c.in, false), c.out);
+  for (const Case& c : cases) EXPECT_EQ(Utf16Text(c.in, false, TextEncoding::cp1252), c.out);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ TEST(Cp1252, TagValueTellsBlankValuesAndMarksTheirTabs) {
       {" Song\t", " Song#"},  // otherwise kept as it is
       {"\x01", "\x01"},        // a lost character is no blank
   };
-  for (const auto& c : cases) EXPECT_EQ(TagValue(c.decoded), c.value) << c.decoded;
+  for (const auto& c : cases) EXPECT_EQ(TagValue(c.decoded, TextEncoding::cp1252), c.value) << c.decoded;
 }
 
 namespace {
@@ -137,7 +137,8 @@ TEST(Utf8Output, EveryCharacterIsKeptAndOnlyControlsAreMarked) {
     for (std::size_t i = 0; i < c.in.size();) {  // via UTF-8 of the source: the same characters
       const std::optional<Utf8Char> at = Utf8At(text(c.in), i);
       ASSERT_TRUE(at);
-      if (at->c > 0xFFFF) utf16 += {static_cast<char16_t>(0xD7C0 + (at->c >> 10)), static_cast<char16_t>(0xDC00 | (at->c & 0x3FF))};
+      if (at->c > 0xFFFF)
+        utf16 += {static_cast<char16_t>(0xD7C0 + (at->c >> 10)), static_cast<char16_t>(0xDC00 | (at->c & 0x3FF))};
       else utf16 += static_cast<char16_t>(at->c);
       i += at->length;
     }
@@ -145,7 +146,7 @@ TEST(Utf8Output, EveryCharacterIsKeptAndOnlyControlsAreMarked) {
   }
   EXPECT_EQ(Utf8OrLatin1Text(B("Caf\xE9 \x80"), TextEncoding::utf8), text(u8"Café €"));  // not UTF-8 as a whole
   EXPECT_EQ(Latin1Text(B("\xE4\x8A\x81"), TextEncoding::utf8), text(u8"äŠ#"));  // a byte code page 1252 leaves free
-  EXPECT_EQ(Latin1Text(B("\xE4\x8A\x81")), "\xE4\x8A\x81");
+  EXPECT_EQ(Latin1Text(B("\xE4\x8A\x81"), TextEncoding::cp1252), "\xE4\x8A\x81");
   EXPECT_EQ(Utf16Text(Utf16(u"a\xD800" u"b"), false, TextEncoding::utf8), "a\x01" "b");  // no character: lost
 }
 

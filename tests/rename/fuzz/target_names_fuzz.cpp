@@ -39,7 +39,7 @@ struct Run {
 };
 
 const Run kRuns[] = {
-    {{}, TextEncoding::cp1252},
+    {kWindowProgramNameRules, TextEncoding::cp1252},
     {{'/', 0, 255, LengthUnit::bytes}, TextEncoding::utf8},
     {{'\\', 0, 255, LengthUnit::utf16Units}, TextEncoding::utf8},
 };

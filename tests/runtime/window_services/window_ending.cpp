@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "text/text.h"
 #include "runtime/window_services.h"
 #include "runtime/window_thread.h"
+#include "text/text.h"
 
 namespace {
 

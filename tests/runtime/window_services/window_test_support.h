@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "text/text.h"
 #include "tests/support/answer_box.h"
+#include "text/text.h"
 
 struct SampleWindow {
   HWND main = nullptr;

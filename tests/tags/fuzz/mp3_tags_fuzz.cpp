@@ -5,8 +5,8 @@
 // answers any offset, as a library might.
 #include <cstring>
 
-#include "text/numbers.h"
 #include "tags/id3_tags.h"
+#include "text/numbers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetDecimalPlaces(0);  // as in the rename run
@@ -21,15 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file = file.first(size - sizeof claimed);
   }
   MemoryByteSource exact(file);
-  Mp3TagsFromSource(exact);
+  Mp3TagsFromSource(exact, TextEncoding::cp1252);
   MemoryByteSource stub(file, claimed);
-  Mp3TagsFromSource(stub);
+  Mp3TagsFromSource(stub, TextEncoding::cp1252);
 
-  Mp3TagsFromBytes(file, file);
+  Mp3TagsFromBytes(file, file, TextEncoding::cp1252);
   std::int32_t offset = -1;
   if (size >= sizeof offset) std::memcpy(&offset, data + size - sizeof offset, sizeof offset);
   ByteSearch anyOffset = [offset](std::span<const std::uint8_t>, std::span<const std::uint8_t>) { return offset; };
-  Mp3TagsFromBytes(file, file, anyOffset);
-  Mp3TagsFromSource(stub, anyOffset);
+  Mp3TagsFromBytes(file, file, TextEncoding::cp1252, anyOffset);
+  Mp3TagsFromSource(stub, TextEncoding::cp1252, anyOffset);
   return 0;
 }

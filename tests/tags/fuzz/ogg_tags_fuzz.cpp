@@ -1,9 +1,9 @@
 // The input is a whole Ogg or FLAC file, read as the readers read it: the
 // pages or blocks through a byte source. Then once more as a bare comment
 // packet, so that the comment list is reached without the walk around it.
-#include "text/numbers.h"
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
+#include "text/numbers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetDecimalPlaces(0);  // as in the rename run
@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> file(data, size);
   MemoryByteSource ogg(file);
-  OggTagsFromSource(ogg);
+  OggTagsFromSource(ogg, TextEncoding::cp1252);
   MemoryByteSource flac(file);
-  FlacTagsFromSource(flac);
-  OggCommentPacketFields(file);
+  FlacTagsFromSource(flac, TextEncoding::cp1252);
+  OggCommentPacketFields(file, TextEncoding::cp1252);
   return 0;
 }
