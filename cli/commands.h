@@ -1,8 +1,9 @@
 #pragma once
-// lirenno-cli's commands over the system of system.h.
+// lirenno-cli's commands over a system.
 #include <vector>
 
-#include "text/text.h"
+#include "cli/exit_code.h"
+#include "cli/system.h"
 
-// words: the arguments after the program name, UTF-8. The exit status.
-int RunCli(const std::vector<Text>& words);
+// words: the arguments after the program name, UTF-8.
+ExitCode RunCli(const std::vector<Text>& words, System& system);

@@ -45,20 +45,22 @@ class FileSource : public ByteSource {
   std::int64_t size_;
 };
 
+struct OpenFile {
+  int fd;
+  std::int64_t size;
+};
+
 // Opens a regular file for reading; a pipe or device is not opened at all,
 // so that reading its "tags" can neither block nor consume anything.
-int OpenRegular(const Text& path, struct stat& info, Text& error) {
+Result<OpenFile> OpenRegular(const Text& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = ErrorText(errno);
-    return -1;
-  }
+  if (fd < 0) return Failure{ErrorText(errno)};
+  struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = "not a regular file";
     close(fd);
-    return -1;
+    return Failure{"not a regular file"};
   }
-  return fd;
+  return OpenFile{fd, static_cast<std::int64_t>(info.st_size)};
 }
 
 int RenameNoReplace(const char* from, const char* to) {
@@ -68,19 +70,16 @@ int RenameNoReplace(const char* from, const char* to) {
 class PosixFileSystem : public SystemFileSystem {
  public:
   std::unique_ptr<ByteSource> Open(const Text& path) override {
-    struct stat info;
-    Text error;
-    const int fd = OpenRegular(path, info, error);
-    if (fd < 0) return nullptr;
-    return std::make_unique<FileSource>(fd, static_cast<std::int64_t>(info.st_size));
+    const Result<OpenFile> file = OpenRegular(path);
+    if (!file) return nullptr;
+    return std::make_unique<FileSource>(file->fd, file->size);
   }
 
   Text ReadError(const Text& path) override {
-    struct stat info;
-    Text error;
-    const int fd = OpenRegular(path, info, error);
-    if (fd >= 0) close(fd);
-    return error;
+    const Result<OpenFile> file = OpenRegular(path);
+    if (!file) return file.reason();
+    close(file->fd);
+    return Text();
   }
 
   // Anything lstat cannot rule out counts as taken: a name is only ever
@@ -123,22 +122,16 @@ class PosixJournal : public JournalFile {
  public:
   explicit PosixJournal(int fd) : fd_(fd) {}
   ~PosixJournal() override { close(fd_); }
-  bool Append(const Text& line, Text& error) override {
+  Result<> Append(const Text& lines) override {
     std::size_t written = 0;
-    while (written < line.size()) {
-      const ssize_t put = write(fd_, line.data() + written, line.size() - written);
+    while (written < lines.size()) {
+      const ssize_t put = write(fd_, lines.data() + written, lines.size() - written);
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        error = ErrorText(put < 0 ? errno : ENOSPC);
-        return false;
-      }
+      if (put <= 0) return Failure{ErrorText(put < 0 ? errno : ENOSPC)};
       written += static_cast<std::size_t>(put);
     }
-    if (fsync(fd_) != 0) {
-      error = ErrorText(errno);
-      return false;
-    }
-    return true;
+    if (fsync(fd_) != 0) return Failure{ErrorText(errno)};
+    return Done{};
   }
 
  private:
@@ -148,13 +141,6 @@ class PosixJournal : public JournalFile {
 volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStop(int) { stopRequested = 1; }
-
-}  // namespace
-
-// 255 bytes a name, no limit on the whole path.
-NameRules SystemNameRules() { return {'/', 0, 255, LengthUnit::bytes}; }
-
-std::unique_ptr<SystemFileSystem> MakeSystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 PathInfo InspectPath(const Text& path) {
   struct stat info;
@@ -199,50 +185,41 @@ FolderRead ReadFolder(const Text& folder) {
   return {listing, Text()};
 }
 
-std::unique_ptr<JournalFile> CreateJournal(const Text& path, Text& error) {
+Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) {
   std::error_code made;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, made);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = ErrorText(errno);
-    return nullptr;
-  }
+  if (fd < 0) return Failure{ErrorText(errno)};
   // The new entry in its folder reaches the disk too.
   auto journal = std::make_unique<PosixJournal>(fd);
-  if (!journal->Append(kJournalHeader, error)) return nullptr;
+  if (const Result<> header = journal->Append(kJournalHeader); !header) return Failure{header.reason()};
   const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     fsync(dirFd);
     close(dirFd);
   }
-  return journal;
+  return std::unique_ptr<JournalFile>(std::move(journal));
 }
 
-std::unique_ptr<JournalFile> ReopenJournal(const Text& path, Text& error) {
+Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) {
-    error = ErrorText(errno);
-    return nullptr;
-  }
-  return std::make_unique<PosixJournal>(fd);
+  if (fd < 0) return Failure{ErrorText(errno)};
+  return std::unique_ptr<JournalFile>(std::make_unique<PosixJournal>(fd));
 }
 
-std::optional<Text> ReadWholeFile(const Text& path, Text& error) {
+Result<Text> ReadWholeFile(const Text& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = ErrorText(errno);
-    return std::nullopt;
-  }
+  if (fd < 0) return Failure{ErrorText(errno)};
   Text bytes;
   char chunk[65536];
   for (;;) {
     const ssize_t got = read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = ErrorText(errno);
+      const int error = errno;
       close(fd);
-      return std::nullopt;
+      return Failure{ErrorText(error)};
     }
     if (got == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(got));
@@ -287,16 +264,36 @@ void WatchForStop() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopRequested() { return stopRequested != 0; }
-
-bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
-
-void WriteOut(const Text& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+void Write(FILE* stream, const Text& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
 }
 
-void WriteError(const Text& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+class PosixSystem : public System {
+ public:
+  // 255 bytes a name, no limit on the whole path.
+  NameRules Rules() const override { return {'/', 0, 255, LengthUnit::bytes}; }
+  SystemFileSystem& Files() override { return files_; }
+  PathInfo InspectPath(const Text& path) override { return ::InspectPath(path); }
+  Text AbsolutePath(const Text& path) override { return ::AbsolutePath(path); }
+  FolderRead ReadFolder(const Text& folder) override { return ::ReadFolder(folder); }
+  Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) override { return ::CreateJournal(path); }
+  Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) override { return ::ReopenJournal(path); }
+  Result<Text> ReadWholeFile(const Text& path) override { return ::ReadWholeFile(path); }
+  bool PathExists(const Text& path) override { return ::PathExists(path); }
+  Text StateFolder() override { return ::StateFolder(); }
+  std::vector<Text> FileNamesIn(const Text& folder) override { return ::FileNamesIn(folder); }
+  Text JournalNameNow(int number) override { return ::JournalNameNow(number); }
+  void WatchForStop() override { ::WatchForStop(); }
+  bool StopRequested() override { return stopRequested != 0; }
+  bool ErrorIsTerminal() override { return isatty(STDERR_FILENO) == 1; }
+  void WriteOut(const Text& text) override { Write(stdout, text); }
+  void WriteError(const Text& text) override { Write(stderr, text); }
+
+ private:
+  PosixFileSystem files_;
+};
+
+}  // namespace
+
+std::unique_ptr<System> MakeSystem() { return std::make_unique<PosixSystem>(); }

@@ -9,5 +9,6 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleOutputCP(CP_UTF8);
   std::vector<Text> words;
   for (int i = 1; i < argc; ++i) words.push_back(FromWide(argv[i], CP_UTF8));
-  return RunCli(words);
+  const std::unique_ptr<System> system = MakeSystem();
+  return static_cast<int>(RunCli(words, *system));
 }

@@ -118,32 +118,24 @@ class WindowsJournal : public JournalFile {
  public:
   explicit WindowsJournal(HANDLE file) : file_(file) {}
   ~WindowsJournal() override { CloseHandle(file_); }
-  bool Append(const Text& line, Text& error) override {
+  Result<> Append(const Text& lines) override {
     DWORD written = 0;
-    if (!WriteFile(file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
-        written != line.size()) {
-      error = ErrorText(written != line.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError());
-      return false;
-    }
-    if (!FlushFileBuffers(file_)) {
-      error = ErrorText(GetLastError());
-      return false;
-    }
-    return true;
+    if (!WriteFile(file_, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) ||
+        written != lines.size())
+      return Failure{ErrorText(written != lines.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError())};
+    if (!FlushFileBuffers(file_)) return Failure{ErrorText(GetLastError())};
+    return Done{};
   }
 
  private:
   HANDLE file_;
 };
 
-std::unique_ptr<JournalFile> OpenJournal(const Text& path, DWORD disposition, Text& error) {
+Result<std::unique_ptr<JournalFile>> OpenJournal(const Text& path, DWORD disposition) {
   HANDLE file = CreateFileW(Long(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, disposition,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = ErrorText(GetLastError());
-    return nullptr;
-  }
-  return std::make_unique<WindowsJournal>(file);
+  if (file == INVALID_HANDLE_VALUE) return Failure{ErrorText(GetLastError())};
+  return std::unique_ptr<JournalFile>(std::make_unique<WindowsJournal>(file));
 }
 
 void MakeFolders(const Text& folder) {
@@ -174,19 +166,6 @@ void Write(HANDLE handle, FILE* stream, const Text& text) {
   std::fflush(stream);
 }
 
-}  // namespace
-
-// Long paths through the wide calls; 255 UTF-16 units a name.
-NameRules SystemNameRules() { return {'\\', 0, 255, LengthUnit::utf16Units}; }
-
-std::unique_ptr<SystemFileSystem> MakeSystemFileSystem() { return std::make_unique<WindowsFileSystem>(); }
-
-PathInfo InspectPath(const Text& path) {
-  const DWORD attributes = GetFileAttributesW(Long(AbsolutePath(path)).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return {PathKind::missing, ErrorText(GetLastError())};
-  return {(attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file, Text()};
-}
-
 Text AbsolutePath(const Text& path) {
   const std::wstring wide = Wide(path);
   std::wstring full(32768, L'\0');
@@ -197,6 +176,12 @@ Text AbsolutePath(const Text& path) {
   // root keeps its own.
   while (full.size() > 3 && full.back() == L'\\') full.pop_back();
   return Utf8(full);
+}
+
+PathInfo InspectPath(const Text& path) {
+  const DWORD attributes = GetFileAttributesW(Long(AbsolutePath(path)).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {PathKind::missing, ErrorText(GetLastError())};
+  return {(attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file, Text()};
 }
 
 FolderRead ReadFolder(const Text& folder) {
@@ -229,28 +214,36 @@ FolderRead ReadFolder(const Text& folder) {
   return {listing, Text()};
 }
 
-std::unique_ptr<JournalFile> CreateJournal(const Text& path, Text& error) {
+Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) {
   const std::size_t separator = path.rfind('\\');
   if (separator != Text::npos) MakeFolders(path.substr(0, separator));
-  std::unique_ptr<JournalFile> journal = OpenJournal(path, CREATE_NEW, error);
-  if (journal && !journal->Append(kJournalHeader, error)) return nullptr;
+  Result<std::unique_ptr<JournalFile>> journal = OpenJournal(path, CREATE_NEW);
+  if (!journal) return journal;
+  if (const Result<> header = (*journal)->Append(kJournalHeader); !header) return Failure{header.reason()};
   return journal;
 }
 
-std::unique_ptr<JournalFile> ReopenJournal(const Text& path, Text& error) {
-  return OpenJournal(AbsolutePath(path), OPEN_EXISTING, error);
+Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) {
+  return OpenJournal(AbsolutePath(path), OPEN_EXISTING);
 }
 
-std::optional<Text> ReadWholeFile(const Text& path, Text& error) {
+// A read that fails midway is a failure: a journal read short would be
+// undone short.
+Result<Text> ReadWholeFile(const Text& path) {
   HANDLE file = OpenForReading(AbsolutePath(path));
-  if (file == INVALID_HANDLE_VALUE) {
-    error = ErrorText(GetLastError());
-    return std::nullopt;
-  }
+  if (file == INVALID_HANDLE_VALUE) return Failure{ErrorText(GetLastError())};
   Text bytes;
   char chunk[65536];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      const DWORD error = GetLastError();
+      CloseHandle(file);
+      return Failure{ErrorText(error)};
+    }
+    if (got == 0) break;
+    bytes.append(chunk, got);
+  }
   CloseHandle(file);
   return bytes;
 }
@@ -284,12 +277,31 @@ Text JournalNameNow(int number) {
   return JournalName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, number);
 }
 
-void WatchForStop() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+class WindowsSystem : public System {
+ public:
+  // Long paths through the wide calls; 255 UTF-16 units a name.
+  NameRules Rules() const override { return {'\\', 0, 255, LengthUnit::utf16Units}; }
+  SystemFileSystem& Files() override { return files_; }
+  PathInfo InspectPath(const Text& path) override { return ::InspectPath(path); }
+  Text AbsolutePath(const Text& path) override { return ::AbsolutePath(path); }
+  FolderRead ReadFolder(const Text& folder) override { return ::ReadFolder(folder); }
+  Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) override { return ::CreateJournal(path); }
+  Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) override { return ::ReopenJournal(path); }
+  Result<Text> ReadWholeFile(const Text& path) override { return ::ReadWholeFile(path); }
+  bool PathExists(const Text& path) override { return ::PathExists(path); }
+  Text StateFolder() override { return ::StateFolder(); }
+  std::vector<Text> FileNamesIn(const Text& folder) override { return ::FileNamesIn(folder); }
+  Text JournalNameNow(int number) override { return ::JournalNameNow(number); }
+  void WatchForStop() override { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+  bool StopRequested() override { return InterlockedCompareExchange(&stopRequested, 0, 0) != 0; }
+  bool ErrorIsTerminal() override { return _isatty(_fileno(stderr)) != 0; }
+  void WriteOut(const Text& text) override { Write(GetStdHandle(STD_OUTPUT_HANDLE), stdout, text); }
+  void WriteError(const Text& text) override { Write(GetStdHandle(STD_ERROR_HANDLE), stderr, text); }
 
-bool StopRequested() { return InterlockedCompareExchange(&stopRequested, 0, 0) != 0; }
+ private:
+  WindowsFileSystem files_;
+};
 
-bool ErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+}  // namespace
 
-void WriteOut(const Text& text) { Write(GetStdHandle(STD_OUTPUT_HANDLE), stdout, text); }
-
-void WriteError(const Text& text) { Write(GetStdHandle(STD_ERROR_HANDLE), stderr, text); }
+std::unique_ptr<System> MakeSystem() { return std::make_unique<WindowsSystem>(); }

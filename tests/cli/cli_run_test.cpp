@@ -34,7 +34,7 @@ const Text kCzechName = U8(u8"/Dvořák - Rusalka, Měsíčku.mp3");
 const Text kPolishName = U8(u8"/Česká - Łódź nocą.ogg");
 const Text kPolishName2 = U8(u8"/Česká - Łódź nocą2.ogg");
 
-struct Result {
+struct Ran {
   int status = -1;
   Text out;
   Text err;
@@ -85,13 +85,13 @@ class CliRun : public testing::Test {
     }
     return pid;
   }
-  Result Finish(pid_t pid) {
+  Ran Finish(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), ReadFile(root_ + "/out"),
             ReadFile(root_ + "/err")};
   }
-  Result Run(const std::vector<Text>& args) { return Finish(Start(args)); }
+  Ran Run(const std::vector<Text>& args) { return Finish(Start(args)); }
 
   Text Copy(const Text& fixture, const Text& relative) {
     const Text target = music_ + "/" + relative;
@@ -139,7 +139,7 @@ TEST_F(CliRun, ApplyDoesWhatThePlanSaidAndUndoGivesTheTreeBack) {
   fs::create_directory_symlink("..", music_ + "/" + cyrillicFolder + "/up");
   const std::map<Text, Text> before = Snapshot();
 
-  const Result plan = Run({"plan", music_, music_ + "/" + cyrillicFolder});
+  const Ran plan = Run({"plan", music_, music_ + "/" + cyrillicFolder});
   EXPECT_EQ(plan.status, 1) << plan.err;  // the blank title is skipped
   EXPECT_EQ(Snapshot(), before);
   const Text folder = music_ + "/" + cyrillicFolder + "/";
@@ -158,21 +158,21 @@ TEST_F(CliRun, ApplyDoesWhatThePlanSaidAndUndoGivesTheTreeBack) {
   EXPECT_NE(plan.out.find(music_ + kCzechName), Text::npos) << plan.out;
   EXPECT_NE(plan.out.find("11 files: 10 to rename, 0 kept, 1 skipped"), Text::npos) << plan.out;
 
-  const Result apply = Run({"apply", "--journal", root_ + "/run.journal", music_});
+  const Ran apply = Run({"apply", "--journal", root_ + "/run.journal", music_});
   EXPECT_EQ(apply.status, 1) << apply.err;
   EXPECT_EQ(Renames(apply.out, ": renamed"), planned);
   for (const Text& line : planned) EXPECT_TRUE(fs::exists(line.substr(line.find(" -> ") + 4))) << line;
   EXPECT_NE(apply.out.find("journal: " + root_ + "/run.journal"), Text::npos) << apply.out;
 
   // A second run finds everything named.
-  const Result again = Run({"plan", music_});
+  const Ran again = Run({"plan", music_});
   EXPECT_EQ(Renames(again.out, ""), std::vector<Text>{}) << again.out;
 
-  const Result undo = Run({"undo", root_ + "/run.journal"});
+  const Ran undo = Run({"undo", root_ + "/run.journal"});
   EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
   EXPECT_EQ(Snapshot(), before);
   // Taken back once, the journal has nothing left to take back.
-  const Result twice = Run({"undo", root_ + "/run.journal"});
+  const Ran twice = Run({"undo", root_ + "/run.journal"});
   EXPECT_EQ(twice.status, 0) << twice.out;
   EXPECT_EQ(twice.out, "0 renamed back, 0 not taken back\n");
 }
@@ -180,7 +180,7 @@ TEST_F(CliRun, ApplyDoesWhatThePlanSaidAndUndoGivesTheTreeBack) {
 TEST_F(CliRun, DefaultJournalInTheStateFolderAndUndoLast) {
   Copy(kNames + "czech.mp3", "czech.mp3");
   const std::map<Text, Text> before = Snapshot();
-  const Result apply = Run({"apply", "--quiet", music_});
+  const Ran apply = Run({"apply", "--quiet", music_});
   EXPECT_EQ(apply.status, 0) << apply.err;
   EXPECT_EQ(Lines(apply.out).front(), "1 file: 1 renamed, 0 kept, 0 skipped, 0 refused");
   const std::vector<Text> journals = [&] {
@@ -210,11 +210,11 @@ TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
   while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(pid, SIGKILL);
-  const Result killed = Finish(pid);
+  const Ran killed = Finish(pid);
   ASSERT_EQ(killed.status, -SIGKILL) << "the run ended before it was killed";
   EXPECT_NE(Snapshot(), before);
 
-  const Result undo = Run({"undo", journal});
+  const Ran undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
   EXPECT_EQ(Snapshot(), before);
 }
@@ -229,7 +229,7 @@ TEST_F(CliRun, StoppedRunEndsItsJournalWithWhatItMade) {
   while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(pid, SIGINT);
-  const Result stopped = Finish(pid);
+  const Ran stopped = Finish(pid);
   ASSERT_EQ(stopped.status, 130) << "the run ended before it was stopped";
   // Every rename announced was made and shown, or marked in the journal as
   // not made after all, and the journal ends.
@@ -241,7 +241,7 @@ TEST_F(CliRun, StoppedRunEndsItsJournalWithWhatItMade) {
   EXPECT_EQ(count("rename\t") - count("refused\t"), std::ssize(Renames(stopped.out, ": renamed")));
   EXPECT_LT(count("rename\t"), 2000);
 
-  const Result undo = Run({"undo", journal});
+  const Ran undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
   EXPECT_EQ(Snapshot(), before);
 }
@@ -253,7 +253,7 @@ TEST_F(CliRun, ARefusalCountsForTheNextBatch) {
   const Text locked = music_ + "/1000.mp3";
   ASSERT_EQ(std::system(("chattr +i '" + locked + "'").c_str()), 0);
   immutable_.push_back(locked);
-  const Result apply = Run({"apply", "--quiet", "--journal", root_ + "/j", music_});
+  const Ran apply = Run({"apply", "--quiet", "--journal", root_ + "/j", music_});
   EXPECT_EQ(apply.status, 1) << apply.out << apply.err;
   const Text numbered = music_ + kCzechName.substr(0, kCzechName.size() - 4);
   EXPECT_EQ(ReadFile(music_ + kCzechName), ReadFile(kNames + "czech.mp3"));
@@ -282,7 +282,7 @@ TEST_F(CliRun, KilledUndoIsCompletedByASecondUndo) {
     for (std::size_t i = 2; i < renames.size(); ++i) fs::rename(renames[i].second, renames[i].first);
     if (begun) std::ofstream(journal, std::ios::app) << kJournalUndoStarted;
 
-    const Result undo = Run({"undo", journal});
+    const Ran undo = Run({"undo", journal});
     EXPECT_EQ(undo.status, begun ? 0 : 1) << undo.out;
     EXPECT_EQ(Lines(undo.out).back(), begun ? "4 renamed back, 0 not taken back" : "2 renamed back, 2 not taken back");
     EXPECT_EQ(Snapshot(), before);
@@ -297,7 +297,7 @@ TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {
   // A folder holds the plain target name: the file gets the next number.
   fs::create_directory(music_ + kPolishName);
 
-  const Result apply = Run({"apply", "--journal", root_ + "/j", music_});
+  const Ran apply = Run({"apply", "--journal", root_ + "/j", music_});
   EXPECT_EQ(apply.status, 1);
   EXPECT_NE(apply.out.find("rename " + locked + " -> " + music_ + kCzechName +
                            ": refused: Operation not permitted\n"),
@@ -308,7 +308,7 @@ TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {
 
   // The old name taken again: undo leaves both files as they are.
   fs::copy_file(kNames + "reserved.mp3", music_ + "/polish.ogg");
-  const Result undo = Run({"undo", root_ + "/j"});
+  const Ran undo = Run({"undo", root_ + "/j"});
   EXPECT_EQ(undo.status, 1);
   EXPECT_EQ(Lines(undo.out).front(), "undo " + music_ + kPolishName2 + " -> " + music_ +
                                          "/polish.ogg: not taken back: the old name is taken again");
@@ -317,7 +317,7 @@ TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {
 
   // Gone since: said so.
   fs::remove(music_ + kPolishName2);
-  const Result gone = Run({"undo", root_ + "/j"});
+  const Ran gone = Run({"undo", root_ + "/j"});
   EXPECT_EQ(gone.status, 1);
   EXPECT_NE(gone.out.find("not taken back: the new name is gone"), Text::npos) << gone.out;
 }
@@ -340,13 +340,13 @@ TEST_F(CliRun, BadUsageRenamesNothing) {
       {{"undo", music_ + "/czech.mp3"}, "not a lirenno-cli journal"},
   };
   for (const auto& c : cases) {
-    const Result r = Run(c.args);
+    const Ran r = Run(c.args);
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), Text::npos) << r.err;
     EXPECT_EQ(r.out, "") << c.message;
   }
   EXPECT_EQ(Snapshot(), before);
-  const Result help = Run({"apply", "--help"});
+  const Ran help = Run({"apply", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: lirenno-cli apply")) << help.out;
 }
@@ -355,7 +355,7 @@ TEST_F(CliRun, UnreadableFilesAreSkippedWithTheirReason) {
   Copy(kNames + "czech.mp3", "czech.mp3");
   fs::create_symlink(root_ + "/nowhere.mp3", music_ + "/x.mp3");
   ASSERT_EQ(mkfifo((music_ + "/pipe.ogg").c_str(), 0600), 0);
-  const Result apply = Run({"apply", "--journal", root_ + "/j", music_});
+  const Ran apply = Run({"apply", "--journal", root_ + "/j", music_});
   EXPECT_EQ(apply.status, 1);
   EXPECT_NE(apply.out.find("skip " + music_ + "/x.mp3: cannot be read (No such file or directory)\n"), Text::npos)
       << apply.out;
@@ -370,7 +370,7 @@ TEST_F(CliRun, UnwritableJournalStopsBeforeTheFirstRename) {
   Copy(kNames + "czech.mp3", "czech.mp3");
   const std::map<Text, Text> before = Snapshot();
   // /proc takes no new files, as a full disk takes no more lines.
-  const Result apply = Run({"apply", "--journal", "/proc/lirenno.journal", music_});
+  const Ran apply = Run({"apply", "--journal", "/proc/lirenno.journal", music_});
   EXPECT_EQ(apply.status, 1);
   EXPECT_NE(apply.err.find("stopped: cannot create the journal /proc/lirenno.journal"), Text::npos) << apply.err;
   EXPECT_EQ(Snapshot(), before);
@@ -379,7 +379,7 @@ TEST_F(CliRun, UnwritableJournalStopsBeforeTheFirstRename) {
 TEST_F(CliRun, JsonLinesParse) {
   Copy(kNames + "czech.mp3", "czech.mp3");
   Copy(kNames + "blank_title.mp3", "blank \"quoted\".mp3");
-  const Result apply = Run({"apply", "--json", "--journal", root_ + "/j", music_});
+  const Ran apply = Run({"apply", "--json", "--journal", root_ + "/j", music_});
   EXPECT_EQ(apply.status, 1);
   std::ofstream(root_ + "/json") << apply.out;
   const Text check = "python3 -c 'import json,sys\n"

@@ -27,7 +27,8 @@ TEST(TakenName, TheProgramAndLirennoCliAgreeOnEveryName) {
   TempTree tree;
   tree.AddFile("song.mp3", "x");
   tree.AddFolder("folder.mp3");
-  const std::unique_ptr<SystemFileSystem> cli = MakeSystemFileSystem();
+  const std::unique_ptr<System> system = MakeSystem();
+  SystemFileSystem& cli = system->Files();
   const struct {
     Text name;
     bool taken;
@@ -40,7 +41,7 @@ TEST(TakenName, TheProgramAndLirennoCliAgreeOnEveryName) {
   for (const auto& c : cases) {
     const Text path = tree.Path(c.name);
     EXPECT_EQ(NameTaken(path), c.taken) << c.name;
-    EXPECT_EQ(cli->Exists(path), c.taken) << c.name;
+    EXPECT_EQ(cli.Exists(path), c.taken) << c.name;
   }
 }
 

@@ -23,7 +23,8 @@ TEST(PosixFileSystem, ANameIsTakenUnlessTheSystemRulesItOut) {
   fs::create_directory(root + "/folder.mp3");
   fs::create_symlink(root + "/gone.mp3", root + "/dangling.mp3");
   fs::create_symlink(root + "/loop", root + "/loop");
-  const std::unique_ptr<SystemFileSystem> files = MakeSystemFileSystem();
+  const std::unique_ptr<System> system = MakeSystem();
+  SystemFileSystem& files = system->Files();
   const struct {
     Text name;
     bool taken;
@@ -32,7 +33,7 @@ TEST(PosixFileSystem, ANameIsTakenUnlessTheSystemRulesItOut) {
       {"SONG.MP3", false},      {"free.mp3", false},           {"nowhere/a.mp3", false},
       {"song.mp3/a.mp3", false}, {Text(300, 'a') + ".mp3", false}, {"loop/a.mp3", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(files->Exists(root + "/" + c.name), c.taken) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(files.Exists(root + "/" + c.name), c.taken) << c.name;
   fs::remove_all(root);
 }
 
