@@ -67,5 +67,3 @@ inline RenameSettings SystemRenameSettings(const System& system, const Text& for
   return {format, TextEncoding::utf8, system.Rules()};
 }
 
-// The system this program runs on: defined by posix/ or windows/.
-std::unique_ptr<System> MakeSystem();

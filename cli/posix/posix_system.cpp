@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "cli/journal.h"
-#include "cli/system.h"
+#include "cli/native_system.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -142,13 +142,20 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStop(int) { stopRequested = 1; }
 
-PathInfo InspectPath(const Text& path) {
+void Write(FILE* stream, const Text& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+PathInfo NativeSystem::InspectPath(const Text& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return {PathKind::missing, ErrorText(errno)};
   return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::file, Text()};
 }
 
-Text AbsolutePath(const Text& path) {
+Text NativeSystem::AbsolutePath(const Text& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
   Text text = absolute.string();
@@ -157,7 +164,7 @@ Text AbsolutePath(const Text& path) {
   return text;
 }
 
-FolderRead ReadFolder(const Text& folder) {
+FolderRead NativeSystem::ReadFolder(const Text& folder) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return {std::nullopt, ErrorText(errno)};
   FolderListing listing;
@@ -185,7 +192,7 @@ FolderRead ReadFolder(const Text& folder) {
   return {listing, Text()};
 }
 
-Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) {
+Result<std::unique_ptr<JournalFile>> NativeSystem::CreateJournal(const Text& path) {
   std::error_code made;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, made);
@@ -202,13 +209,13 @@ Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) {
   return std::unique_ptr<JournalFile>(std::move(journal));
 }
 
-Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) {
+Result<std::unique_ptr<JournalFile>> NativeSystem::ReopenJournal(const Text& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return Failure{ErrorText(errno)};
   return std::unique_ptr<JournalFile>(std::make_unique<PosixJournal>(fd));
 }
 
-Result<Text> ReadWholeFile(const Text& path) {
+Result<Text> NativeSystem::ReadWholeFile(const Text& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Failure{ErrorText(errno)};
   Text bytes;
@@ -228,18 +235,18 @@ Result<Text> ReadWholeFile(const Text& path) {
   return bytes;
 }
 
-bool PathExists(const Text& path) {
+bool NativeSystem::PathExists(const Text& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
 }
 
-Text StateFolder() {
+Text NativeSystem::StateFolder() {
   if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return Text(state) + "/lirenno";
   if (const char* home = std::getenv("HOME"); home && home[0]) return Text(home) + "/.local/state/lirenno";
   return Text();
 }
 
-std::vector<Text> FileNamesIn(const Text& folder) {
+std::vector<Text> NativeSystem::FileNamesIn(const Text& folder) {
   std::vector<Text> names;
   if (DIR* dir = opendir(folder.c_str())) {
     while (const dirent* entry = readdir(dir)) names.push_back(entry->d_name);
@@ -248,7 +255,7 @@ std::vector<Text> FileNamesIn(const Text& folder) {
   return names;
 }
 
-Text JournalNameNow(int number) {
+Text NativeSystem::JournalNameNow(int number) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -256,7 +263,7 @@ Text JournalNameNow(int number) {
                      number);
 }
 
-void WatchForStop() {
+void NativeSystem::WatchForStop() {
   struct sigaction action{};
   action.sa_handler = OnStop;
   sigemptyset(&action.sa_mask);
@@ -264,36 +271,15 @@ void WatchForStop() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void Write(FILE* stream, const Text& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
-}
+NativeSystem::NativeSystem() : files_(std::make_unique<PosixFileSystem>()) {}
 
-class PosixSystem : public System {
- public:
-  // 255 bytes a name, no limit on the whole path.
-  NameRules Rules() const override { return {'/', 0, 255, LengthUnit::bytes}; }
-  SystemFileSystem& Files() override { return files_; }
-  PathInfo InspectPath(const Text& path) override { return ::InspectPath(path); }
-  Text AbsolutePath(const Text& path) override { return ::AbsolutePath(path); }
-  FolderRead ReadFolder(const Text& folder) override { return ::ReadFolder(folder); }
-  Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) override { return ::CreateJournal(path); }
-  Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) override { return ::ReopenJournal(path); }
-  Result<Text> ReadWholeFile(const Text& path) override { return ::ReadWholeFile(path); }
-  bool PathExists(const Text& path) override { return ::PathExists(path); }
-  Text StateFolder() override { return ::StateFolder(); }
-  std::vector<Text> FileNamesIn(const Text& folder) override { return ::FileNamesIn(folder); }
-  Text JournalNameNow(int number) override { return ::JournalNameNow(number); }
-  void WatchForStop() override { ::WatchForStop(); }
-  bool StopRequested() override { return stopRequested != 0; }
-  bool ErrorIsTerminal() override { return isatty(STDERR_FILENO) == 1; }
-  void WriteOut(const Text& text) override { Write(stdout, text); }
-  void WriteError(const Text& text) override { Write(stderr, text); }
+// 255 bytes a name, no limit on the whole path.
+NameRules NativeSystem::Rules() const { return {'/', 0, 255, LengthUnit::bytes}; }
 
- private:
-  PosixFileSystem files_;
-};
+bool NativeSystem::StopRequested() { return stopRequested != 0; }
 
-}  // namespace
+bool NativeSystem::ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-std::unique_ptr<System> MakeSystem() { return std::make_unique<PosixSystem>(); }
+void NativeSystem::WriteOut(const Text& text) { Write(stdout, text); }
+
+void NativeSystem::WriteError(const Text& text) { Write(stderr, text); }

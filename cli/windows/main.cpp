@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "cli/commands.h"
+#include "cli/native_system.h"
 #include "win32/wide_text.h"
 
 // The arguments arrive in UTF-16, so that any file name can be given.
@@ -9,6 +10,6 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleOutputCP(CP_UTF8);
   std::vector<Text> words;
   for (int i = 1; i < argc; ++i) words.push_back(FromWide(argv[i], CP_UTF8));
-  const std::unique_ptr<System> system = MakeSystem();
-  return static_cast<int>(RunCli(words, *system));
+  NativeSystem system;
+  return static_cast<int>(RunCli(words, system));
 }

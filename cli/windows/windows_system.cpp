@@ -6,7 +6,7 @@
 #include <io.h>
 
 #include "cli/journal.h"
-#include "cli/system.h"
+#include "cli/native_system.h"
 #include "win32/taken_name.h"
 #include "win32/wide_text.h"
 
@@ -166,7 +166,9 @@ void Write(HANDLE handle, FILE* stream, const Text& text) {
   std::fflush(stream);
 }
 
-Text AbsolutePath(const Text& path) {
+}  // namespace
+
+Text NativeSystem::AbsolutePath(const Text& path) {
   const std::wstring wide = Wide(path);
   std::wstring full(32768, L'\0');
   const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -178,13 +180,13 @@ Text AbsolutePath(const Text& path) {
   return Utf8(full);
 }
 
-PathInfo InspectPath(const Text& path) {
+PathInfo NativeSystem::InspectPath(const Text& path) {
   const DWORD attributes = GetFileAttributesW(Long(AbsolutePath(path)).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return {PathKind::missing, ErrorText(GetLastError())};
   return {(attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file, Text()};
 }
 
-FolderRead ReadFolder(const Text& folder) {
+FolderRead NativeSystem::ReadFolder(const Text& folder) {
   HANDLE self = CreateFileW(Long(folder).c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -214,7 +216,7 @@ FolderRead ReadFolder(const Text& folder) {
   return {listing, Text()};
 }
 
-Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) {
+Result<std::unique_ptr<JournalFile>> NativeSystem::CreateJournal(const Text& path) {
   const std::size_t separator = path.rfind('\\');
   if (separator != Text::npos) MakeFolders(path.substr(0, separator));
   Result<std::unique_ptr<JournalFile>> journal = OpenJournal(path, CREATE_NEW);
@@ -223,13 +225,13 @@ Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) {
   return journal;
 }
 
-Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) {
+Result<std::unique_ptr<JournalFile>> NativeSystem::ReopenJournal(const Text& path) {
   return OpenJournal(AbsolutePath(path), OPEN_EXISTING);
 }
 
 // A read that fails midway is a failure: a journal read short would be
 // undone short.
-Result<Text> ReadWholeFile(const Text& path) {
+Result<Text> NativeSystem::ReadWholeFile(const Text& path) {
   HANDLE file = OpenForReading(AbsolutePath(path));
   if (file == INVALID_HANDLE_VALUE) return Failure{ErrorText(GetLastError())};
   Text bytes;
@@ -248,11 +250,11 @@ Result<Text> ReadWholeFile(const Text& path) {
   return bytes;
 }
 
-bool PathExists(const Text& path) {
+bool NativeSystem::PathExists(const Text& path) {
   return GetFileAttributesW(Long(AbsolutePath(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-Text StateFolder() {
+Text NativeSystem::StateFolder() {
   const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
   if (length == 0) return Text();
   std::wstring value(length, L'\0');
@@ -260,7 +262,7 @@ Text StateFolder() {
   return value.empty() ? Text() : Utf8(value) + "\\Lirenno";
 }
 
-std::vector<Text> FileNamesIn(const Text& folder) {
+std::vector<Text> NativeSystem::FileNamesIn(const Text& folder) {
   std::vector<Text> names;
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileW((Long(folder) + L"\\*").c_str(), &entry);
@@ -271,37 +273,23 @@ std::vector<Text> FileNamesIn(const Text& folder) {
   return names;
 }
 
-Text JournalNameNow(int number) {
+Text NativeSystem::JournalNameNow(int number) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return JournalName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, number);
 }
 
-class WindowsSystem : public System {
- public:
-  // Long paths through the wide calls; 255 UTF-16 units a name.
-  NameRules Rules() const override { return {'\\', 0, 255, LengthUnit::utf16Units}; }
-  SystemFileSystem& Files() override { return files_; }
-  PathInfo InspectPath(const Text& path) override { return ::InspectPath(path); }
-  Text AbsolutePath(const Text& path) override { return ::AbsolutePath(path); }
-  FolderRead ReadFolder(const Text& folder) override { return ::ReadFolder(folder); }
-  Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) override { return ::CreateJournal(path); }
-  Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) override { return ::ReopenJournal(path); }
-  Result<Text> ReadWholeFile(const Text& path) override { return ::ReadWholeFile(path); }
-  bool PathExists(const Text& path) override { return ::PathExists(path); }
-  Text StateFolder() override { return ::StateFolder(); }
-  std::vector<Text> FileNamesIn(const Text& folder) override { return ::FileNamesIn(folder); }
-  Text JournalNameNow(int number) override { return ::JournalNameNow(number); }
-  void WatchForStop() override { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
-  bool StopRequested() override { return InterlockedCompareExchange(&stopRequested, 0, 0) != 0; }
-  bool ErrorIsTerminal() override { return _isatty(_fileno(stderr)) != 0; }
-  void WriteOut(const Text& text) override { Write(GetStdHandle(STD_OUTPUT_HANDLE), stdout, text); }
-  void WriteError(const Text& text) override { Write(GetStdHandle(STD_ERROR_HANDLE), stderr, text); }
+NativeSystem::NativeSystem() : files_(std::make_unique<WindowsFileSystem>()) {}
 
- private:
-  WindowsFileSystem files_;
-};
+// Long paths through the wide calls; 255 UTF-16 units a name.
+NameRules NativeSystem::Rules() const { return {'\\', 0, 255, LengthUnit::utf16Units}; }
 
-}  // namespace
+void NativeSystem::WatchForStop() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
-std::unique_ptr<System> MakeSystem() { return std::make_unique<WindowsSystem>(); }
+bool NativeSystem::StopRequested() { return InterlockedCompareExchange(&stopRequested, 0, 0) != 0; }
+
+bool NativeSystem::ErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+void NativeSystem::WriteOut(const Text& text) { Write(GetStdHandle(STD_OUTPUT_HANDLE), stdout, text); }
+
+void NativeSystem::WriteError(const Text& text) { Write(GetStdHandle(STD_ERROR_HANDLE), stderr, text); }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/system.h"
+#include "cli/native_system.h"
 #include "runtime/directories.h"
 #include "tests/support/temp_tree.h"
 
@@ -27,8 +27,8 @@ TEST(TakenName, TheProgramAndLirennoCliAgreeOnEveryName) {
   TempTree tree;
   tree.AddFile("song.mp3", "x");
   tree.AddFolder("folder.mp3");
-  const std::unique_ptr<System> system = MakeSystem();
-  SystemFileSystem& cli = system->Files();
+  NativeSystem system;
+  SystemFileSystem& cli = system.Files();
   const struct {
     Text name;
     bool taken;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/system.h"
+#include "cli/native_system.h"
 
 namespace fs = std::filesystem;
 
@@ -23,8 +23,8 @@ TEST(PosixFileSystem, ANameIsTakenUnlessTheSystemRulesItOut) {
   fs::create_directory(root + "/folder.mp3");
   fs::create_symlink(root + "/gone.mp3", root + "/dangling.mp3");
   fs::create_symlink(root + "/loop", root + "/loop");
-  const std::unique_ptr<System> system = MakeSystem();
-  SystemFileSystem& files = system->Files();
+  NativeSystem system;
+  SystemFileSystem& files = system.Files();
   const struct {
     Text name;
     bool taken;

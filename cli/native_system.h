@@ -1,0 +1,32 @@
+#pragma once
+// The system lirenno-cli runs on, declared once and defined for each
+// platform: by posix/ and by windows/.
+#include <memory>
+
+#include "cli/system.h"
+
+class NativeSystem : public System {
+ public:
+  NativeSystem();
+
+  NameRules Rules() const override;
+  SystemFileSystem& Files() override { return *files_; }
+  PathInfo InspectPath(const Text& path) override;
+  Text AbsolutePath(const Text& path) override;
+  FolderRead ReadFolder(const Text& folder) override;
+  Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) override;
+  Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) override;
+  Result<Text> ReadWholeFile(const Text& path) override;
+  bool PathExists(const Text& path) override;
+  Text StateFolder() override;
+  std::vector<Text> FileNamesIn(const Text& folder) override;
+  Text JournalNameNow(int number) override;
+  void WatchForStop() override;
+  bool StopRequested() override;
+  bool ErrorIsTerminal() override;
+  void WriteOut(const Text& text) override;
+  void WriteError(const Text& text) override;
+
+ private:
+  std::unique_ptr<SystemFileSystem> files_;
+};
