@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "tags/flac_comments.h"
-#include "tags/vorbis_comments.h"
+#include "tags/tag_cleanup.h"
+#include "tags/tag_reader.h"
 #include "text/case_folding.h"
 
 namespace {
 
-TagFields ReadTags(ByteSource& file, const Text& extension, const RenameSettings& settings) {
-  if (extension == ".mp3") return Mp3TagsFromSource(file, settings.encoding, settings.search);
-  if (extension == ".flac") return FlacTagsFromSource(file, settings.encoding);
-  return OggTagsFromSource(file, settings.encoding);
-}
 
 // Where the entry goes, or why it cannot go anywhere. A title that lost all
 // its characters is still a title: whether the file can be named depends on
@@ -45,13 +40,15 @@ Text AudioExtension(const Text& entry) {
 EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings) {
   const Text extension = AudioExtension(entry);
   if (extension.empty()) return {};
-  TagFields tags;
+  TagRead read;
   {
     // Closed again before the rename, which an open file would hinder.
     std::unique_ptr<ByteSource> file = files.Open(entry);
     if (!file) return {};
-    tags = ReadTags(*file, extension, settings);
+    read = ReadTags(*file, KindOfExtension(extension), {settings.encoding, settings.search, kNameFields});
   }
+  const TagFields tags = NameFields(read.values, settings.encoding);
+  if (TextEqual(tags.title, Text()) && !read.problem.empty()) return {EntryOutcome::noTitle, Text(), read.problem};
   const FreeName decision = DecideTarget(files, entry, extension, tags, settings);
   if (decision.outcome != EntryOutcome::renamed) return {decision.outcome, decision.path, Text()};
   return MoveEntry(files, entry, decision.path);

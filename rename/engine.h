@@ -10,6 +10,7 @@
 #include "rename/rename_outcome.h"
 #include "rename/target_names.h"
 #include "tags/id3_tags.h"
+#include "tags/tag_values.h"
 
 struct RenameSettings {
   // Every caller names the encoding and the rules of its names.
@@ -29,7 +30,9 @@ struct RenameSettings {
 struct EntryResult {
   EntryOutcome outcome = EntryOutcome::noTitle;
   Text target;  // renamed, alreadyNamed and refused: the name aimed at
-  Text reason;  // refused: the system's words for why
+  // refused: the system's words for why; noTitle: why the file could not
+  // be read, when that is why it has no title
+  Text reason;
 };
 
 // The extension of an audio file the engine reads (".mp3", ".ogg", ".opus",

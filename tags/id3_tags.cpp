@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "tags/tag_cleanup.h"
 #include "text/byte_search.h"
 #include "text/cp1252.h"
 #include "text/numbers.h"
@@ -50,58 +49,78 @@ std::uint32_t FrameSize(std::span<const std::uint8_t> header, std::uint8_t versi
 
 bool IsFrameIdChar(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// The frame's encoding byte decides how its text is decoded; written in the
-// output encoding.
-Text DecodeFrameText(std::uint8_t frameEncoding, std::span<const std::uint8_t> text, TextEncoding encoding) {
-  switch (frameEncoding) {
-    case 0: return Latin1Text(UpToZeroByte(text), encoding);
-    case 1: {
-      bool bigEndian = text.size() >= 2 && text[0] == 0xFE && text[1] == 0xFF;
-      bool littleEndian = text.size() >= 2 && text[0] == 0xFF && text[1] == 0xFE;
-      return Utf16Text(text.subspan(bigEndian || littleEndian ? 2 : 0), bigEndian, encoding);
+// The values of a text frame's data, each up to its terminator (a zero byte,
+// or a zero unit in UTF-16), decoded by the frame's encoding byte into the
+// output encoding and made tag values. A UTF-16 value may begin with its own
+// byte-order mark; one without takes the order of the value before.
+std::vector<Text> DecodeFrameValues(std::uint8_t frameEncoding, std::span<const std::uint8_t> text,
+                                    TextEncoding encoding) {
+  std::vector<Text> values;
+  if (frameEncoding > 3) return values;
+  const bool utf16 = frameEncoding == 1 || frameEncoding == 2;
+  bool bigEndian = frameEncoding == 2;
+  do {
+    if (!utf16) {
+      const std::size_t end = UpToZeroByte(text).size();
+      values.push_back(TagValue(frameEncoding == 0 ? Latin1Text(text.first(end), encoding)
+                                                   : Utf8OrLatin1Text(text.first(end), encoding),
+                                encoding));
+      text = text.subspan(std::min(text.size(), end + 1));
+      continue;
     }
-    case 2: return Utf16Text(text, true, encoding);
-    case 3: return Utf8OrLatin1Text(UpToZeroByte(text), encoding);
-    default: return Text();
-  }
+    const bool marked =
+        text.size() >= 2 && ((text[0] == 0xFE && text[1] == 0xFF) || (text[0] == 0xFF && text[1] == 0xFE));
+    if (frameEncoding == 1 && marked) {
+      bigEndian = text[0] == 0xFE;
+      text = text.subspan(2);
+    }
+    std::size_t end = 0;
+    while (end + 1 < text.size() && (text[end] != 0 || text[end + 1] != 0)) end += 2;
+    values.push_back(TagValue(Utf16Text(text.first(std::min(end, text.size())), bigEndian, encoding), encoding));
+    text = text.subspan(std::min(text.size(), end + 2));
+  } while (!text.empty());
+  return values;
 }
 
-// The text of a text frame from its header and its data (as far as the bytes
-// go); empty for compressed or encrypted data, which cannot be read here.
-Text FrameText(std::uint8_t version, std::uint8_t tagFlags, std::span<const std::uint8_t> header,
-               std::span<const std::uint8_t> data, TextEncoding encoding) {
+// The values of a text frame from its header and its data (as far as the
+// bytes go); none for compressed or encrypted data, which cannot be read here.
+std::vector<Text> FrameValues(std::uint8_t version, std::uint8_t tagFlags, std::span<const std::uint8_t> header,
+                              std::span<const std::uint8_t> data, TextEncoding encoding) {
   std::size_t skip = 0;
   std::vector<std::uint8_t> restored;
   if (version == 3) {
     std::uint8_t format = header[9];
-    if (format & 0xC0) return Text();
+    if (format & 0xC0) return {};
     if (format & 0x20) skip = 1;  // group identifier
   } else if (version == 4) {
     std::uint8_t format = header[9];
-    if (format & 0x0C) return Text();
+    if (format & 0x0C) return {};
     if (format & 0x40) skip += 1;  // group identifier
     if (format & 0x01) skip += 4;  // data length indicator
-    if (data.size() < skip) return Text();
+    if (data.size() < skip) return {};
     if ((format & 0x02) || (tagFlags & kUnsynchronised)) {
       restored = Resynchronised(data.subspan(skip));
       data = restored;
       skip = 0;
     }
   }
-  if (data.size() <= skip) return Text();
-  return TagValue(DecodeFrameText(data[skip], data.subspan(skip + 1), encoding), encoding);
+  if (data.size() <= skip) return {};
+  return DecodeFrameValues(data[skip], data.subspan(skip + 1), encoding);
 }
 
-std::span<const std::string_view, 4> WantedIds(std::uint8_t version) {
-  return version == 2 ? std::span(frameIdsV22) : std::span(frameIds);
+std::string_view WantedId(std::size_t i, std::uint8_t version) {
+  return version == 2 ? kWantedFrames[i].idV22 : kWantedFrames[i].id;
 }
 
 int WantedIndex(std::span<const std::uint8_t> id, std::uint8_t version) {
-  std::span<const std::string_view, 4> ids = WantedIds(version);
-  for (std::size_t i = 0; i < ids.size(); ++i)
-    if (std::ranges::equal(id, BytesOf(ids[i]))) return static_cast<int>(i);
+  for (std::size_t i = 0; i < kWantedFrames.size(); ++i) {
+    const std::string_view wanted = WantedId(i, version);
+    if (!wanted.empty() && std::ranges::equal(id, BytesOf(wanted))) return static_cast<int>(i);
+  }
   return -1;
 }
+
+bool Needed(std::size_t i, FieldSet needs) { return (needs & FieldBit(kWantedFrames[i].field)) != 0; }
 
 // Where the frames begin in the (restored) tag body, past an extended
 // header; nullopt when that header does not fit.
@@ -116,31 +135,25 @@ std::optional<std::size_t> FirstFrame(std::span<const std::uint8_t> body, std::u
 
 // A field ends at its first zero byte: taggers leave older bytes after it,
 // and a zero inside a name would cut the target path short at that point.
-Text FieldText(std::span<const std::uint8_t> trailer, std::size_t offset, TextEncoding encoding) {
-  return TagValue(TrimBlanksIn(Latin1Text(UpToZeroByte(trailer.subspan(offset, 30)), encoding), encoding), encoding);
+Text FieldText(std::span<const std::uint8_t> trailer, std::size_t offset, TextEncoding encoding,
+               std::size_t length = 30) {
+  return TagValue(Latin1Text(UpToZeroByte(trailer.subspan(offset, length)), encoding), encoding);
 }
 
-// Only a tag's track text goes through NumberOrText.
-TagFields FieldsOf(std::span<const std::uint8_t> head, const Id3v2Frames& frames) {
-  if (!HasId3v2Header(head)) return {};
-  return {frames.texts[3], frames.texts[2], frames.texts[1], NumberOrText(frames.texts[0])};
+// Whether a field of needs has no whole value: none of its frames was found
+// whole.
+bool Lacks(const Id3v2Frames& frames, FieldSet needs) {
+  FieldSet whole = 0;
+  for (std::size_t i = 0; i < kWantedFrames.size(); ++i)
+    if (frames.found[i] && !frames.clipped[i]) whole |= FieldBit(kWantedFrames[i].field);
+  return (needs & ~whole) != 0;
 }
 
-// The trailer's fields, all of them, when the tag gave no title and the
-// trailer has one; then the cleanup.
-TagFields Finished(TagFields tags, std::span<const std::uint8_t> trailer, TextEncoding encoding) {
-  if (TextEqual(tags.title, Text())) {
-    TagFields old = Id3v1Fields(trailer, encoding);
-    if (!TextEqual(old.title, Text())) tags = old;
-  }
-  if (!TextEqual(tags.title, Text())) FinishTagFields(tags, encoding);
-  return tags;
-}
+bool NeedsRest(const Id3v2Frames& frames, FieldSet needs) { return frames.cut && Lacks(frames, needs); }
 
-bool NeedsRest(const Id3v2Frames& frames) {
-  if (!frames.cut) return false;
-  for (std::size_t i = 0; i < frames.found.size(); ++i)
-    if (!frames.found[i] || frames.clipped[i]) return true;
+bool MissesAny(const TagValues& tags, FieldSet needs) {
+  for (std::size_t i = 0; i < kTagFieldCount; ++i)
+    if ((needs & (1u << i)) && tags.values[i].empty()) return true;
   return false;
 }
 
@@ -170,7 +183,8 @@ std::vector<std::uint8_t> Resynchronised(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search, TextEncoding encoding) {
+Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search, TextEncoding encoding,
+                           FieldSet needs) {
   Id3v2Frames frames;
   const std::size_t tagBytes = Id3v2TagBytes(tag);
   if (tagBytes == 0) return frames;
@@ -207,7 +221,7 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
     if (int i = WantedIndex(header.first(layout.idBytes), version); i >= 0 && !frames.found[i]) {
       frames.found[i] = true;
       frames.clipped[i] = clipped;
-      frames.texts[i] = FrameText(version, flags, header, data, encoding);
+      frames.values[i] = FrameValues(version, flags, header, data, encoding);
     }
     if (clipped) break;
     pos += layout.headerBytes + data.size();
@@ -217,9 +231,11 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
   if (broken) {
     std::vector<std::uint8_t> head(tag.begin(), tag.begin() + kId3v2HeaderBytes);
     head.insert(head.end(), body.begin(), body.begin() + std::min(body.size(), kMp3HeadBytes - kId3v2HeaderBytes));
-    std::span<const std::string_view, 4> ids = WantedIds(version);
-    for (std::size_t i = 0; i < ids.size(); ++i)
-      if (!frames.found[i]) frames.texts[i] = Id3v2FrameText(head, ids[i], search, encoding);
+    for (std::size_t i = 0; i < kWantedFrames.size(); ++i) {
+      const std::string_view id = WantedId(i, version);
+      if (frames.found[i] || !Needed(i, needs) || id.empty()) continue;
+      if (const Text text = Id3v2FrameText(head, id, search, encoding); !text.empty()) frames.values[i] = {text};
+    }
   }
   return frames;
 }
@@ -236,37 +252,55 @@ Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId
   if (pos > head.size() || head.size() - pos <= layout.headerBytes) return Text();
   std::span<const std::uint8_t> header = head.subspan(pos, layout.headerBytes);
   std::span<const std::uint8_t> data = head.subspan(pos + layout.headerBytes);
-  return FrameText(version, head[5], header, data.first(std::min<std::size_t>(data.size(), FrameSize(header, version))),
-                   encoding);
+  const std::vector<Text> values = FrameValues(
+      version, head[5], header, data.first(std::min<std::size_t>(data.size(), FrameSize(header, version))), encoding);
+  return values.empty() ? Text() : values.front();
 }
 
-TagFields Id3v1Fields(std::span<const std::uint8_t> trailer, TextEncoding encoding) {
-  if (trailer.size() < kId3v1Bytes) return {};
-  trailer = trailer.last(kId3v1Bytes);
-  if (UpperText(BytesText(trailer.first(3))) != "TAG") return {};
-  TagFields tags{FieldText(trailer, 3, encoding), FieldText(trailer, 33, encoding), FieldText(trailer, 63, encoding),
-                 Text()};
-  // Only ID3v1.1 keeps a track: a zero byte ends the comment before it. In
-  // ID3v1.0 byte 126 is the comment's last letter.
-  if (trailer[125] == 0 && trailer[126] != 0) tags.track = IntToText(trailer[126]);
+TagValues Id3v2Values(const Id3v2Frames& frames) {
+  TagValues tags;
+  for (std::size_t i = 0; i < kWantedFrames.size(); ++i) {
+    const TagField field = kWantedFrames[i].field;
+    // A field that an earlier frame gave (TDRC before TYER) keeps it.
+    if (!tags[field].empty()) continue;
+    for (const Text& value : frames.values[i])
+      AddValue(tags, field, field == TagField::track ? NumberOrText(value) : value);
+  }
   return tags;
 }
 
-TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
-                           TextEncoding encoding, const ByteSearch& search) {
-  head = head.first(std::min(head.size(), kMp3HeadBytes));
-  return Finished(FieldsOf(head, Id3v2TagFrames(head, search, encoding)), trailer, encoding);
+TagValues Id3v1Values(std::span<const std::uint8_t> trailer, TextEncoding encoding) {
+  TagValues tags;
+  if (trailer.size() < kId3v1Bytes) return tags;
+  trailer = trailer.last(kId3v1Bytes);
+  if (UpperText(BytesText(trailer.first(3))) != "TAG") return tags;
+  tags[TagField::title] = FieldText(trailer, 3, encoding);
+  tags[TagField::artist] = FieldText(trailer, 33, encoding);
+  tags[TagField::album] = FieldText(trailer, 63, encoding);
+  tags[TagField::date] = FieldText(trailer, 93, encoding, 4);
+  // Only ID3v1.1 keeps a track: a zero byte ends the comment before it. In
+  // ID3v1.0 byte 126 is the comment's last letter.
+  if (trailer[125] == 0 && trailer[126] != 0) tags[TagField::track] = IntToText(trailer[126]);
+  return tags;
 }
 
-TagFields Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search) {
+TagRead Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
+                         TextEncoding encoding, const ByteSearch& search) {
+  head = head.first(std::min(head.size(), kMp3HeadBytes));
+  TagRead read{Id3v2Values(Id3v2TagFrames(head, search, encoding, kAllFields)), Text()};
+  MergeMissing(read.values, Id3v1Values(trailer, encoding));
+  return read;
+}
+
+TagRead Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search, FieldSet needs) {
   // The head on the stack: nearly every tag's wanted frames lie in it.
   std::array<std::uint8_t, kMp3HeadBytes> head;
   std::span<const std::uint8_t> tag = std::span(head).first(file.ReadAt(0, head));
-  Id3v2Frames frames = Id3v2TagFrames(tag, search, encoding);
+  Id3v2Frames frames = Id3v2TagFrames(tag, search, encoding, needs);
   const std::int64_t size = file.Size();
   const std::size_t tagBytes = Id3v2TagBytes(tag);
   std::vector<std::uint8_t> whole;
-  if (NeedsRest(frames) && size > static_cast<std::int64_t>(tag.size())) {
+  if (NeedsRest(frames, needs) && size > static_cast<std::int64_t>(tag.size())) {
     // A cover picture often comes first: the text frames lie further in.
     // Read in growing pieces, so that a size the file does not really have
     // costs no more memory than the bytes that are there.
@@ -281,15 +315,14 @@ TagFields Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteS
       if (ended) break;  // the file ends here
     }
     tag = whole;
-    frames = Id3v2TagFrames(tag, search, encoding);
+    frames = Id3v2TagFrames(tag, search, encoding, needs);
   }
-  TagFields tags = FieldsOf(tag, frames);
+  TagRead read{Id3v2Values(frames), Text()};
   std::array<std::uint8_t, kId3v1Bytes> trailer{};
-  std::span<const std::uint8_t> tail;
   // The trailer follows the tag: in a file too short for both it would be
   // bytes of the tag.
-  if (TextEqual(tags.title, Text()) && size >= static_cast<std::int64_t>(tagBytes + kId3v1Bytes) &&
+  if (MissesAny(read.values, needs) && size >= static_cast<std::int64_t>(tagBytes + kId3v1Bytes) &&
       file.ReadAt(static_cast<std::uint64_t>(size) - kId3v1Bytes, trailer) == kId3v1Bytes)
-    tail = trailer;
-  return Finished(tags, tail, encoding);
+    MergeMissing(read.values, Id3v1Values(trailer, encoding));
+  return read;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // MP3 tags from the bytes of a file: the text frames of an ID3v2 tag at its
-// start (versions 2.2 to 2.4), walked frame by frame, or else the ID3v1
-// trailer in the file's last 128 bytes.
+// start (versions 2.2 to 2.4), walked frame by frame, and the ID3v1 trailer
+// in the file's last 128 bytes, merged field by field.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tags/byte_source.h"
-#include "tags/tag_fields.h"
+#include "tags/tag_values.h"
 #include "tags/track_number.h"
 #include "text/text.h"
 #include "text/text_encoding.h"
@@ -22,10 +22,26 @@ inline constexpr std::size_t kId3v1Bytes = 128;
 inline constexpr std::size_t kId3v2HeaderBytes = 10;
 inline constexpr std::size_t kMaxId3v2TagBytes = 16 * 1024 * 1024;
 
-// The frames read, in this order: track, album, artist, title; ID3v2.2
-// names them with three letters.
-inline constexpr std::array<std::string_view, 4> frameIds{"TRCK", "TALB", "TPE1", "TIT2"};
-inline constexpr std::array<std::string_view, 4> frameIdsV22{"TRK", "TAL", "TP1", "TT2"};
+// A text frame the readers take, by its identifier in ID3v2.3 and 2.4 and in
+// ID3v2.2, and the field it gives. The first four are the name fields, in
+// the order they are looked for where the frame headers break off.
+struct WantedFrame {
+  std::string_view id;
+  std::string_view idV22;
+  TagField field;
+};
+inline constexpr std::array<WantedFrame, 10> kWantedFrames{{
+    {"TRCK", "TRK", TagField::track},
+    {"TALB", "TAL", TagField::album},
+    {"TPE1", "TP1", TagField::artist},
+    {"TIT2", "TT2", TagField::title},
+    {"TPOS", "TPA", TagField::disc},
+    {"TDRC", "", TagField::date},
+    {"TYER", "TYE", TagField::date},
+    {"TPE2", "TP2", TagField::albumArtist},
+    {"TCON", "TCO", TagField::genre},
+    {"TCOM", "TCM", TagField::composer},
+}};
 
 // The zero-based offset of the first occurrence of pattern in window; any
 // result of 1 or less means that it is not there. The Windows reader hands
@@ -46,13 +62,14 @@ std::size_t Id3v2TagBytes(std::span<const std::uint8_t> head);
 // The bytes with every 0xFF 0x00 turned back into 0xFF.
 std::vector<std::uint8_t> Resynchronised(std::span<const std::uint8_t> bytes);
 
-// The wanted frames of a tag, in the order of frameIds.
+// The wanted frames of a tag, in the order of kWantedFrames.
 struct Id3v2Frames {
-  std::array<Text, 4> texts;
+  // Each frame's values, decoded and trimmed; a list's values apart.
+  std::array<std::vector<Text>, kWantedFrames.size()> values;
   // The frame was there (compressed, encrypted or blank ones too).
-  std::array<bool, 4> found{};
+  std::array<bool, kWantedFrames.size()> found{};
   // Its data went on beyond the bytes given, so its text is clipped.
-  std::array<bool, 4> clipped{};
+  std::array<bool, kWantedFrames.size()> clipped{};
   // The bytes given end inside the tag before its frames ended: the rest of
   // the tag may hold more.
   bool cut = false;
@@ -60,10 +77,11 @@ struct Id3v2Frames {
 
 // The wanted frames of the tag at the start of tag (its first bytes read or
 // all of it), walked by the frame headers. Where the walk meets bytes that
-// are no frame header, the frames not yet seen are looked for the old way,
-// by search in the first kMp3HeadBytes. Blank texts count as empty.
-Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search,
-                           TextEncoding encoding);
+// are no frame header, the frames of the fields in needs not yet seen are
+// looked for the old way, by search in the first kMp3HeadBytes. Blank texts
+// count as empty.
+Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search, TextEncoding encoding,
+                           FieldSet needs = kNameFields);
 
 // The decoded text of the frame frameId found by search in the first
 // kMp3HeadBytes of head (which begins with the tag header), up to its first
@@ -73,17 +91,22 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
 Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search,
                     TextEncoding encoding);
 
+// The values of the frames: a list's values one by one, the track of
+// ID3v2 as NumberOrText gives it.
+TagValues Id3v2Values(const Id3v2Frames& frames);
+
 // Title, artist and album of an ID3v1 trailer (the last kId3v1Bytes of
 // trailer), and the track byte of an ID3v1.1 trailer; all empty without "TAG".
-TagFields Id3v1Fields(std::span<const std::uint8_t> trailer, TextEncoding encoding);
+TagValues Id3v1Values(std::span<const std::uint8_t> trailer, TextEncoding encoding);
 
 // The MP3 tags of a file from its first bytes alone (the frames in them) and
-// its last kId3v1Bytes, used when the frames give no title and the trailer
-// has one. Finished by FinishTagFields when the title is not empty.
-TagFields Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
-                           TextEncoding encoding, const ByteSearch& search = FindFirstBytes);
+// its last kId3v1Bytes, merged field by field.
+TagRead Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
+                         TextEncoding encoding, const ByteSearch& search = FindFirstBytes);
 
 // The MP3 tags of a file, read from it piece by piece: its first
-// kMp3HeadBytes; the rest of the tag only when a wanted frame is not wholly
-// in them; the trailer only when the tag gives no title.
-TagFields Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search = FindFirstBytes);
+// kMp3HeadBytes; the rest of the tag only when a frame of a field in needs
+// is not wholly in them; the trailer only when a field in needs is still
+// missing.
+TagRead Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search = FindFirstBytes,
+                          FieldSet needs = kNameFields);

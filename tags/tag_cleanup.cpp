@@ -5,6 +5,7 @@
 
 #include "tags/track_number.h"
 #include "text/cp1252.h"
+#include "text/text_encoding.h"
 #include "text/utf8.h"
 
 namespace {
@@ -65,12 +66,21 @@ void FinishTagFields(TagFields& tags, TextEncoding encoding) {
   };
   for (NameField field : {NameField{tags.album, tags.albumLost}, NameField{tags.title, tags.titleLost},
                           NameField{tags.artist, tags.artistLost}}) {
-    // Cut first: what lies beyond the cut never reaches a name.
+    // Cut first: what lies beyond the cut never reaches a name. Blanks that
+    // the cut or a replacement leaves at an end would stand before the
+    // extension or after another field.
     field.value = CutName(field.value, encoding);
     field.lost = DropLostChars(field.value);
-    field.value = ReplaceNameChars(field.value, false);
+    field.value = TrimBlanksIn(ReplaceNameChars(field.value, false), encoding);
   }
   // A real track number such as 32 is kept: the readers never take an ID3v1.0
   // comment byte for a track, so no value has to be filtered out here.
   tags.track = FinishedTrackNumber(tags.track);
+}
+
+TagFields NameFields(const TagValues& values, TextEncoding encoding) {
+  TagFields tags{FirstValue(values[TagField::title]), FirstValue(values[TagField::artist]),
+                 FirstValue(values[TagField::album]), FirstValue(values[TagField::track])};
+  if (!TextEqual(tags.title, Text())) FinishTagFields(tags, encoding);
+  return tags;
 }

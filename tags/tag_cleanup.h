@@ -1,12 +1,13 @@
 #pragma once
 // Makes tag values fit for a Windows file name: name fields cut to 64 bytes
-// (at a character's end in UTF-8),
+// (at a character's end in UTF-8) and trimmed of the blanks the cut leaves,
 // the stand-ins of lost characters removed (the field marked instead),
 // the characters a file name cannot hold replaced, the track number a whole
 // number of at least two characters.
 #include <array>
 
 #include "tags/tag_fields.h"
+#include "tags/tag_values.h"
 #include "text/text_encoding.h"
 
 struct NameCharReplacement {
@@ -31,6 +32,10 @@ inline constexpr std::array<NameCharReplacement, 9> nameCharReplacements{{
 // ASCII, so they work alike on code page 1252 and UTF-8.
 Text ReplaceNameChars(Text value, bool keepSlash);
 
-// Called by the readers only when the title is not empty; the values are in
-// the given encoding.
+// Made only when the title is not empty; the values are in the given
+// encoding.
 void FinishTagFields(TagFields& tags, TextEncoding encoding);
+
+// The first value of each of the four fields that the window program's
+// formats name, finished by FinishTagFields when the title is not empty.
+TagFields NameFields(const TagValues& values, TextEncoding encoding);

@@ -6,7 +6,6 @@
 
 #include "tags/forward_reader.h"
 #include "tags/ogg_pages.h"
-#include "tags/tag_cleanup.h"
 #include "text/cp1252.h"
 
 namespace {
@@ -36,20 +35,28 @@ class FieldReader {
     return taken;
   }
 
+  std::size_t left() const { return rest_.size(); }
+
  private:
   std::span<const std::uint8_t> rest_;
 };
 
 struct WantedComment {
   const char* name;
-  Text TagFields::*field;
+  TagField field;
 };
 
-constexpr std::array<WantedComment, 4> kWanted{{
-    {"TITLE", &TagFields::title},
-    {"ARTIST", &TagFields::artist},
-    {"ALBUM", &TagFields::album},
-    {"TRACKNUMBER", &TagFields::track},
+constexpr std::array<WantedComment, 10> kWanted{{
+    {"TITLE", TagField::title},
+    {"ARTIST", TagField::artist},
+    {"ALBUM", TagField::album},
+    {"TRACKNUMBER", TagField::track},
+    {"DISCNUMBER", TagField::disc},
+    {"DATE", TagField::date},
+    {"ALBUMARTIST", TagField::albumArtist},
+    {"ALBUM ARTIST", TagField::albumArtist},
+    {"GENRE", TagField::genre},
+    {"COMPOSER", TagField::composer},
 }};
 
 template <std::size_t N>
@@ -59,18 +66,17 @@ bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8
 
 // The value up to a zero byte, decoded, trimmed.
 Text CommentValue(std::span<const std::uint8_t> value, TextEncoding encoding) {
-  return TagValue(TrimBlanksIn(Utf8OrLatin1Text(UpToZeroByte(value), encoding), encoding), encoding);
+  return TagValue(Utf8OrLatin1Text(UpToZeroByte(value), encoding), encoding);
 }
 
 }  // namespace
 
-TagFields CommentListFields(std::span<const std::uint8_t> list, TextEncoding encoding) {
+TagValues CommentListValues(std::span<const std::uint8_t> list, TextEncoding encoding) {
   FieldReader reader(list);
   std::optional<std::uint32_t> vendorLength = reader.Length();
   if (!vendorLength || !reader.Bytes(*vendorLength)) return {};
   std::optional<std::uint32_t> count = reader.Length();
-  TagFields tags;
-  std::array<bool, kWanted.size()> found{};
+  TagValues tags;
   // Every comment takes at least its four length bytes, so a count larger
   // than the list ends with the bytes.
   for (std::uint32_t i = 0; count && i < *count; ++i) {
@@ -81,32 +87,41 @@ TagFields CommentListFields(std::span<const std::uint8_t> list, TextEncoding enc
     auto equals = std::find(comment->begin(), comment->end(), '=');
     if (equals == comment->end()) continue;
     auto nameLength = static_cast<std::size_t>(equals - comment->begin());
-    Text name = UpperText(BytesText(comment->first(nameLength)));
-    for (std::size_t w = 0; w < kWanted.size(); ++w) {
-      if (found[w] || name != kWanted[w].name) continue;
-      tags.*kWanted[w].field = CommentValue(comment->subspan(nameLength + 1), encoding);
-      found[w] = true;
-    }
+    const Text name = UpperText(BytesText(comment->first(nameLength)));
+    for (const WantedComment& wanted : kWanted)
+      if (name == wanted.name) AddValue(tags, wanted.field, CommentValue(comment->subspan(nameLength + 1), encoding));
   }
   return tags;
 }
 
-TagFields OggCommentPacketFields(std::span<const std::uint8_t> packet, TextEncoding encoding) {
+std::optional<std::size_t> CommentListEnd(std::span<const std::uint8_t> list) {
+  FieldReader reader(list);
+  std::optional<std::uint32_t> vendorLength = reader.Length();
+  if (!vendorLength || !reader.Bytes(*vendorLength)) return std::nullopt;
+  std::optional<std::uint32_t> count = reader.Length();
+  if (!count) return std::nullopt;
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    std::optional<std::uint32_t> length = reader.Length();
+    if (!length || !reader.Bytes(*length)) return std::nullopt;
+  }
+  return list.size() - reader.left();
+}
+
+TagValues OggCommentPacketValues(std::span<const std::uint8_t> packet, TextEncoding encoding) {
   if (StartsWith(packet, kVorbisCommentMagic))
-    return CommentListFields(packet.subspan(kVorbisCommentMagic.size()), encoding);
+    return CommentListValues(packet.subspan(kVorbisCommentMagic.size()), encoding);
   if (StartsWith(packet, kOpusCommentMagic))
-    return CommentListFields(packet.subspan(kOpusCommentMagic.size()), encoding);
+    return CommentListValues(packet.subspan(kOpusCommentMagic.size()), encoding);
   return {};
 }
 
-TagFields OggTagsFromSource(ByteSource& file, TextEncoding encoding) {
+TagRead OggTagsFromSource(ByteSource& file, TextEncoding encoding) {
   ForwardReader reader(file, kOggHeadBytes);
-  TagFields tags = OggCommentPacketFields(OggCommentPacket(reader), encoding);
-  if (!TextEqual(tags.title, Text())) FinishTagFields(tags, encoding);
-  return tags;
+  if (!ParseOggPage(reader.At(0, kOggPageHeaderMaxBytes))) return {{}, "not an Ogg file"};
+  return {OggCommentPacketValues(OggCommentPacket(reader), encoding), Text()};
 }
 
-TagFields OggTagsFromBytes(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
+TagRead OggTagsFromBytes(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
   MemoryByteSource source(bytes);
   return OggTagsFromSource(source, encoding);
 }

@@ -176,8 +176,7 @@ Text Utf16Text(std::span<const std::uint8_t> bytes, bool bigEndian, TextEncoding
 }
 
 Text TagValue(const Text& decoded, TextEncoding encoding) {
-  if (TrimBlanksIn(decoded, encoding).empty()) return Text();
-  Text value = decoded;
+  Text value = TrimBlanksIn(decoded, encoding);
   std::replace(value.begin(), value.end(), '\t', '#');
   return value;
 }

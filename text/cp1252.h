@@ -57,9 +57,10 @@ std::span<const std::uint8_t> UpToZeroByte(std::span<const std::uint8_t> bytes);
 // base letter's, "#" for a control character, or kLostChar.
 char Cp1252Char(char32_t c);
 
-// A decoded value as a tag field: empty when made only of blanks (spaces,
-// tabs, no-break spaces), otherwise with its tabs as "#" like the other
-// control characters, for no file name can hold them.
+// A decoded value as a tag field: without its leading and trailing blanks
+// (spaces, tabs, no-break spaces), so that one made only of blanks is
+// empty, and with its other tabs as "#" like the other control characters,
+// for no file name can hold them.
 Text TagValue(const Text& decoded, TextEncoding encoding);
 
 Text Utf8OrLatin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding);

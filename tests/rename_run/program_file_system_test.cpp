@@ -13,6 +13,7 @@
 #include "tests/support/fake_error_boxes.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/wine_unix.h"
+#include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/errors.h"
 #include "text/numbers.h"
@@ -42,8 +43,9 @@ class ProgramFileSystemTest : public FakeErrorBoxes {
   TagFields Read(const Text& path) {
     std::unique_ptr<ByteSource> file = files.Open(path);
     if (!file) return {};
-    return AudioExtension(path) == ".mp3" ? Mp3TagsFromSource(*file, TextEncoding::cp1252, Search())
-                                          : OggTagsFromSource(*file, TextEncoding::cp1252);
+    return AudioExtension(path) == ".mp3"
+               ? Finished(Mp3TagsFromSource(*file, TextEncoding::cp1252, Search()), TextEncoding::cp1252)
+               : Finished(OggTagsFromSource(*file, TextEncoding::cp1252), TextEncoding::cp1252);
   }
 
   EntryResult Rename(const Text& path, const Text& format = "%1") {

@@ -24,10 +24,12 @@ inline Text FromHex(const std::string& hex) {
   return out;
 }
 
-// Shared files whose tags the readers now find where expected.tsv, written
-// for readers of the first 2,000 bytes only, says there are none.
+// Shared files whose fields the readers give otherwise than expected.tsv
+// says: it was written for readers of the first 2,000 bytes only, and for
+// readers that left the blanks at a value's ends after the cleanup.
 inline const std::vector<AudioFixture> kReadOn{
     {"title_beyond_window.ogg", {"Too Far", "Band", "", "00"}},
+    {"eyed3_v23_utf16.mp3", {"AC,DC  Live", "AC,DC", "Symbols  cp1252", "09"}},
 };
 
 inline std::vector<AudioFixture> LoadAudioFixtures() {

@@ -10,6 +10,7 @@
 #include "tags/id3_tags.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/tags/read_fields.h"
 #include "text/case_folding.h"
 #include "text/numbers.h"
 
@@ -54,16 +55,16 @@ TEST(AudioFixtures, EveryFileGivesItsExpectedFields) {
     SCOPED_TRACE(fixture.name);
     std::vector<std::uint8_t> bytes = ReadBytes(kAudioDir + fixture.name);
     MemoryByteSource file(bytes);
-    ExpectFields(IsMp3(fixture.name) ? Mp3TagsFromSource(file, TextEncoding::cp1252)
-                                     : OggTagsFromSource(file, TextEncoding::cp1252),
+    ExpectFields(IsMp3(fixture.name) ? Finished(Mp3TagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252)
+                                     : Finished(OggTagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252),
                  fixture.expected);
   }
 }
 
 // tests/fixtures/mp3, made by make_mp3_fixtures.sh: covers before and after
 // the text frames, a blank title over an old trailer, ID3v2.2 and
-// unsynchronised tags. A tag within the first bytes costs no further read,
-// even without all four frames.
+// unsynchronised tags. A tag within the first bytes that holds all four
+// fields costs no further read; for a field it lacks the trailer is read.
 TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
   SetDecimalPlaces(0);
   struct Case {
@@ -74,16 +75,16 @@ TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
       {"eyed3_v23_cover_first.mp3", {"Mädchen", "Die Ärzte", "Best Of", "04"}, 2},
       {"eyed3_v24_cover_first.mp3", {"Café del Mar", "Various", "Vol. 1", "11"}, 2},
       {"mutagen_v24_cover_last.mp3", {"Straße", "Band", "Album", "02"}, 1},
-      {"blank_title_v1_trailer.mp3", {"Alter Titel", "Alte Band", "Altes Album", "06"}, 2},
+      {"blank_title_v1_trailer.mp3", {"Alter Titel", "Neue Band", "Altes Album", "06"}, 2},
       {"v22_ripper.mp3", {"Alte Platte", "Ripper", "CD 1", "03"}, 1},
-      {"v23_unsynchronised.mp3", {"Schöne Grüße ÿ", "Bänd ÿ", "", "07"}, 1},
-      {"v24_unsynchronised_frames.mp3", {"Ÿes ÿ", "Sänger", "Live", "00"}, 1},
+      {"v23_unsynchronised.mp3", {"Schöne Grüße ÿ", "Bänd ÿ", "", "07"}, 2},
+      {"v24_unsynchronised_frames.mp3", {"Ÿes ÿ", "Sänger", "Live", "00"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> bytes = ReadBytes(LIRENNO_OWN_FIXTURE_DIR "/mp3/"s + c.name);
     CountingFile file(bytes);
-    ExpectFields(Mp3TagsFromSource(file, TextEncoding::cp1252), c.expected);
+    ExpectFields(Finished(Mp3TagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252), c.expected);
     EXPECT_EQ(file.reads, c.reads);
   }
 }
@@ -107,7 +108,8 @@ TEST(AudioFixtures, OggOpusAndFlacFilesWithCoversGiveTheirFields) {
     std::vector<std::uint8_t> bytes = ReadBytes(LIRENNO_OWN_FIXTURE_DIR "/ogg/"s + c.name);
     MemoryByteSource file(bytes);
     bool flac = std::string(c.name).ends_with(".flac");
-    ExpectFields(flac ? FlacTagsFromSource(file, TextEncoding::cp1252) : OggTagsFromSource(file, TextEncoding::cp1252),
+    ExpectFields(flac ? Finished(FlacTagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252)
+                      : Finished(OggTagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252),
                  c.expected);
   }
 }
@@ -119,8 +121,9 @@ TEST(AudioFixtures, OnlyTheAlbumWithoutCp1252LettersIsMarkedLost) {
     SCOPED_TRACE(fixture.name);
     std::vector<std::uint8_t> bytes = ReadBytes(kAudioDir + fixture.name);
     MemoryByteSource file(bytes);
-    const TagFields tags = IsMp3(fixture.name) ? Mp3TagsFromSource(file, TextEncoding::cp1252)
-                                               : OggTagsFromSource(file, TextEncoding::cp1252);
+    const TagFields tags = IsMp3(fixture.name)
+                               ? Finished(Mp3TagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252)
+                               : Finished(OggTagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252);
     EXPECT_EQ(tags.albumLost, fixture.name == "eyed3_v23_utf16.mp3");
     EXPECT_FALSE(tags.titleLost || tags.artistLost);
   }

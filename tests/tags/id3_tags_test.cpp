@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/numbers.h"
 
@@ -32,7 +33,7 @@ TEST(Id3v2Frame, TextIsDecodedByItsEncodingByteUpToItsTerminator) {
       {"Latin-1", v23 + TextFrame("TIT2", 0, B("Mädchen")), "Mädchen"},
       {"Latin-1 bytes as they are", v23 + TextFrame("TIT2", 0, B("\x80\x9F")), "\x80\x9F"},
       {"Latin-1 terminator", v23 + TextFrame("TIT2", 0, B("Song\0junk"sv)), "Song"},
-      {"trailing blank kept", v23 + TextFrame("TIT2", 0, B("Band ")), "Band "},
+      {"blanks trimmed", v23 + TextFrame("TIT2", 0, B(" Band \xA0")), "Band"},
       {"UTF-16 LE mark", v23 + TextFrame("TIT2", 1, Bytes{0xFF, 0xFE} + Utf16(u"Mädchen")), "Mädchen"},
       {"UTF-16 BE mark", v23 + TextFrame("TIT2", 1, Bytes{0xFE, 0xFF} + Utf16(u"Mädchen", true)), "Mädchen"},
       {"UTF-16 without mark", v23 + TextFrame("TIT2", 1, Utf16(u"Song")), "Song"},
@@ -114,7 +115,7 @@ TEST(Id3v1, TitleArtistAlbumAndTheTrackOfVersion11) {
   Bytes full = B("TAG") + B("Old Song"sv) + Bytes(22, 0) + B("Old Band") + Bytes(22, ' ') + B("Old Album") +
                Bytes(21, 0) + B("2001") + B("comment") + Bytes(22, 0) + Bytes{5, 17};
   ASSERT_EQ(full.size(), kId3v1Bytes);
-  TagFields tags = Id3v1Fields(full, TextEncoding::cp1252);
+  TagFields tags = FirstValues(Id3v1Values(full, TextEncoding::cp1252));
   EXPECT_EQ(tags.title, "Old Song");
   EXPECT_EQ(tags.artist, "Old Band");
   EXPECT_EQ(tags.album, "Old Album");
@@ -137,7 +138,7 @@ TEST(Id3v1, TitleArtistAlbumAndTheTrackOfVersion11) {
       {First(Trailer("TAG", "Song", 0, 5), 127), "", ""},  // a file shorter than a trailer
   };
   for (const Case& c : cases) {
-    TagFields t = Id3v1Fields(c.trailer, TextEncoding::cp1252);
+    TagFields t = FirstValues(Id3v1Values(c.trailer, TextEncoding::cp1252));
     EXPECT_EQ(t.title, c.title);
     EXPECT_EQ(t.track, c.track) << c.title;
   }
@@ -169,7 +170,7 @@ TEST(Id3v2Track, ADecimalTrackIsRoundedWhateverTheDecimalPlaces) {
   const Bytes head = Id3v2Header(3) + TextFrame("TIT2", 0, B("Song")) + TextFrame("TRCK", 0, B("3.7"));
   for (int places : {6, 0, 2}) {
     SetDecimalPlaces(places);
-    EXPECT_EQ(Mp3TagsFromBytes(head, {}, TextEncoding::cp1252).track, "04") << places;
+    EXPECT_EQ(Finished(Mp3TagsFromBytes(head, {}, TextEncoding::cp1252), TextEncoding::cp1252).track, "04") << places;
   }
   SetDecimalPlaces(6);
 }
@@ -180,19 +181,20 @@ TEST(Mp3Tags, Utf8OutputKeepsTheLettersOfEveryFrameEncoding) {
   auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
   const Bytes head = Id3v2Header(3) + TextFrame("TIT2", 1, Bytes{0xFF, 0xFE} + Utf16(u"Группа крови")) +
                      TextFrame("TPE1", 3, Utf8(u8"Кино")) + TextFrame("TALB", 0, B("Gr\xF6\xDFte"));
-  const TagFields tags = Mp3TagsFromBytes(head, {}, TextEncoding::utf8, FindFirstBytes);
+  const TagFields tags = Finished(Mp3TagsFromBytes(head, {}, TextEncoding::utf8, FindFirstBytes), TextEncoding::utf8);
   // Outside the macros, which spell their arguments in code page 1252.
   const Text title = text(u8"Группа крови"), artist = text(u8"Кино"), album = text(u8"Größte");
   EXPECT_EQ(tags.title, title);
   EXPECT_EQ(tags.artist, artist);
   EXPECT_EQ(tags.album, album);
   const TagFields old =
-      Mp3TagsFromBytes(B("no tag"), Trailer("TAG", "Caf\xE9", 0, 9), TextEncoding::utf8, FindFirstBytes);
+      Finished(Mp3TagsFromBytes(B("no tag"), Trailer("TAG", "Caf\xE9", 0, 9), TextEncoding::utf8, FindFirstBytes),
+               TextEncoding::utf8);
   EXPECT_EQ(old.title, text(u8"Café"));
   EXPECT_EQ(old.track, "09");
 }
 
-TEST(Mp3Tags, FramesFromTheFirstBytesElseTheTrailer) {
+TEST(Mp3Tags, TheFramesFirstAndTheTrailerForWhatTheyLack) {
   SetDecimalPlaces(0);
   const Bytes frames = TextFrame("TIT2", 0, B("AC/DC: Live?")) +
                        TextFrame("TPE1", 1, Bytes{0xFF, 0xFE} + Utf16(u"Band")) +
@@ -209,18 +211,22 @@ TEST(Mp3Tags, FramesFromTheFirstBytesElseTheTrailer) {
        Id3v2Header(3) + TextFrame("TPE1", 0, B("AC/DC")) + TextFrame("TRCK", 0, B("3/12")),
        Trailer("TAG", "", 0, 9),
        {"", "AC/DC", "", "3/12"}},
-      {"no title: all fields from the trailer",
+      {"no title: the trailer's title beside the frames' fields",
        Id3v2Header(3) + TextFrame("TPE1", 0, B("AC/DC")) + TextFrame("TRCK", 0, B("3/12")),
        trailer,
-       {"Trailer Song", "", "", "09"}},
+       {"Trailer Song", "AC,DC", "", "03"}},
+      {"no album: the trailer's album",
+       Id3v2Header(3) + TextFrame("TIT2", 0, B("Song")) + TextFrame("TPE1", 0, B("Band")),
+       B("TAG") + Bytes(60, 0) + B("Old Album") + Bytes(56, 0),
+       {"Song", "Band", "Old Album", "00"}},
       {"no track frame", Id3v2Header(4) + TextFrame("TIT2", 0, B("Song")), {}, {"Song", "", "", "00"}},
-      {"nothing found", Id3v2Header(3), Trailer("TAX", "Song", 0, 9), {"", "", "", "0"}},
+      {"nothing found", Id3v2Header(3), Trailer("TAX", "Song", 0, 9), {"", "", "", ""}},
       {"lower-case id3 is no header", B("id3") + frames, trailer, {"Trailer Song", "", "", "09"}},
       {"neither", B("xyz"), Bytes(128, 0), {"", "", "", ""}},
       {"empty file", {}, {}, {"", "", "", ""}},
   };
   for (const Case& c : cases) {
-    TagFields t = Mp3TagsFromBytes(c.head, c.trailer, TextEncoding::cp1252);
+    TagFields t = Finished(Mp3TagsFromBytes(c.head, c.trailer, TextEncoding::cp1252), TextEncoding::cp1252);
     EXPECT_EQ(t.title, c.out.title) << c.what;
     EXPECT_EQ(t.artist, c.out.artist) << c.what;
     EXPECT_EQ(t.album, c.out.album) << c.what;
@@ -241,7 +247,7 @@ struct RecordingFile : MemoryByteSource {
 
 TagFields FromFile(const Bytes& file) {
   MemoryByteSource source(file);
-  return Mp3TagsFromSource(source, TextEncoding::cp1252);
+  return Finished(Mp3TagsFromSource(source, TextEncoding::cp1252), TextEncoding::cp1252);
 }
 
 const Bytes kAudio = Bytes{0xFF, 0xFB, 0x90, 0x64} + Bytes(200, 0x55);
@@ -308,18 +314,15 @@ TEST(Mp3Tags, BlankValuesCountAsAbsent) {
     Bytes file;
     TagFields out;
   } cases[] = {
-      {"blank title: the trailer's fields",
-       tag(B("\0 \t\xA0 "sv), band) + kAudio + trailer,
-       {"Old Song", "", "", "04"}},
-      {"UTF-16 blank title",
-       tag(Bytes{1, 0xFF, 0xFE} + Utf16(u"\u00A0 "), band) + kAudio + trailer,
-       {"Old Song", "", "", "04"}},
-      {"blank title, no trailer", tag(B("\0  "sv), band) + kAudio, {"", "Band", " Album ", "0"}},
-      {"blank artist", tag(B("\0Song"sv), B("\0 \t "sv)) + kAudio + trailer, {"Song", "", " Album ", "00"}},
-      {"values otherwise kept", tag(B("\0 Song "sv), band) + kAudio, {" Song ", "Band", " Album ", "00"}},
-      {"blank trailer title",
-       tag(B("\0 "sv), band) + kAudio + Trailer("TAG", "   ", 0, 4),
-       {"", "Band", " Album ", "0"}},
+      {"blank title: the trailer's title", tag(B("\0 \t\xA0 "sv), band) + kAudio + trailer,
+       {"Old Song", "Band", "Album", "04"}},
+      {"UTF-16 blank title", tag(Bytes{1, 0xFF, 0xFE} + Utf16(u"\u00A0 "), band) + kAudio + trailer,
+       {"Old Song", "Band", "Album", "04"}},
+      {"blank title, no trailer", tag(B("\0  "sv), band) + kAudio, {"", "Band", "Album", ""}},
+      {"blank artist", tag(B("\0Song"sv), B("\0 \t "sv)) + kAudio + trailer, {"Song", "", "Album", "04"}},
+      {"values trimmed", tag(B("\0 Song "sv), band) + kAudio, {"Song", "Band", "Album", "00"}},
+      {"blank trailer title", tag(B("\0 "sv), band) + kAudio + Trailer("TAG", "   ", 0, 4),
+       {"", "Band", "Album", "4"}},
   };
   for (const Case& c : cases) {
     TagFields t = FromFile(c.file);
@@ -355,7 +358,8 @@ TEST(Mp3Tags, TheSearchIsAskedOnlyWhereTheFramesBreakOff) {
     calls = 0;
     Bytes file = c.tag + kAudio;
     MemoryByteSource source(file);
-    EXPECT_EQ(Mp3TagsFromSource(source, TextEncoding::cp1252, counted).title, c.title) << c.what;
+    EXPECT_EQ(Finished(Mp3TagsFromSource(source, TextEncoding::cp1252, counted), TextEncoding::cp1252).title, c.title)
+        << c.what;
     EXPECT_EQ(calls, c.calls) << c.what;
   }
 }
@@ -398,12 +402,19 @@ TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
   } cases[] = {
       {"all in the first bytes", Id3v2Tag(3, texts + cover) + kAudio + v1, "Song", {{0, head}}},
       {"cover first", coverFirst + kAudio + v1, "Song", {{0, head}, {head, coverFirst.size() - head}}},
-      {"2.4 cover first", coverFirst24 + kAudio, "Song", {{0, head}, {head, coverFirst24.size() - head}}},
+      // Without artist, album and track the trailer is looked at for them.
+      {"2.4 cover first",
+       coverFirst24 + kAudio,
+       "Song",
+       {{0, head}, {head, coverFirst24.size() - head}, {coverFirst24.size() + kAudio.size() - 128, 128}}},
       {"unsynchronised, cover first",
        unsynchronised + kAudio,
        "Song",
-       {{0, head}, {head, unsynchronised.size() - head}}},
-      {"title cut by the first bytes", titleCut + kAudio, Text(64, 'a'), {{0, head}, {head, titleCut.size() - head}}},
+       {{0, head}, {head, unsynchronised.size() - head}, {unsynchronised.size() + kAudio.size() - 128, 128}}},
+      {"title cut by the first bytes",
+       titleCut + kAudio,
+       Text(64, 'a'),
+       {{0, head}, {head, titleCut.size() - head}, {titleCut.size() + kAudio.size() - 128, 128}}},
       {"no title in the whole tag",
        noTitle + kAudio + v1,
        "Old Song",
@@ -416,7 +427,7 @@ TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
   };
   for (const Case& c : cases) {
     RecordingFile file(c.file);
-    EXPECT_EQ(Mp3TagsFromSource(file, TextEncoding::cp1252).title, c.title) << c.what;
+    EXPECT_EQ(Finished(Mp3TagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252).title, c.title) << c.what;
     EXPECT_EQ(file.reads, c.reads) << c.what;
   }
 }
@@ -450,7 +461,7 @@ TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
   };
   for (const Case& c : cases) {
     RecordingFile file(c.file, c.size);
-    EXPECT_EQ(Mp3TagsFromSource(file, TextEncoding::cp1252).title, c.title) << c.what;
+    EXPECT_EQ(Finished(Mp3TagsFromSource(file, TextEncoding::cp1252), TextEncoding::cp1252).title, c.title) << c.what;
     EXPECT_EQ(Covered(file.reads), c.reads) << c.what;
   }
 }
@@ -460,7 +471,7 @@ TEST(Mp3Tags, ASizeTheFileDoesNotHaveCostsOnlyTheBytesThatAreThere) {
   // The header claims a 16 MiB tag and the file a terabyte; 5,000 bytes are there.
   const Bytes file = B("ID3\x03\0\0"sv) + Synchsafe(16 << 20) + Frame(3, "APIC", Bytes(4980, 0xD8));
   RecordingFile source(file, std::int64_t{1} << 40);
-  Mp3TagsFromSource(source, TextEncoding::cp1252);
+  Finished(Mp3TagsFromSource(source, TextEncoding::cp1252), TextEncoding::cp1252);
   std::size_t asked = 0;
   for (const auto& [at, n] : source.reads)
     if (at < file.size()) asked += n;

@@ -52,6 +52,13 @@ TEST(TagCleanup, NameFieldsAreCutBeforeTheReplacements) {
   TagFields cutQuestion{Text(63, 't') + "?x", "", "", ""};
   FinishTagFields(cutQuestion, TextEncoding::cp1252);
   EXPECT_EQ(cutQuestion.title, Text(63, 't'));  // cut to 64, then the "?" removed
+
+  // No blank that the cut or a replacement leaves stands before the extension.
+  TagFields blanks{Text(63, 't') + " rest", "Band :", "Live ?", ""};
+  FinishTagFields(blanks, TextEncoding::cp1252);
+  EXPECT_EQ(blanks.title, Text(63, 't'));
+  EXPECT_EQ(blanks.artist, "Band");
+  EXPECT_EQ(blanks.album, "Live");
 }
 
 TEST(TagCleanup, OnlyTheNameFieldsAndTrackChange) {
@@ -69,7 +76,7 @@ TEST(TagCleanup, LostCharactersAreRemovedAndTheirFieldMarked) {
     Text in, out;
     bool lost;
   } cases[] = {
-      {"\x01 Symbols \x01 cp1252", " Symbols  cp1252", true},
+      {"\x01 Symbols \x01 cp1252", "Symbols  cp1252", true},  // no blank left at an end
       {"\x01\x01\x01", "", true},  // nothing left, but not "no title"
       {"Real? Question", "Real Question", false},
       {Text(64, 'a') + "\x01", Text(64, 'a'), false},  // beyond the cut: never part of a name

@@ -4,6 +4,7 @@
 
 #include "tags/flac_comments.h"
 #include "tags/ogg_pages.h"
+#include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/numbers.h"
 
@@ -20,7 +21,7 @@ void ExpectFields(const TagFields& got, const TagFields& want, const std::string
 
 const Bytes kVorbisId = VorbisIdHeader();
 
-TEST(VorbisComments, FirstCommentOfEachNameInAnyLetterCase) {
+TEST(VorbisComments, FirstValueOfEachNameInAnyLetterCase) {
   struct Case {
     const char* what;
     std::initializer_list<std::string_view> comments;
@@ -34,18 +35,20 @@ TEST(VorbisComments, FirstCommentOfEachNameInAnyLetterCase) {
        {"SUBTITLE=Not This", "ALBUMARTIST=Not Him", "TITLE=Real", "ARTIST=Him", "TITLES=x"},
        {"Real", "Him", "", ""}},
       {"the first of two", {"ARTIST=First", "artist=Second"}, {"", "First", "", ""}},
-      {"an empty first one counts", {"TITLE=", "TITLE=Later"}, {"", "", "", ""}},
-      {"a blank first one counts", {"TITLE=\xC2\xA0", "TITLE=Later"}, {"", "", "", ""}},
+      {"an empty first one is none", {"TITLE=", "TITLE=Later"}, {"Later", "", "", ""}},
+      {"a blank first one is none", {"TITLE=\xC2\xA0", "TITLE=Later"}, {"Later", "", "", ""}},
       {"no '=' is no comment", {"TITLE", "", "TITLE=x"}, {"x", "", "", ""}},
       {"the name ends at the first '='", {"TITLE==x=y"}, {"=x=y", "", "", ""}},
       {"no comments", {}, {"", "", "", ""}},
   };
   // Vorbis, Opus and FLAC share the list; only what opens it differs.
   for (const Case& c : cases) {
-    ExpectFields(OggCommentPacketFields(VorbisCommentHeader(c.comments), TextEncoding::cp1252), c.out,
+    ExpectFields(FirstValues(OggCommentPacketValues(VorbisCommentHeader(c.comments), TextEncoding::cp1252)), c.out,
                  c.what + " (Vorbis)"s);
-    ExpectFields(OggCommentPacketFields(OpusTagsPacket(c.comments), TextEncoding::cp1252), c.out, c.what + " (Opus)"s);
-    ExpectFields(CommentListFields(CommentList(c.comments), TextEncoding::cp1252), c.out, c.what + " (list)"s);
+    ExpectFields(FirstValues(OggCommentPacketValues(OpusTagsPacket(c.comments), TextEncoding::cp1252)), c.out,
+                 c.what + " (Opus)"s);
+    ExpectFields(FirstValues(CommentListValues(CommentList(c.comments), TextEncoding::cp1252)), c.out,
+                 c.what + " (list)"s);
   }
 }
 
@@ -65,7 +68,7 @@ TEST(VorbisComments, OnlyVorbisAndOpusCommentPacketsAreRead) {
       {"nothing", {}, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(OggCommentPacketFields(c.packet, TextEncoding::cp1252).title, c.title) << c.what;
+    EXPECT_EQ(FirstValues(OggCommentPacketValues(c.packet, TextEncoding::cp1252)).title, c.title) << c.what;
 }
 
 TEST(VorbisComments, ValuesAreDecodedWithControlBytesAsHashAndTrimmed) {
@@ -89,7 +92,8 @@ TEST(VorbisComments, ValuesAreDecodedWithControlBytesAsHashAndTrimmed) {
       {"TITLE=\xCE\xA9mega", "\x01mega"},   // beyond code page 1252
   };
   for (const Case& c : cases)
-    EXPECT_EQ(OggCommentPacketFields(VorbisCommentHeader({c.comment}), TextEncoding::cp1252).title, c.out) << c.comment;
+    EXPECT_EQ(FirstValues(OggCommentPacketValues(VorbisCommentHeader({c.comment}), TextEncoding::cp1252)).title, c.out)
+        << c.comment;
 }
 
 TEST(VorbisComments, OnlyCommentsWhollyWithinTheListCount) {
@@ -115,7 +119,7 @@ TEST(VorbisComments, OnlyCommentsWhollyWithinTheListCount) {
        start + LittleEndian32(3) + LittleEndian32(0) + LittleEndian32(0) + LittleEndian32(7) + B("TITLE=x"), "x", ""},
   };
   for (const Case& c : cases) {
-    TagFields t = CommentListFields(c.list, TextEncoding::cp1252);
+    TagFields t = FirstValues(CommentListValues(c.list, TextEncoding::cp1252));
     EXPECT_EQ(t.title, c.title) << c.what;
     EXPECT_EQ(t.artist, c.artist) << c.what;
   }
@@ -210,7 +214,7 @@ TEST(OggPages, TheCommentPacketIsGatheredUpToItsLimit) {
   std::string picture = "METADATA_BLOCK_PICTURE=" + std::string(kMaxCommentPacketBytes, 'p');
   Bytes file = Joined(OggPages({kVorbisId, VorbisCommentHeader({"ARTIST=Band", picture, "TITLE=Song"})}, 255));
   EXPECT_EQ(GatheredPacket(file).size(), kMaxCommentPacketBytes);
-  TagFields tags = OggTagsFromBytes(file, TextEncoding::cp1252);
+  TagFields tags = Finished(OggTagsFromBytes(file, TextEncoding::cp1252), TextEncoding::cp1252);
   EXPECT_EQ(tags.title, "");
   EXPECT_EQ(tags.artist, "Band");
 }
@@ -235,14 +239,14 @@ TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
   // As encoders write it: the setup header after the comments on their page.
   Bytes small = Joined(OggPages({kVorbisId, VorbisCommentHeader({"TITLE=Song"}), Bytes(5000, 's')}, 255));
   CountingSource head(small);
-  EXPECT_EQ(OggTagsFromSource(head, TextEncoding::cp1252).title, "Song");
+  EXPECT_EQ(Finished(OggTagsFromSource(head, TextEncoding::cp1252), TextEncoding::cp1252).title, "Song");
   EXPECT_EQ(head.reads, (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, kOggHeadBytes}}));
 
   // A cover of 200 KB in pages of 255 segments before the title.
   std::string picture = "METADATA_BLOCK_PICTURE=" + std::string(200'000, 'p');
   Bytes large = Joined(OggPages({kVorbisId, OpusTagsPacket({picture, "TITLE=Song", "TRACKNUMBER=4"})}, 255));
   CountingSource later(large);
-  TagFields tags = OggTagsFromSource(later, TextEncoding::cp1252);
+  TagFields tags = Finished(OggTagsFromSource(later, TextEncoding::cp1252), TextEncoding::cp1252);
   EXPECT_EQ(tags.title, "Song");
   EXPECT_EQ(tags.track, "04");
   EXPECT_LE(later.reads.size(), 6u) << "read in windows, not page by page";
@@ -250,12 +254,15 @@ TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
 
 TEST(OggTags, FinishedOnlyWhenThereIsATitle) {
   SetDecimalPlaces(0);
-  ExpectFields(
-      OggTagsFromBytes(OggVorbisHead({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"}), TextEncoding::cp1252),
-      {"AC,DC  Live", "a(b)", "", "03"}, "with title");
-  ExpectFields(OggTagsFromBytes(OggVorbisHead({"ARTIST=AC/DC", "TRACKNUMBER=3/12"}), TextEncoding::cp1252),
+  ExpectFields(Finished(OggTagsFromBytes(OggVorbisHead({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"}),
+                                         TextEncoding::cp1252),
+                        TextEncoding::cp1252),
+               {"AC,DC  Live", "a(b)", "", "03"}, "with title");
+  ExpectFields(Finished(OggTagsFromBytes(OggVorbisHead({"ARTIST=AC/DC", "TRACKNUMBER=3/12"}), TextEncoding::cp1252),
+                        TextEncoding::cp1252),
                {"", "AC/DC", "", "3/12"}, "without title");
-  ExpectFields(OggTagsFromBytes(OggVorbisHead({"TITLE=\xC2\xA0", "ARTIST=AC/DC"}), TextEncoding::cp1252),
+  ExpectFields(Finished(OggTagsFromBytes(OggVorbisHead({"TITLE=\xC2\xA0", "ARTIST=AC/DC"}), TextEncoding::cp1252),
+                        TextEncoding::cp1252),
                {"", "AC/DC", "", ""}, "blank title");
 }
 
@@ -296,7 +303,7 @@ TEST(FlacTags, TheCommentBlockIsFoundByTheBlockLengths) {
   };
   for (const Case& c : cases) {
     MemoryByteSource source(c.file);
-    ExpectFields(FlacTagsFromSource(source, TextEncoding::cp1252), c.out, c.what);
+    ExpectFields(Finished(FlacTagsFromSource(source, TextEncoding::cp1252), TextEncoding::cp1252), c.out, c.what);
   }
 }
 

@@ -103,7 +103,7 @@ TEST(Cp1252, Utf16EndsAtAZeroUnitAndIgnoresAnOddByte) {
 
 }  // namespace
 
-TEST(Cp1252, TagValueTellsBlankValuesAndMarksTheirTabs) {
+TEST(Cp1252, TagValueTrimsBlanksAndMarksTheOtherTabs) {
   const struct {
     Text decoded, value;
   } cases[] = {
@@ -111,8 +111,10 @@ TEST(Cp1252, TagValueTellsBlankValuesAndMarksTheirTabs) {
       {" \t\xA0 ", ""},
       {"\t", ""},
       {"a\tb", "a#b"},
-      {" Song\t", " Song#"},  // otherwise kept as it is
-      {"\x01", "\x01"},        // a lost character is no blank
+      {" Song\t", "Song"},
+      {"A song   ", "A song"},
+      {"\xA0Lied \t Zwei\xA0", "Lied # Zwei"},
+      {"\x01", "\x01"},  // a lost character is no blank
   };
   for (const auto& c : cases) EXPECT_EQ(TagValue(c.decoded, TextEncoding::cp1252), c.value) << c.decoded;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tags/id3_tags.h"
+#include "tests/tags/read_fields.h"
 #include "text/numbers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -21,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file = file.first(size - sizeof claimed);
   }
   MemoryByteSource exact(file);
-  Mp3TagsFromSource(exact, TextEncoding::cp1252);
+  Finished(Mp3TagsFromSource(exact, TextEncoding::cp1252), TextEncoding::cp1252);
   MemoryByteSource stub(file, claimed);
-  Mp3TagsFromSource(stub, TextEncoding::cp1252);
+  Finished(Mp3TagsFromSource(stub, TextEncoding::cp1252), TextEncoding::cp1252);
 
-  Mp3TagsFromBytes(file, file, TextEncoding::cp1252);
+  Finished(Mp3TagsFromBytes(file, file, TextEncoding::cp1252), TextEncoding::cp1252);
   std::int32_t offset = -1;
   if (size >= sizeof offset) std::memcpy(&offset, data + size - sizeof offset, sizeof offset);
   ByteSearch anyOffset = [offset](std::span<const std::uint8_t>, std::span<const std::uint8_t>) { return offset; };
-  Mp3TagsFromBytes(file, file, TextEncoding::cp1252, anyOffset);
-  Mp3TagsFromSource(stub, TextEncoding::cp1252, anyOffset);
+  Finished(Mp3TagsFromBytes(file, file, TextEncoding::cp1252, anyOffset), TextEncoding::cp1252);
+  Finished(Mp3TagsFromSource(stub, TextEncoding::cp1252, anyOffset), TextEncoding::cp1252);
   return 0;
 }

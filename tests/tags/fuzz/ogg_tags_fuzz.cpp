@@ -3,6 +3,7 @@
 // packet, so that the comment list is reached without the walk around it.
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
+#include "tests/tags/read_fields.h"
 #include "text/numbers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -13,9 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> file(data, size);
   MemoryByteSource ogg(file);
-  OggTagsFromSource(ogg, TextEncoding::cp1252);
+  Finished(OggTagsFromSource(ogg, TextEncoding::cp1252), TextEncoding::cp1252);
   MemoryByteSource flac(file);
-  FlacTagsFromSource(flac, TextEncoding::cp1252);
-  OggCommentPacketFields(file, TextEncoding::cp1252);
+  Finished(FlacTagsFromSource(flac, TextEncoding::cp1252), TextEncoding::cp1252);
+  FirstValues(OggCommentPacketValues(file, TextEncoding::cp1252));
   return 0;
 }
