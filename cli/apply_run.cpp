@@ -30,7 +30,7 @@ class Run {
           [this, &lines] { return lines.empty() || journal_.Announce(lines); });
       PlannedFileSystem made(files_, settings_.encoding);
       for (const FileReport& report : batch)
-        if (IsRename(report)) made.Rename(report.old, report.result.target);
+        if (IsRename(report)) made.Rename(report.path, report.result.target);
       const std::size_t followingStart = next_;
       std::vector<FileReport> following = stopped_ ? std::vector<FileReport>() : DecideBatch(made);
       const bool announced = announcing.get();
@@ -46,7 +46,7 @@ class Run {
       start = followingStart;
       batch = std::move(following);
     }
-    outcome_.summary.interrupted = stopped_;
+    outcome_.summary.stopped = stopped_;
     if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, list_.size())) journal_.End();
     return outcome_;
   }
@@ -84,7 +84,7 @@ class Run {
   static Text RenameLines(const std::vector<FileReport>& batch) {
     Text lines;
     for (const FileReport& report : batch)
-      if (IsRename(report)) lines += JournalLine(JournalMark::rename, report.old, report.result.target);
+      if (IsRename(report)) lines += JournalLine(JournalMark::rename, report.path, report.result.target);
     return lines;
   }
 
@@ -103,7 +103,7 @@ class Run {
       }
       if (IsRename(report)) {
         const Text target = report.result.target;
-        report.result = announced ? MoveEntry(files_, report.old, target)
+        report.result = announced ? MoveEntry(files_, report.path, target)
                                   : EntryResult{EntryOutcome::refused, target, journal_.failure()};
         if (announced && report.result.outcome == EntryOutcome::refused) {
           refused = true;
@@ -119,7 +119,7 @@ class Run {
   // False when killed before the mark.
   bool Refuse(const FileReport& report, std::size_t file) {
     if (!Ask(ApplyStep::refuse, file)) return false;
-    journal_.Refused(report.old, report.result.target);
+    journal_.Refused(report.path, report.result.target);
     return true;
   }
 
@@ -137,8 +137,13 @@ class Run {
 }  // namespace
 
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, const RenameSettings& settings) {
-  FileReport report{entry, RenameEntry(files, entry, settings), Text()};
-  if (report.result.outcome == EntryOutcome::noTitle) report.readError = real.ReadError(entry);
+  FileReport report{entry, RenameEntry(files, entry, settings)};
+  report.tags = std::move(report.result.tags);
+  if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
+    const ReadCheck check = real.CheckRead(entry);
+    report.notRegular = check.notRegular;
+    report.readError = check.error;
+  }
   return report;
 }
 

@@ -1,19 +1,128 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <string_view>
 
 namespace {
 
-Command CommandNamed(const Text& word) {
-  if (word == "plan") return Command::plan;
-  if (word == "apply") return Command::apply;
-  if (word == "undo") return Command::undo;
-  return Command::none;
+// The commands each option goes with, as bits of (1 << Command).
+constexpr unsigned Bit(Command c) { return 1u << static_cast<unsigned>(c); }
+constexpr unsigned kRuns = Bit(Command::plan) | Bit(Command::apply);
+constexpr unsigned kAnyCommand = kRuns | Bit(Command::undo) | Bit(Command::none) | Bit(Command::help);
+constexpr unsigned kOutput = kRuns | Bit(Command::undo) | Bit(Command::none);
+
+enum class Name { help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all };
+
+struct Option {
+  std::string_view name;  // the long form, with its dashes
+  char letter;            // the short form's letter, or 0
+  bool takesValue;
+  unsigned commands;
+  Name id;
+};
+
+constexpr std::array<Option, 11> kOptions{{
+    {"--help", 'h', false, kAnyCommand, Name::help},
+    {"--version", 'V', false, kAnyCommand, Name::version},
+    {"--format", 'f', true, kRuns, Name::format},
+    {"--journal", 0, true, Bit(Command::apply), Name::journal},
+    {"--last", 0, false, Bit(Command::undo), Name::last},
+    {"--json", 0, false, kOutput, Name::json},
+    {"--quiet", 'q', false, kOutput, Name::quiet},
+    {"--strict", 0, false, kRuns, Name::strict},
+    {"--exclude", 0, true, kRuns, Name::exclude},
+    {"--one-file-system", 0, false, kRuns, Name::oneFileSystem},
+    {"--all", 0, false, kRuns, Name::all},
+}};
+
+constexpr std::array<std::pair<std::string_view, Command>, 4> kCommands{{
+    {"plan", Command::plan},
+    {"apply", Command::apply},
+    {"undo", Command::undo},
+    {"help", Command::help},
+}};
+
+std::optional<Command> CommandNamed(const Text& word) {
+  for (const auto& [name, command] : kCommands)
+    if (word == name) return command;
+  return std::nullopt;
 }
+
+Text CommandName(Command command) {
+  for (const auto& [name, c] : kCommands)
+    if (c == command) return Text(name);
+  return Text();
+}
+
+const Option* LongOption(const Text& name) {
+  for (const Option& option : kOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+const Option* ShortOption(char letter) {
+  for (const Option& option : kOptions)
+    if (option.letter != 0 && option.letter == letter) return &option;
+  return nullptr;
+}
+
+Text Suggestion(const Text& word, const std::vector<Text>& known) {
+  const Text closest = Closest(word, known);
+  return closest.empty() ? Text() : "; did you mean '" + closest + "'?";
+}
+
+std::vector<Text> LongNames() {
+  std::vector<Text> names;
+  for (const Option& option : kOptions) names.emplace_back(option.name);
+  return names;
+}
+
+std::vector<Text> CommandNames() {
+  std::vector<Text> names;
+  for (const auto& [name, command] : kCommands) names.emplace_back(name);
+  return names;
+}
+
+// An option as it was given, to check against the command once that is known.
+struct Given {
+  const Option* option;
+  Text spelled;  // as the user wrote it: "--format" or "-f"
+  Text value;
+};
 
 bool TakesPaths(Command command) { return command == Command::plan || command == Command::apply; }
 
 }  // namespace
+
+Text Closest(const Text& word, const std::vector<Text>& words) {
+  // Edit distance, small words only: a suggestion is for a typo.
+  auto distance = [](const Text& a, const Text& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      std::size_t diagonal = row[0];
+      row[0] = i;
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    return row[b.size()];
+  };
+  Text best;
+  std::size_t bestDistance = 3;
+  for (const Text& candidate : words) {
+    const std::size_t d = distance(word, candidate);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return best;
+}
 
 Text FormatProblem(const Text& format) {
   if (format.empty()) return "the format is empty";
@@ -33,116 +142,109 @@ ParsedArguments ParseArguments(const std::vector<Text>& words) {
     parsed.error = error;
     return parsed;
   };
-  bool formatGiven = false;
+  std::vector<Given> given;
+  std::vector<Text> operands;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const Text& word = words[i];
-    if (optionsEnd || word.empty() || word[0] != '-' || word == "-") {
-      if (a.command == Command::none) {
-        a.command = CommandNamed(word);
-        if (a.command == Command::none) return fail("unknown command '" + word + "'");
-      } else if (a.command == Command::undo) {
-        if (!a.journal.empty()) return fail("undo takes one journal");
-        a.journal = word;
+    if (optionsEnd || word.size() < 2 || word[0] != '-') {
+      if (a.command == Command::none && !optionsEnd && operands.empty()) {
+        const std::optional<Command> command = CommandNamed(word);
+        if (!command) return fail("unknown command '" + word + "'" + Suggestion(word, CommandNames()));
+        a.command = *command;
       } else {
-        a.paths.push_back(word);
+        operands.push_back(word);
       }
       continue;
     }
-    // --name=value is the same as --name value.
-    const std::size_t equals = word.find('=');
-    const Text name = word.substr(0, equals);
-    auto value = [&]() -> std::optional<Text> {
-      if (equals != Text::npos) return word.substr(equals + 1);
-      if (i + 1 < words.size()) return words[++i];
-      return std::nullopt;
-    };
-    const bool flag = equals == Text::npos;
-    if (name == "--") {
-      if (!flag) return fail("unknown option '" + word + "'");
+    if (word == "--") {
       optionsEnd = true;
-    } else if ((name == "--help" || name == "-h") && flag) {
-      a.help = true;
-    } else if (name == "--json" && flag) {
-      a.json = true;
-    } else if (name == "--quiet" && flag) {
-      a.quiet = true;
-    } else if (name == "--last" && flag && a.command == Command::undo) {
-      a.last = true;
-    } else if ((name == "--format" && TakesPaths(a.command)) || (name == "--journal" && a.command == Command::apply)) {
-      const std::optional<Text> given = value();
-      if (!given) return fail(name + " needs a value");
-      if (name == "--format") {
-        a.format = *given;
-        formatGiven = true;
-      } else {
-        if (given->empty()) return fail("--journal needs a file name");
-        a.journal = *given;
+      continue;
+    }
+    if (word.starts_with("--")) {
+      // --name=value is the same as --name value.
+      const std::size_t equals = word.find('=');
+      const Text name = word.substr(0, equals);
+      const Option* option = LongOption(name);
+      if (!option) return fail("unknown option '" + name + "'" + Suggestion(name, LongNames()));
+      Given g{option, name, Text()};
+      if (option->takesValue) {
+        if (equals != Text::npos) g.value = word.substr(equals + 1);
+        else if (i + 1 < words.size()) g.value = words[++i];
+        else return fail(name + " needs a value");
+      } else if (equals != Text::npos) {
+        return fail(name + " takes no value");
       }
-    } else {
-      return fail("unknown option '" + word + "'" + (a.command == Command::none ? Text() : " for this command"));
+      given.push_back(g);
+      continue;
+    }
+    // A group of short options; one that takes a value takes the rest of the
+    // word, or the next word.
+    for (std::size_t k = 1; k < word.size(); ++k) {
+      const Option* option = ShortOption(word[k]);
+      const Text spelled = "-" + Text(1, word[k]);
+      if (!option) return fail("unknown option '" + spelled + "'");
+      Given g{option, spelled, Text()};
+      if (option->takesValue) {
+        if (k + 1 < word.size()) g.value = word.substr(k + 1);
+        else if (i + 1 < words.size()) g.value = words[++i];
+        else return fail(spelled + " needs a value");
+        k = word.size();
+      }
+      given.push_back(g);
     }
   }
-  if (a.help) return parsed;
+  for (const Given& g : given) {
+    if (!(g.option->commands & Bit(a.command)))
+      return fail("option '" + g.spelled + "' does not go with " +
+                  (a.command == Command::none ? Text("no command") : CommandName(a.command)));
+    switch (g.option->id) {
+      case Name::help: a.help = true; break;
+      case Name::version: a.version = true; break;
+      case Name::format: a.format = g.value; break;
+      case Name::journal:
+        if (g.value.empty()) return fail("--journal needs a file name");
+        a.journal = g.value;
+        break;
+      case Name::last: a.last = true; break;
+      case Name::json: a.json = true; break;
+      case Name::quiet: a.quiet = true; break;
+      case Name::strict: a.strict = true; break;
+      case Name::exclude:
+        if (g.value.empty()) return fail("--exclude needs a pattern");
+        a.excludes.push_back(g.value);
+        break;
+      case Name::oneFileSystem: a.oneFileSystem = true; break;
+      case Name::all: a.all = true; break;
+    }
+  }
+  if (a.command == Command::help) {
+    if (operands.size() > 1) return fail("help takes one command");
+    a.help = true;
+    if (!operands.empty()) {
+      const std::optional<Command> on = CommandNamed(operands[0]);
+      if (!on || *on == Command::help)
+        return fail("no command '" + operands[0] + "'" + Suggestion(operands[0], CommandNames()));
+      a.helpOn = *on;
+    }
+    return parsed;
+  }
+  if (a.help) {
+    a.helpOn = a.command;
+    return parsed;
+  }
+  if (a.version) return parsed;
   if (a.command == Command::none) return fail("no command given");
   if (TakesPaths(a.command)) {
+    a.paths = operands;
     if (a.paths.empty()) return fail("no PATH given");
-    if (formatGiven)
-      if (Text problem = FormatProblem(a.format); !problem.empty()) return fail(problem);
+    if (Text problem = FormatProblem(a.format); !problem.empty()) return fail(problem);
   } else {
+    if (operands.size() > 1) return fail("undo takes one journal");
+    if (!operands.empty()) a.journal = operands[0];
     if (a.last == !a.journal.empty()) return fail("undo takes either a JOURNAL or --last");
   }
   return parsed;
 }
 
-Text HelpText(Command command) {
-  switch (command) {
-    case Command::plan:
-      return "Usage: lirenno-cli plan [--format F] [--json] [--quiet] PATH...\n"
-             "Shows what apply would do with the audio files of the PATHs (folders with all\n"
-             "folders below them, or files), one line per file; nothing is changed.\n"
-             "\n"
-             "  --format F   the name format: %1 title, %2 artist, %3 album, %4 track\n"
-             "               (default \"%2 - %1\"); it must hold %1 and no character a\n"
-             "               file name cannot hold (< > : \" / \\ | ? *)\n"
-             "  --json       one JSON object per file and one for the summary\n"
-             "  --quiet      only the summary\n"
-             "\n"
-             "Exit status: 0 all files would be renamed or kept, 1 some would be skipped,\n"
-             "2 bad usage.\n";
-    case Command::apply:
-      return "Usage: lirenno-cli apply [--format F] [--journal FILE] [--json] [--quiet] PATH...\n"
-             "Renames the audio files of the PATHs after their tags, in their own folders.\n"
-             "No file is ever overwritten: a taken name gets a number before the extension.\n"
-             "Each rename is written to the journal before it is made, so that undo can take\n"
-             "the run back even when it was cut short. Ctrl+C stops after the current file.\n"
-             "\n"
-             "  --format F      the name format, as for plan (default \"%2 - %1\")\n"
-             "  --journal FILE  the journal to write (a new file); default: a file named\n"
-             "                  after the date and time in the state folder\n"
-             "  --json          one JSON object per file and one for the summary\n"
-             "  --quiet         only the summary\n"
-             "\n"
-             "Exit status: 0 all files renamed or kept, 1 some skipped or refused, 2 bad\n"
-             "usage, 130 stopped by Ctrl+C.\n";
-    case Command::undo:
-      return "Usage: lirenno-cli undo [--json] [--quiet] (JOURNAL | --last)\n"
-             "Renames the files of an apply run back, the last rename first. A name that is\n"
-             "taken again is never overwritten; what cannot be taken back is reported.\n"
-             "\n"
-             "  --last   the newest journal of the state folder\n"
-             "\n"
-             "Exit status: 0 all taken back, 1 some could not be, 2 bad usage.\n";
-    case Command::none:
-      break;
-  }
-  return "Usage: lirenno-cli COMMAND [OPTION...] ...\n"
-         "Renames MP3, Ogg (Vorbis, Opus) and FLAC files after the tags inside them.\n"
-         "\n"
-         "Commands:\n"
-         "  plan PATH...      show what apply would do\n"
-         "  apply PATH...     rename, with a journal for undo\n"
-         "  undo JOURNAL      take the renames of a journal back (--last: the newest)\n"
-         "\n"
-         "\"lirenno-cli COMMAND --help\" describes a command.\n";
-}
+Text VersionText() { return "lirenno-cli " LIRENNO_VERSION "\n"; }

@@ -1,19 +1,29 @@
 #pragma once
 // The command line of lirenno-cli, parsed without touching the system.
+// Options may stand before or after the command, short ones may be grouped
+// (-qf FORMAT), a value may follow its option as the next word or after "="
+// (--format=F, -fF), and "--" ends the options.
 #include <vector>
 
 #include "text/text.h"
 
-enum class Command { none, plan, apply, undo };
+enum class Command { none, plan, apply, undo, help };
 
 struct Arguments {
   Command command = Command::none;
+  // --help, or the help command: the help of helpOn (none: of the tool).
   bool help = false;
+  Command helpOn = Command::none;
+  bool version = false;
   Text format = "%2 - %1";
   Text journal;       // apply: where to write it; undo: which one to read
   bool last = false;  // undo: the newest journal of the state folder
   bool json = false;
   bool quiet = false;
+  bool strict = false;         // every skip makes the exit status 1
+  std::vector<Text> excludes;  // globs of names below each PATH left out
+  bool oneFileSystem = false;  // no folder of another file system is entered
+  bool all = false;            // the folders that are never music are taken in too
   std::vector<Text> paths;
 };
 
@@ -34,3 +44,9 @@ Text FormatProblem(const Text& format);
 
 // The help of one command, or of the tool for Command::none.
 Text HelpText(Command command);
+
+// "lirenno-cli 1.28".
+Text VersionText();
+
+// The word of words that lies closest to word, within two edits, or empty.
+Text Closest(const Text& word, const std::vector<Text>& words);

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <map>
 #include <set>
 
 #include "cli/apply_run.h"
@@ -14,36 +15,56 @@ namespace {
 // Marks taken back are written a batch at a time, with one flush each.
 constexpr std::size_t kUndoBatch = 256;
 
+// Bad usage: the command line itself is wrong.
 ExitCode UsageError(System& system, const Text& message) {
   system.WriteError("lirenno-cli: " + message + "\nTry 'lirenno-cli --help'.\n");
+  return ExitCode::usage;
+}
+
+// A command that cannot start, as it is given, for another reason than its
+// words: a missing PATH, a journal that exists already.
+ExitCode CannotStart(System& system, const Text& message) {
+  system.WriteError("lirenno-cli: " + message + "\n");
   return ExitCode::usage;
 }
 
 struct Files {
   FileList list;
   std::vector<Text> problems;
+  std::map<Text, int> otherFiles;
 };
 
 // Every PATH is checked before any is walked: a mistyped one stops the run
-// before anything is done.
-Result<Files> CollectFiles(System& system, const std::vector<Text>& paths) {
+// before anything is done, and so does a file of a kind no reader reads.
+Result<Files> CollectFiles(System& system, const Arguments& a) {
   const char separator = system.Rules().separator;
   std::vector<std::pair<Text, PathKind>> checked;
-  for (const Text& path : paths) {
+  for (const Text& path : a.paths) {
     const PathInfo info = system.InspectPath(path);
     if (info.kind == PathKind::missing) return Failure{path + ": " + info.error};
+    if (info.kind == PathKind::file && AudioExtension(path).empty())
+      return Failure{path + ": not a kind of file lirenno-cli reads (" + AudioExtensionList() + ")"};
     checked.emplace_back(system.AbsolutePath(path), info.kind);
   }
   Collected collected;
   std::set<Text> visited;
   const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
+  const WalkRules rules{a.excludes, a.oneFileSystem, a.all};
   for (const auto& [path, kind] : checked) {
     if (kind == PathKind::folder)
-      CollectFolder(path, separator, list, visited, collected);
-    else if (!AudioExtension(path).empty())
+      CollectFolder(path, separator, list, rules, visited, collected);
+    else
       AddFile(collected.files, path, separator);
   }
-  return Files{ListOrder(std::move(collected.files)), std::move(collected.problems)};
+  return Files{ListOrder(std::move(collected.files)), std::move(collected.problems),
+               std::move(collected.otherFiles)};
+}
+
+RenameSettings SettingsFor(const System& system, const Arguments& a) {
+  RenameSettings settings = SystemRenameSettings(system, a.format);
+  // The JSON shows every value read.
+  if (a.json) settings.needs = kAllFields;
+  return settings;
 }
 
 void ReportProblems(System& system, const std::vector<Text>& problems) {
@@ -55,22 +76,28 @@ void Show(System& system, const Arguments& a, Mode mode, const FileReport& repor
   system.WriteOut((a.json ? ReportJson(mode, report) : ReportLine(mode, report)) + "\n");
 }
 
-ExitCode ExitStatus(const Summary& summary, bool problems) {
-  if (summary.interrupted) return ExitCode::stopped;
-  return summary.skipped > 0 || summary.refused > 0 || problems ? ExitCode::filesLeft : ExitCode::ok;
+ExitCode ExitStatus(const Summary& summary, bool problems, bool strict) {
+  if (summary.stopped) return ExitCode::stopped;
+  const bool left = summary.failed > 0 || summary.refused > 0 || problems || (strict && summary.skipped > 0);
+  return left ? ExitCode::filesLeft : ExitCode::ok;
+}
+
+void WriteSummary(System& system, const Arguments& a, Mode mode, const Summary& summary, const Text& journal) {
+  system.WriteOut(a.json ? SummaryJson(mode, summary, journal) + "\n" : SummaryLines(mode, summary));
 }
 
 ExitCode Plan(System& system, const Arguments& a) {
-  const Result<Files> files = CollectFiles(system, a.paths);
-  if (!files) return UsageError(system, files.reason());
+  const Result<Files> files = CollectFiles(system, a);
+  if (!files) return CannotStart(system, files.reason());
   ReportProblems(system, files->problems);
-  const RenameSettings settings = SystemRenameSettings(system, a.format);
+  const RenameSettings settings = SettingsFor(system, a);
   PlannedFileSystem planned(system.Files(), settings.encoding);
   Summary summary;
+  summary.otherFiles = files->otherFiles;
   Progress progress(system, files->list.size());
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) {
-      summary.interrupted = true;
+      summary.stopped = true;
       break;
     }
     const FileReport report = Decide(planned, system.Files(), files->list.Path(i), settings);
@@ -79,8 +106,8 @@ ExitCode Plan(System& system, const Arguments& a) {
     progress.Step(summary.files);
   }
   progress.Clear();
-  system.WriteOut((a.json ? SummaryJson(Mode::plan, summary, Text()) : SummaryLine(Mode::plan, summary)) + "\n");
-  return ExitStatus(summary, !files->problems.empty());
+  WriteSummary(system, a, Mode::plan, summary, Text());
+  return ExitStatus(summary, !files->problems.empty(), a.strict);
 }
 
 // Where the journal goes: the given file, which must not exist, or the state folder.
@@ -97,34 +124,32 @@ Result<RunJournal> JournalFor(System& system, const Arguments& a) {
 
 ExitCode Apply(System& system, const Arguments& a) {
   Result<RunJournal> journal = JournalFor(system, a);
-  if (!journal) return UsageError(system, journal.reason());
-  const Result<Files> files = CollectFiles(system, a.paths);
-  if (!files) return UsageError(system, files.reason());
+  if (!journal) return CannotStart(system, journal.reason());
+  const Result<Files> files = CollectFiles(system, a);
+  if (!files) return CannotStart(system, files.reason());
   ReportProblems(system, files->problems);
   Progress progress(system, files->list.size());
   std::size_t shown = 0;
-  const ApplyOutcome outcome = ApplyRun(
-      files->list, SystemRenameSettings(system, a.format), system.Files(), *journal,
+  ApplyOutcome outcome = ApplyRun(
+      files->list, SettingsFor(system, a), system.Files(), *journal,
       [&](const FileReport& report) {
         Show(system, a, Mode::apply, report);
         progress.Step(++shown);
       },
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
   progress.Clear();
+  outcome.summary.otherFiles = files->otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
-  if (a.json) {
-    system.WriteOut(SummaryJson(Mode::apply, outcome.summary, written) + "\n");
-  } else {
-    system.WriteOut(SummaryLine(Mode::apply, outcome.summary) + "\n");
+  WriteSummary(system, a, Mode::apply, outcome.summary, written);
+  if (!a.json)
     system.WriteOut(written.empty() ? Text("nothing renamed, no journal written\n")
                                     : "journal: " + written + " (take it back with: lirenno-cli undo " + written +
                                           ")\n");
-  }
   if (!journal->failure().empty()) {
     system.WriteError("lirenno-cli: stopped: " + journal->failure() + "\n");
     return ExitCode::filesLeft;
   }
-  return ExitStatus(outcome.summary, !files->problems.empty());
+  return ExitStatus(outcome.summary, !files->problems.empty(), a.strict);
 }
 
 constexpr const char* kAlreadyBack = "already at the old name";
@@ -152,11 +177,11 @@ Result<Text> JournalToUndo(System& system, const Arguments& a) {
 
 ExitCode Undo(System& system, const Arguments& a) {
   const Result<Text> path = JournalToUndo(system, a);
-  if (!path) return UsageError(system, path.reason());
+  if (!path) return CannotStart(system, path.reason());
   const Result<Text> text = system.ReadWholeFile(*path);
-  if (!text) return UsageError(system, "cannot read the journal " + *path + ": " + text.reason());
+  if (!text) return CannotStart(system, "cannot read the journal " + *path + ": " + text.reason());
   const ParsedJournal journal = ParseJournal(*text);
-  if (!journal.error.empty()) return UsageError(system, *path + ": " + journal.error);
+  if (!journal.error.empty()) return CannotStart(system, *path + ": " + journal.error);
   SystemFileSystem& files = system.Files();
   // Taken-back renames are marked, so that a second undo skips them: a
   // batch at a time with one flush to disk, after they were taken back.
@@ -176,9 +201,7 @@ ExitCode Undo(System& system, const Arguments& a) {
     }
   };
   mark(kJournalUndoStarted);
-  int done = 0;
-  int failed = 0;
-  bool stopped = false;
+  UndoSummary summary;
   // A killed run may have announced renames it did not make, those of its
   // last batch, made in order; a killed undo may have taken back renames
   // it did not mark, its last ones: from the end back, until one was made
@@ -188,14 +211,14 @@ ExitCode Undo(System& system, const Arguments& a) {
   std::size_t inBatch = 0;
   for (auto it = journal.renames.rbegin(); it != journal.renames.rend(); ++it) {
     if (system.StopRequested()) {
-      stopped = true;
+      summary.stopped = true;
       break;
     }
     UndoReport shown{it->to, it->from, false, TakeBack(files, *it, unmadeTail)};
     shown.done = shown.reason.empty() || shown.reason == kAlreadyBack;
     if (shown.reason != kAlreadyBack) unmadeTail = false;
     if (shown.done) {
-      ++done;
+      ++summary.undone;
       unmarked += JournalLine(JournalMark::undone, it->from, it->to);
       if (++inBatch == kUndoBatch) {
         mark(unmarked);
@@ -203,14 +226,14 @@ ExitCode Undo(System& system, const Arguments& a) {
         inBatch = 0;
       }
     } else {
-      ++failed;
+      ++summary.notUndone;
     }
     if (!a.quiet) system.WriteOut((a.json ? UndoJson(shown) : UndoLine(shown)) + "\n");
   }
   mark(unmarked + kJournalUndoEnded);
-  system.WriteOut((a.json ? UndoSummaryJson(done, failed) : UndoSummaryLine(done, failed)) + "\n");
-  if (stopped) return ExitCode::stopped;
-  return failed > 0 ? ExitCode::filesLeft : ExitCode::ok;
+  system.WriteOut((a.json ? UndoSummaryJson(summary) : UndoSummaryLine(summary)) + "\n");
+  if (summary.stopped) return ExitCode::stopped;
+  return summary.notUndone > 0 ? ExitCode::filesLeft : ExitCode::ok;
 }
 
 }  // namespace
@@ -220,7 +243,11 @@ ExitCode RunCli(const std::vector<Text>& words, System& system) {
   if (!parsed.error.empty()) return UsageError(system, parsed.error);
   const Arguments& a = parsed.arguments;
   if (a.help) {
-    system.WriteOut(HelpText(a.command));
+    system.WriteOut(HelpText(a.helpOn));
+    return ExitCode::ok;
+  }
+  if (a.version) {
+    system.WriteOut(VersionText());
     return ExitCode::ok;
   }
   system.WatchForStop();

@@ -1,8 +1,11 @@
 #include "cli/output.h"
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "text/numbers.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -19,68 +22,129 @@ Text CannotBeNamed(EntryOutcome outcome) {
   }
 }
 
-// What the file's line says after its name: the word for JSON and the text.
-struct Words {
-  const char* outcome;
-  Text reason;
-};
-
-Words WordsOf(Mode mode, const FileReport& report) {
+// Why a file was skipped, as its line says it.
+Text SkipReason(const FileReport& report) {
   const EntryResult& r = report.result;
-  switch (r.outcome) {
-    case EntryOutcome::renamed:
-      return {mode == Mode::plan ? "rename" : "renamed", Text()};
-    case EntryOutcome::alreadyNamed:
-      return {"keep", Text()};
-    case EntryOutcome::noTitle:
-      if (!report.readError.empty()) return {"skip", "cannot be read (" + report.readError + ")"};
-      return {"skip", "no title"};
-    case EntryOutcome::refused:
-      return {"refused", r.reason};
-    default:
-      return {"skip", "cannot be named (" + CannotBeNamed(r.outcome) + ")"};
-  }
+  if (report.notRegular) return "not a regular file";
+  if (!report.readError.empty()) return "cannot be read (" + report.readError + ")";
+  if (r.outcome == EntryOutcome::noTitle)
+    return r.reason.empty() ? Text("no title") : "cannot be read (" + r.reason + ")";
+  return "cannot be named (" + CannotBeNamed(r.outcome) + ")";
+}
+
+bool IsSkip(const FileReport& report) {
+  return report.notRegular || !report.readError.empty() ||
+         (report.result.outcome != EntryOutcome::renamed && report.result.outcome != EntryOutcome::alreadyNamed &&
+          report.result.outcome != EntryOutcome::refused);
 }
 
 bool HasTarget(const FileReport& report) {
-  return report.result.outcome == EntryOutcome::renamed || report.result.outcome == EntryOutcome::refused;
+  return !IsSkip(report) && (report.result.outcome == EntryOutcome::renamed ||
+                             report.result.outcome == EntryOutcome::refused);
 }
 
-// The length of the UTF-8 sequence that starts at i, or 0 when none does.
-std::size_t Utf8Length(const Text& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
-  } else {
-    return 0;
+const char* CommandWord(Mode mode) {
+  switch (mode) {
+    case Mode::plan:
+      return "plan";
+    case Mode::apply:
+      return "apply";
+    case Mode::undo:
+      return "undo";
   }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i + k) & 0x3F);
+  return "";
+}
+
+bool IsUtf8(const Text& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Char> c = Utf8At(text, i);
+    if (!c) return false;
+    i += c->length;
   }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
+  return true;
+}
+
+// "name":"PATH", and "name_bytes":"BASE64" when the path is not UTF-8.
+Text JsonName(const char* name, const Text& path) {
+  Text member = Text("\"") + name + "\":" + JsonString(path);
+  if (!IsUtf8(path)) member += Text(",\"") + name + "_bytes\":\"" + Base64(path) + "\"";
+  return member;
+}
+
+constexpr std::pair<TagField, const char*> kTagNames[] = {
+    {TagField::title, "title"},     {TagField::artist, "artist"}, {TagField::album, "album"},
+    {TagField::track, "track"},     {TagField::disc, "disc"},     {TagField::date, "date"},
+    {TagField::albumArtist, "albumartist"}, {TagField::genre, "genre"}, {TagField::composer, "composer"},
+};
+
+// A tag's value as JSON: a string, or an array of its values.
+Text TagJson(const Text& values) {
+  if (values.find('\0') == Text::npos) return JsonString(values);
+  Text out = "[";
+  for (std::size_t from = 0;;) {
+    const std::size_t end = values.find('\0', from);
+    out += JsonString(values.substr(from, end - from));
+    if (end == Text::npos) break;
+    out += ",";
+    from = end + 1;
+  }
+  return out + "]";
+}
+
+Text TagsJson(const TagValues& tags) {
+  Text out = "{";
+  for (const auto& [field, name] : kTagNames) {
+    if (tags[field].empty()) continue;
+    if (out.size() > 1) out += ",";
+    out += Text("\"") + name + "\":" + TagJson(tags[field]);
+  }
+  return out + "}";
+}
+
+Text OtherFilesLine(const std::map<Text, int>& counts) {
+  int total = 0;
+  for (const auto& [extension, count] : counts) total += count;
+  // The most frequent first, then by extension.
+  std::vector<std::pair<int, Text>> order;
+  for (const auto& [extension, count] : counts) order.emplace_back(-count, extension);
+  std::sort(order.begin(), order.end());
+  Text line = IntToText(total) + (total == 1 ? " other file not looked at: " : " other files not looked at: ");
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i > 0) line += ", ";
+    line += IntToText(-order[i].first) + " " + (order[i].second.empty() ? Text("without extension") : order[i].second);
+  }
+  return line;
+}
+
+Text OtherFilesJson(const std::map<Text, int>& counts) {
+  Text out = "{";
+  for (const auto& [extension, count] : counts) {
+    if (out.size() > 1) out += ",";
+    out += JsonString(extension) + ":" + IntToText(count);
+  }
+  return out + "}";
 }
 
 }  // namespace
+
+bool IsHarmlessSkip(const FileReport& report) {
+  return IsSkip(report) && (report.notRegular || (report.readError.empty() &&
+                                                  report.result.outcome == EntryOutcome::noTitle &&
+                                                  report.result.reason.empty()));
+}
+
+bool IsFailure(const FileReport& report) {
+  return (IsSkip(report) && !IsHarmlessSkip(report)) || report.result.outcome == EntryOutcome::refused;
+}
 
 Text JsonString(const Text& text) {
   Text out = "\"";
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      const std::size_t length = Utf8Length(text, i);
-      out += length ? text.substr(i, length) : Text("\xEF\xBF\xBD");
-      i += length ? length : 1;
+      const std::optional<Utf8Char> at = Utf8At(text, i);
+      out += at ? text.substr(i, at->length) : Text("\xEF\xBF\xBD");
+      i += at ? at->length : 1;
       continue;
     }
     if (c == '"' || c == '\\') {
@@ -104,61 +168,80 @@ Text JsonString(const Text& text) {
   return out + "\"";
 }
 
-Text ReportLine(Mode mode, const FileReport& report) {
-  const Words words = WordsOf(mode, report);
-  switch (report.result.outcome) {
-    case EntryOutcome::renamed:
-    case EntryOutcome::refused: {
-      Text line = "rename " + report.old + " -> " + report.result.target;
-      if (report.result.outcome == EntryOutcome::refused) return line + ": refused: " + words.reason;
-      return mode == Mode::apply ? line + ": renamed" : line;
-    }
-    case EntryOutcome::alreadyNamed:
-      return "keep " + report.old;
-    default:
-      return "skip " + report.old + ": " + words.reason;
+Text Base64(const Text& bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  Text out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[group >> (18 - 6 * k) & 63] : '=';
   }
+  return out;
+}
+
+Text ReportLine(Mode mode, const FileReport& report) {
+  if (IsSkip(report)) return "skip " + report.path + ": " + SkipReason(report);
+  if (report.result.outcome == EntryOutcome::alreadyNamed) return "keep " + report.path;
+  const Text line = "rename " + report.path + " -> " + report.result.target;
+  if (report.result.outcome == EntryOutcome::refused) return line + ": refused: " + report.result.reason;
+  return mode == Mode::apply ? line + ": renamed" : line;
 }
 
 Text ReportJson(Mode mode, const FileReport& report) {
-  const Words words = WordsOf(mode, report);
-  return "{\"old\":" + JsonString(report.old) +
-         ",\"new\":" + (HasTarget(report) ? JsonString(report.result.target) : Text("null")) +
-         ",\"outcome\":\"" + words.outcome + "\",\"reason\":" +
-         (words.reason.empty() ? Text("null") : JsonString(words.reason)) + "}";
+  Text outcome, reason;
+  if (IsSkip(report)) {
+    outcome = "skipped";
+    reason = SkipReason(report);
+  } else if (report.result.outcome == EntryOutcome::alreadyNamed) {
+    outcome = "kept";
+  } else if (report.result.outcome == EntryOutcome::refused) {
+    outcome = "refused";
+    reason = report.result.reason;
+  } else {
+    outcome = mode == Mode::plan ? "planned" : "renamed";
+  }
+  return Text("{\"type\":\"file\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", report.path) + "," +
+         (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
+         outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
+         ",\"tags\":" + TagsJson(report.tags) + "}";
 }
 
 void Count(Summary& summary, const FileReport& report) {
   ++summary.files;
-  switch (report.result.outcome) {
-    case EntryOutcome::renamed:
-      ++summary.renamed;
-      break;
-    case EntryOutcome::alreadyNamed:
-      ++summary.kept;
-      break;
-    case EntryOutcome::refused:
-      ++summary.refused;
-      break;
-    default:
-      ++summary.skipped;
+  if (IsSkip(report)) {
+    ++summary.skipped;
+    if (IsFailure(report)) ++summary.failed;
+  } else if (report.result.outcome == EntryOutcome::alreadyNamed) {
+    ++summary.kept;
+  } else if (report.result.outcome == EntryOutcome::refused) {
+    ++summary.refused;
+  } else {
+    ++summary.done;
   }
 }
 
-Text SummaryLine(Mode mode, const Summary& s) {
-  Text line = IntToText(s.files) + (s.files == 1 ? " file: " : " files: ") + IntToText(s.renamed) +
+Text SummaryLines(Mode mode, const Summary& s) {
+  Text line = IntToText(s.files) + (s.files == 1 ? " file: " : " files: ") + IntToText(s.done) +
               (mode == Mode::plan ? " to rename, " : " renamed, ") + IntToText(s.kept) + " kept, " +
               IntToText(s.skipped) + " skipped";
   if (mode == Mode::apply) line += ", " + IntToText(s.refused) + " refused";
-  return s.interrupted ? line + " (stopped early)" : line;
+  if (s.stopped) line += " (stopped early)";
+  line += "\n";
+  if (!s.otherFiles.empty()) line += OtherFilesLine(s.otherFiles) + "\n";
+  return line;
 }
 
 Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
-  return Text("{\"summary\":{\"command\":\"") + (mode == Mode::plan ? "plan" : "apply") +
-         "\",\"files\":" + IntToText(s.files) + ",\"renamed\":" + IntToText(s.renamed) +
-         ",\"kept\":" + IntToText(s.kept) + ",\"skipped\":" + IntToText(s.skipped) +
-         ",\"refused\":" + IntToText(s.refused) + ",\"interrupted\":" + (s.interrupted ? "true" : "false") +
-         (mode == Mode::apply ? ",\"journal\":" + (journal.empty() ? Text("null") : JsonString(journal)) : Text()) + "}}";
+  Text json = Text("{\"type\":\"summary\",\"command\":\"") + CommandWord(mode) + "\",\"files\":" + IntToText(s.files) +
+              (mode == Mode::plan ? ",\"planned\":" : ",\"renamed\":") + IntToText(s.done) +
+              ",\"kept\":" + IntToText(s.kept) + ",\"skipped\":" + IntToText(s.skipped) +
+              ",\"failed\":" + IntToText(s.failed);
+  if (mode == Mode::apply) json += ",\"refused\":" + IntToText(s.refused);
+  json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"other_files\":" + OtherFilesJson(s.otherFiles);
+  if (mode == Mode::apply) json += ",\"journal\":" + (journal.empty() ? Text("null") : JsonString(journal));
+  return json + "}";
 }
 
 Text UndoLine(const UndoReport& r) {
@@ -168,18 +251,19 @@ Text UndoLine(const UndoReport& r) {
 }
 
 Text UndoJson(const UndoReport& r) {
-  return "{\"old\":" + JsonString(r.from) + ",\"new\":" + JsonString(r.to) + ",\"outcome\":\"" +
-         (r.done ? (r.reason.empty() ? "renamed" : "kept") : "refused") +
+  return "{\"type\":\"file\",\"command\":\"undo\"," + JsonName("path", r.from) + "," + JsonName("new", r.to) +
+         ",\"outcome\":\"" + (r.done ? "undone" : "not-undone") +
          "\",\"reason\":" + (r.reason.empty() ? Text("null") : JsonString(r.reason)) + "}";
 }
 
-Text UndoSummaryLine(int done, int failed) {
-  return IntToText(done) + " renamed back, " + IntToText(failed) + " not taken back";
+Text UndoSummaryLine(const UndoSummary& s) {
+  return IntToText(s.undone) + " renamed back, " + IntToText(s.notUndone) + " not taken back" +
+         (s.stopped ? " (stopped early)" : "");
 }
 
-Text UndoSummaryJson(int done, int failed) {
-  return "{\"summary\":{\"command\":\"undo\",\"renamed\":" + IntToText(done) + ",\"refused\":" + IntToText(failed) +
-         "}}";
+Text UndoSummaryJson(const UndoSummary& s) {
+  return "{\"type\":\"summary\",\"command\":\"undo\",\"undone\":" + IntToText(s.undone) +
+         ",\"not_undone\":" + IntToText(s.notUndone) + ",\"stopped\":" + (s.stopped ? "true" : "false") + "}";
 }
 
 Text ProgressBar(std::int64_t done, std::int64_t total, int width) {

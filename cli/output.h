@@ -1,17 +1,39 @@
 #pragma once
 // What lirenno-cli prints: one line or JSON object per file, a summary, the
 // progress bar. Texts are UTF-8 file names; nothing here touches the system.
+//
+// The JSON objects, one a line, all with "type" and "command":
+//   {"type":"file","command":"plan|apply","path":P,"new":N|null,
+//    "outcome":"planned|renamed|kept|skipped|refused","reason":R|null,
+//    "tags":{"title":T,...}}
+//   {"type":"file","command":"undo","path":P,"new":N,"outcome":"undone|not-undone","reason":R|null}
+//   {"type":"summary","command":C,...counts named by what they count...}
+// path is the name before the command, new the one it gets (for undo: the
+// name the run gave and the old one it goes back to). A name that is not
+// valid UTF-8 is also given exactly, as base64 of its bytes, in path_bytes
+// or new_bytes. A tag's value is a string, or an array of its values.
 #include <cstdint>
+#include <map>
 
 #include "rename/engine.h"
+#include "tags/tag_values.h"
 
-enum class Mode { plan, apply };
+enum class Mode { plan, apply, undo };
 
 struct FileReport {
-  Text old;
+  Text path;  // the name before the command
   EntryResult result;
-  Text readError;  // not empty: the file could not be read at all
+  Text readError = {};      // the file could not be opened: the system's words
+  bool notRegular = false;  // a pipe, a device: never opened
+  TagValues tags = {};      // what its tags hold, as read
 };
+
+// A file skipped for want of a title or because it is no regular file: the
+// run did all it could with it.
+bool IsHarmlessSkip(const FileReport& report);
+// A file left as it was that should have been renamed: it could not be
+// read or named, or the system refused the rename.
+bool IsFailure(const FileReport& report);
 
 // "rename OLD -> NEW", "keep OLD", "skip OLD: no title" ...; apply adds the
 // outcome of a rename.
@@ -20,15 +42,20 @@ Text ReportJson(Mode mode, const FileReport& report);
 
 struct Summary {
   int files = 0;
-  int renamed = 0;  // plan: to be renamed
+  int done = 0;  // plan: to be renamed; apply: renamed
   int kept = 0;
-  int skipped = 0;
+  int skipped = 0;  // harmless skips and failures alike
+  int failed = 0;   // of the skipped: could not be read or named
   int refused = 0;
-  bool interrupted = false;
+  bool stopped = false;
+  // The files below the PATHs that no reader reads, by extension (".jpg",
+  // "" for none).
+  std::map<Text, int> otherFiles;
 };
 
 void Count(Summary& summary, const FileReport& report);
-Text SummaryLine(Mode mode, const Summary& summary);
+// The summary, and a line of the other files when there are any.
+Text SummaryLines(Mode mode, const Summary& summary);
 // journal: where apply wrote it; empty for none.
 Text SummaryJson(Mode mode, const Summary& summary, const Text& journal);
 
@@ -42,12 +69,21 @@ struct UndoReport {
 };
 Text UndoLine(const UndoReport& report);
 Text UndoJson(const UndoReport& report);
-Text UndoSummaryLine(int done, int failed);
-Text UndoSummaryJson(int done, int failed);
+
+struct UndoSummary {
+  int undone = 0;
+  int notUndone = 0;
+  bool stopped = false;
+};
+Text UndoSummaryLine(const UndoSummary& summary);
+Text UndoSummaryJson(const UndoSummary& summary);
 
 // A JSON string literal of text. Bytes that are not UTF-8 (a Linux name may
 // hold any) become U+FFFD: JSON cannot carry them.
 Text JsonString(const Text& text);
+
+// Standard base64 with padding.
+Text Base64(const Text& bytes);
 
 // "[#####.....]  50/100" for a bar of width cells.
 Text ProgressBar(std::int64_t done, std::int64_t total, int width);

@@ -11,7 +11,9 @@ void Progress::Step(std::size_t done) {
   if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(100)) return;
   last_ = now;
   drawn_ = true;
-  system_.WriteError("\r" + ProgressBar(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total_), 40));
+  Text line = "\r";
+  line += ProgressBar(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total_), 40);
+  system_.WriteError(line);
 }
 
 void Progress::Clear() {

@@ -9,10 +9,15 @@
 #include "cli/walk.h"
 #include "rename/engine.h"
 
+// Why a file gave no tags when the file system was asked for it.
+struct ReadCheck {
+  bool notRegular = false;  // a pipe, a device, a folder: not opened at all
+  Text error;               // the system's words for why it could not be opened
+};
+
 class SystemFileSystem : public FileSystem {
  public:
-  // Why the file cannot be read (a dangling link, a pipe ...), or empty.
-  virtual Text ReadError(const Text& path) = 0;
+  virtual ReadCheck CheckRead(const Text& path) = 0;
 };
 
 // A journal being written: each line reaches the disk before Append returns.

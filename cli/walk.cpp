@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "rename/engine.h"
@@ -39,29 +40,87 @@ void AddFile(FileList& list, const Text& path, char separator) {
   list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), path.substr(cut)});
 }
 
-void CollectFolder(const Text& folder, char separator, const ListFolder& list, std::set<Text>& visited,
-                   Collected& collected) {
-  std::vector<Text> pending{folder};
+void CollectFolder(const Text& folder, char separator, const ListFolder& list, const WalkRules& rules,
+                   std::set<Text>& visited, Collected& collected) {
+  // Each folder with its path below the PATH, for the globs.
+  std::vector<std::pair<Text, Text>> pending{{folder, Text()}};
+  std::optional<Text> device;
+  auto excluded = [&](const Text& name, const Text& relative) {
+    if (!rules.all && IsNeverMusic(name)) return true;
+    for (const Text& glob : rules.excludes) {
+      const bool byPath = glob.find('/') != Text::npos || glob.find(separator) != Text::npos;
+      if (GlobMatches(glob, byPath ? relative : name, separator)) return true;
+    }
+    return false;
+  };
   while (!pending.empty()) {
-    const Text current = pending.back();
+    const auto [current, below] = pending.back();
     pending.pop_back();
     FolderRead read = list(current);
     if (!read.listing) {
       collected.problems.push_back(current + ": " + read.error);
       continue;
     }
+    if (!device) device = read.listing->device;
+    if (rules.oneFileSystem && read.listing->device != *device) continue;
     if (!visited.insert(read.listing->identity).second) continue;
     FileList& files = collected.files;
     bool added = false;
     for (Text& name : read.listing->files) {
-      if (AudioExtension(name).empty()) continue;
+      if (excluded(name, below + name)) continue;
+      if (AudioExtension(name).empty()) {
+        ++collected.otherFiles[ExtensionOf(name)];
+        continue;
+      }
       if (!added) AddFolder(files, Join(current, separator, Text()));
       added = true;
       files.files.push_back({static_cast<std::uint32_t>(files.folders.size() - 1), std::move(name)});
     }
     for (auto it = read.listing->folders.rbegin(); it != read.listing->folders.rend(); ++it)
-      pending.push_back(Join(current, separator, *it));
+      if (!excluded(*it, below + *it)) pending.emplace_back(Join(current, separator, *it), below + *it + separator);
   }
+}
+
+bool GlobMatches(std::string_view glob, std::string_view text, char separator) {
+  auto isSeparator = [separator](char c) { return c == '/' || c == separator; };
+  if (glob.empty()) return text.empty();
+  if (glob.starts_with("**")) {
+    std::string_view rest = glob.substr(2);
+    // "**/" also matches no folder at all.
+    if (!rest.empty() && isSeparator(rest[0]) && GlobMatches(rest.substr(1), text, separator)) return true;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+      if (GlobMatches(rest, text.substr(i), separator)) return true;
+    return false;
+  }
+  if (glob[0] == '*') {
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      if (GlobMatches(glob.substr(1), text.substr(i), separator)) return true;
+      if (i < text.size() && isSeparator(text[i])) break;
+    }
+    return false;
+  }
+  if (text.empty()) return false;
+  const bool same = glob[0] == '?' ? !isSeparator(text[0])
+                                    : glob[0] == text[0] || (isSeparator(glob[0]) && isSeparator(text[0]));
+  return same && GlobMatches(glob.substr(1), text.substr(1), separator);
+}
+
+bool IsNeverMusic(const Text& name) {
+  auto folded = [](Text text) {
+    for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
+  };
+  const Text lower = folded(name);
+  return lower == "@eadir" || lower.starts_with(".trash-") || lower == "$recycle.bin" ||
+         lower == "system volume information" || lower == ".appledouble" || name.starts_with("._");
+}
+
+Text ExtensionOf(const Text& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == Text::npos || dot == 0) return Text();
+  Text extension = name.substr(dot);
+  for (char& c : extension) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return extension;
 }
 
 FileList ListOrder(FileList files) {

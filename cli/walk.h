@@ -5,14 +5,17 @@
 // touches no system.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "text/text.h"
 
 struct FolderListing {
   Text identity;              // the same for every path that leads to the folder
+  Text device;                // the file system it lies on
   std::vector<Text> files;    // names of the entries that are not folders
   std::vector<Text> folders;  // names of the folders in it, links to folders too
 };
@@ -44,13 +47,38 @@ void AddFile(FileList& list, const Text& path, char separator);
 struct Collected {
   FileList files;
   std::vector<Text> problems;  // "FOLDER: REASON" of the folders that could not be read
+  // The files no reader reads, by extension in lower case (".jpg"; "" for
+  // a name without one).
+  std::map<Text, int> otherFiles;
+};
+
+// What a walk leaves out.
+struct WalkRules {
+  // Globs: one without a separator matches an entry's name, one with a "/"
+  // (or the system's separator) its path below the PATH; "*" and "?" match
+  // within a name, "**" across folders.
+  std::vector<Text> excludes;
+  bool oneFileSystem = false;  // no folder on another device than the PATH's
+  bool all = false;            // take in the folders that are never music
 };
 
 // Adds the audio files of folder and of every folder below it, depth first.
 // A folder whose identity is in visited is not entered again, whatever path
 // or link leads to it, also in later calls with the same set.
-void CollectFolder(const Text& folder, char separator, const ListFolder& list, std::set<Text>& visited,
-                   Collected& collected);
+void CollectFolder(const Text& folder, char separator, const ListFolder& list, const WalkRules& rules,
+                   std::set<Text>& visited, Collected& collected);
+
+// Whether glob matches text, with the rules of WalkRules::excludes.
+bool GlobMatches(std::string_view glob, std::string_view text, char separator);
+
+// Whether a folder's or file's name is one that is never music: the
+// folders that NAS systems, trash cans and other systems make, and the
+// AppleDouble files beside copied music.
+bool IsNeverMusic(const Text& name);
+
+// The extension of a name as the other files are counted: from its last
+// dot on, in lower case; empty without one.
+Text ExtensionOf(const Text& name);
 
 // Sorted as the window program's list sorts: by full path, letter case
 // ignored (UTF-8 paths, FoldedCase), exact duplicates removed.

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::string_view kAudioExtensions[] = {".mp3", ".ogg", ".opus", ".flac"};
+
 
 // Where the entry goes, or why it cannot go anywhere. A title that lost all
 // its characters is still a title: whether the file can be named depends on
@@ -29,12 +31,18 @@ Text AudioExtension(const Text& entry) {
   // Compared in place: the extensions are ASCII, and no other byte lowers
   // to an ASCII letter.
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (const std::string_view extension : {".mp3", ".ogg", ".opus", ".flac"}) {
+  for (const std::string_view extension : kAudioExtensions) {
     if (entry.size() < extension.size()) continue;
     const std::string_view end = std::string_view(entry).substr(entry.size() - extension.size());
     if (std::ranges::equal(end, extension, {}, lower)) return Text(extension);
   }
   return Text();
+}
+
+Text AudioExtensionList() {
+  Text list;
+  for (const std::string_view extension : kAudioExtensions) list += (list.empty() ? "" : ", ") + Text(extension);
+  return list;
 }
 
 EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings) {
@@ -45,13 +53,20 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
     // Closed again before the rename, which an open file would hinder.
     std::unique_ptr<ByteSource> file = files.Open(entry);
     if (!file) return {};
-    read = ReadTags(*file, KindOfExtension(extension), {settings.encoding, settings.search, kNameFields});
+    read = ReadTags(*file, KindOfExtension(extension),
+                    {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
   }
   const TagFields tags = NameFields(read.values, settings.encoding);
-  if (TextEqual(tags.title, Text()) && !read.problem.empty()) return {EntryOutcome::noTitle, Text(), read.problem};
-  const FreeName decision = DecideTarget(files, entry, extension, tags, settings);
-  if (decision.outcome != EntryOutcome::renamed) return {decision.outcome, decision.path, Text()};
-  return MoveEntry(files, entry, decision.path);
+  EntryResult result;
+  if (TextEqual(tags.title, Text()) && !read.problem.empty()) {
+    result = {EntryOutcome::noTitle, Text(), read.problem};
+  } else {
+    const FreeName decision = DecideTarget(files, entry, extension, tags, settings);
+    result = decision.outcome == EntryOutcome::renamed ? MoveEntry(files, entry, decision.path)
+                                                       : EntryResult{decision.outcome, decision.path, Text()};
+  }
+  result.tags = std::move(read.values);
+  return result;
 }
 
 EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) {

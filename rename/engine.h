@@ -25,6 +25,8 @@ struct RenameSettings {
   // The MP3 head search; the window program hands ProSpeed.dll's in.
   ByteSearch search = FindFirstBytes;
   int highestNumber = kHighestNumber;
+  // The fields the caller wants read besides those the format names.
+  FieldSet needs = kNameFields;
 };
 
 struct EntryResult {
@@ -33,11 +35,15 @@ struct EntryResult {
   // refused: the system's words for why; noTitle: why the file could not
   // be read, when that is why it has no title
   Text reason;
+  TagValues tags = {};  // what the file's tags hold, as read
 };
 
 // The extension of an audio file the engine reads (".mp3", ".ogg", ".opus",
 // ".flac", in lower case whatever the entry's case), or empty.
 Text AudioExtension(const Text& entry);
+
+// The extensions AudioExtension takes, for a message: ".mp3, .ogg, ...".
+Text AudioExtensionList();
 
 EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings);
 

@@ -1,12 +1,20 @@
 #include "win32/wide_text.h"
 
+#include "text/wtf8.h"
+
 namespace {
 
 int Units(std::string_view text) { return static_cast<int>(text.size()); }
 int Units(std::wstring_view wide) { return static_cast<int>(wide.size()); }
 
+std::u16string_view AsUnits(std::wstring_view wide) {
+  return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
+}
+
 std::optional<Text> Narrow(std::wstring_view wide, UINT codePage, bool exactly) {
   if (wide.empty()) return Text();
+  // Names are any units: a surrogate without its pair stays itself.
+  if (codePage == CP_UTF8 && !exactly) return Wtf8FromUtf16(AsUnits(wide));
   // UTF-8 takes no best-fit flag and no default character: it refuses a
   // lone surrogate instead.
   const bool utf8 = codePage == CP_UTF8;
@@ -24,6 +32,11 @@ std::optional<Text> Narrow(std::wstring_view wide, UINT codePage, bool exactly) 
 }  // namespace
 
 void ToWide(std::string_view text, UINT codePage, std::wstring& into) {
+  if (codePage == CP_UTF8) {
+    const std::u16string units = Utf16FromWtf8(text);
+    into.assign(units.begin(), units.end());
+    return;
+  }
   // A byte never gives more than one unit, in any code page.
   into.resize(text.size());
   const int length =

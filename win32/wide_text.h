@@ -15,6 +15,8 @@ void ToWide(std::string_view text, UINT codePage, std::wstring& into);
 std::wstring ToWide(std::string_view text, UINT codePage);
 
 // Characters that the code page lacks become its nearest or default ones.
+// In UTF-8, CP_UTF8, both ways are WTF-8 (text/wtf8.h): a name with a
+// surrogate without its pair survives.
 Text FromWide(std::wstring_view wide, UINT codePage);
 // Nothing when a character has no exact form in the code page: no best fit,
 // no default character; in UTF-8, a surrogate without its pair.

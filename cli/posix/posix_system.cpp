@@ -45,6 +45,8 @@ class FileSource : public ByteSource {
   std::int64_t size_;
 };
 
+constexpr const char* kNotRegular = "not a regular file";
+
 struct OpenFile {
   int fd;
   std::int64_t size;
@@ -58,7 +60,7 @@ Result<OpenFile> OpenRegular(const Text& path) {
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    return Failure{"not a regular file"};
+    return Failure{kNotRegular};
   }
   return OpenFile{fd, static_cast<std::int64_t>(info.st_size)};
 }
@@ -75,11 +77,11 @@ class PosixFileSystem : public SystemFileSystem {
     return std::make_unique<FileSource>(file->fd, file->size);
   }
 
-  Text ReadError(const Text& path) override {
+  ReadCheck CheckRead(const Text& path) override {
     const Result<OpenFile> file = OpenRegular(path);
-    if (!file) return file.reason();
+    if (!file) return {file.reason() == kNotRegular, file.reason() == kNotRegular ? Text() : file.reason()};
     close(file->fd);
-    return Text();
+    return {};
   }
 
   // Anything lstat cannot rule out counts as taken: a name is only ever
@@ -175,6 +177,7 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
     return {std::nullopt, ErrorText(error)};
   }
   listing.identity = std::to_string(self.st_dev) + ":" + std::to_string(self.st_ino);
+  listing.device = std::to_string(self.st_dev);
   while (const dirent* entry = readdir(dir)) {
     const Text name = entry->d_name;
     if (name == "." || name == "..") continue;

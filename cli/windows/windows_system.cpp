@@ -80,11 +80,13 @@ class WindowsFileSystem : public SystemFileSystem {
     return std::make_unique<FileSource>(file, size.QuadPart);
   }
 
-  Text ReadError(const Text& path) override {
+  ReadCheck CheckRead(const Text& path) override {
+    const DWORD attributes = GetFileAttributesW(Long(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {true, Text()};
     HANDLE file = OpenForReading(path);
-    if (file == INVALID_HANDLE_VALUE) return ErrorText(GetLastError());
+    if (file == INVALID_HANDLE_VALUE) return {false, ErrorText(GetLastError())};
     CloseHandle(file);
-    return Text();
+    return {};
   }
 
   bool Exists(const Text& path) override {
@@ -199,6 +201,7 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
   FolderListing listing;
   listing.identity = std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
                      std::to_string(info.nFileIndexLow);
+  listing.device = std::to_string(info.dwVolumeSerialNumber);
   const std::wstring pattern = Long(folder) + (folder.ends_with('\\') ? L"*" : L"\\*");
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);

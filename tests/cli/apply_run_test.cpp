@@ -106,11 +106,11 @@ TEST(ApplyRun, EachRenameIsInTheJournalBeforeItIsMade) {
   EXPECT_FALSE(ran.outcome.killed);
   EXPECT_EQ(ran.outcome.summary.files, 302);
   EXPECT_EQ(ran.outcome.summary.skipped, 60);  // the untagged ones
-  EXPECT_EQ(ran.outcome.summary.renamed, 242);
+  EXPECT_EQ(ran.outcome.summary.done, 242);
   // A file renamed was announced before; one that was not has no line.
   ASSERT_EQ(ran.shown.size(), 302u);
   for (std::size_t i = 0; i < ran.shown.size(); ++i)
-    EXPECT_EQ(announcedBefore[i], ran.shown[i].result.outcome == EntryOutcome::renamed) << ran.shown[i].old;
+    EXPECT_EQ(announcedBefore[i], ran.shown[i].result.outcome == EntryOutcome::renamed) << ran.shown[i].path;
   const std::vector<Text> lines = JournalLines(tree->system);
   EXPECT_EQ(CountStarting(lines, "rename\t"), 242u);
   EXPECT_EQ(lines.back(), "end");
@@ -165,13 +165,15 @@ TEST(ApplyRun, AStopEndsTheRunCleanly) {
     const Ran ran = Apply(*tree, [&](ApplyStep step, std::size_t file) {
       return step == c.step && file >= c.file ? AtStep::stop : AtStep::go;
     });
-    EXPECT_TRUE(ran.outcome.summary.interrupted);
-    EXPECT_EQ(static_cast<std::size_t>(ran.outcome.summary.renamed), c.renamedBefore);
+    EXPECT_TRUE(ran.outcome.summary.stopped);
+    EXPECT_EQ(static_cast<std::size_t>(ran.outcome.summary.done), c.renamedBefore);
     const std::vector<Text> lines = JournalLines(tree->system);
     // What was announced and not made is marked as not made; the run ends
     // its journal when it has one.
     EXPECT_EQ(CountStarting(lines, "rename\t") - CountStarting(lines, "refused\t"), c.renamedBefore);
-    if (!lines.empty()) EXPECT_EQ(lines.back(), "end");
+    if (!lines.empty()) {
+      EXPECT_EQ(lines.back(), "end");
+    }
     std::size_t moved = 0;
     for (const auto& [bytes, path] : Where(tree->system)) moved += tree->original[bytes] != path;
     EXPECT_EQ(moved, c.renamedBefore);
@@ -182,11 +184,13 @@ TEST(ApplyRun, AJournalThatCannotBeWrittenStopsBeforeItsRenames) {
   std::unique_ptr<Tree> tree = MakeTree(20);
   tree->system.journalRoom = Text(kJournalHeader).size() + 30;  // the header and part of a line
   const Ran ran = Apply(*tree, Go);
-  EXPECT_EQ(ran.outcome.summary.renamed, 0);
+  EXPECT_EQ(ran.outcome.summary.done, 0);
   EXPECT_GT(ran.outcome.summary.refused, 0);
-  for (const FileReport& report : ran.shown)
-    if (report.result.outcome == EntryOutcome::refused)
+  for (const FileReport& report : ran.shown) {
+    if (report.result.outcome == EntryOutcome::refused) {
       EXPECT_EQ(report.result.reason, "cannot write the journal /j: No space left on device");
+    }
+  }
   for (const auto& [bytes, path] : Where(tree->system)) EXPECT_EQ(tree->original[bytes], path);
 }
 
@@ -206,7 +210,9 @@ void KillAndUndo(int files, std::size_t killAt) {
   for (const JournalEntry& rename : journal.renames) announced[rename.from] = rename.to;
   for (const auto& [bytes, path] : Where(tree->system)) {
     const Text& from = tree->original[bytes];
-    if (path != from) EXPECT_EQ(announced[from], path);
+    if (path != from) {
+      EXPECT_EQ(announced[from], path);
+    }
   }
   if (!written) return;
   (void)RunCli({"undo", kJournal}, tree->system);

@@ -47,6 +47,18 @@ Text ReadFile(const Text& path) {
   return bytes.str();
 }
 
+Text Base64Of(const Text& bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  Text out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = group << 8 | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += i + k <= bytes.size() ? kDigits[group >> (18 - 6 * k) & 63] : '=';
+  }
+  return out;
+}
+
 std::vector<Text> Lines(const Text& text) {
   std::vector<Text> lines;
   std::istringstream in(text);
@@ -69,9 +81,10 @@ class CliRun : public testing::Test {
     fs::remove_all(root_);
   }
 
-  // Runs the tool; started, it may be killed by the caller through pid.
-  pid_t Start(const std::vector<Text>& args) {
-    std::vector<char*> argv{const_cast<char*>(LIRENNO_CLI)};
+  // Runs the tool (or another program); started, it may be killed by the
+  // caller through pid.
+  pid_t Start(const std::vector<Text>& args, const char* program = LIRENNO_CLI) {
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const Text& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const pid_t pid = fork();
@@ -80,7 +93,7 @@ class CliRun : public testing::Test {
       const int err = open((root_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
       dup2(err, 2);
-      execv(LIRENNO_CLI, argv.data());
+      execvp(program, argv.data());
       _exit(127);
     }
     return pid;
@@ -91,7 +104,7 @@ class CliRun : public testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), ReadFile(root_ + "/out"),
             ReadFile(root_ + "/err")};
   }
-  Ran Run(const std::vector<Text>& args) { return Finish(Start(args)); }
+  Ran Run(const std::vector<Text>& args, const char* program = LIRENNO_CLI) { return Finish(Start(args, program)); }
 
   Text Copy(const Text& fixture, const Text& relative) {
     const Text target = music_ + "/" + relative;
@@ -140,7 +153,7 @@ TEST_F(CliRun, ApplyDoesWhatThePlanSaidAndUndoGivesTheTreeBack) {
   const std::map<Text, Text> before = Snapshot();
 
   const Ran plan = Run({"plan", music_, music_ + "/" + cyrillicFolder});
-  EXPECT_EQ(plan.status, 1) << plan.err;  // the blank title is skipped
+  EXPECT_EQ(plan.status, 0) << plan.err;  // a file without a title is skipped: nothing wrong
   EXPECT_EQ(Snapshot(), before);
   const Text folder = music_ + "/" + cyrillicFolder + "/";
   const std::vector<Text> expected = {
@@ -159,7 +172,7 @@ TEST_F(CliRun, ApplyDoesWhatThePlanSaidAndUndoGivesTheTreeBack) {
   EXPECT_NE(plan.out.find("11 files: 10 to rename, 0 kept, 1 skipped"), Text::npos) << plan.out;
 
   const Ran apply = Run({"apply", "--journal", root_ + "/run.journal", music_});
-  EXPECT_EQ(apply.status, 1) << apply.err;
+  EXPECT_EQ(apply.status, 0) << apply.err;
   EXPECT_EQ(Renames(apply.out, ": renamed"), planned);
   for (const Text& line : planned) EXPECT_TRUE(fs::exists(line.substr(line.find(" -> ") + 4))) << line;
   EXPECT_NE(apply.out.find("journal: " + root_ + "/run.journal"), Text::npos) << apply.out;
@@ -359,8 +372,7 @@ TEST_F(CliRun, UnreadableFilesAreSkippedWithTheirReason) {
   EXPECT_EQ(apply.status, 1);
   EXPECT_NE(apply.out.find("skip " + music_ + "/x.mp3: cannot be read (No such file or directory)\n"), Text::npos)
       << apply.out;
-  EXPECT_NE(apply.out.find("skip " + music_ + "/pipe.ogg: cannot be read (not a regular file)\n"), Text::npos)
-      << apply.out;
+  EXPECT_NE(apply.out.find("skip " + music_ + "/pipe.ogg: not a regular file\n"), Text::npos) << apply.out;
   EXPECT_TRUE(fs::is_symlink(music_ + "/x.mp3"));
   EXPECT_TRUE(fs::is_fifo(music_ + "/pipe.ogg"));
   EXPECT_TRUE(fs::exists(music_ + kCzechName));
@@ -376,18 +388,72 @@ TEST_F(CliRun, UnwritableJournalStopsBeforeTheFirstRename) {
   EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(CliRun, JsonLinesParse) {
+// Every object of every command's --json is checked against the schema the
+// README writes down, by python's own JSON reader; a name that is not UTF-8
+// comes back byte for byte from its base64.
+TEST_F(CliRun, JsonOfEveryCommandFollowsTheSchema) {
   Copy(kNames + "czech.mp3", "czech.mp3");
   Copy(kNames + "blank_title.mp3", "blank \"quoted\".mp3");
-  const Ran apply = Run({"apply", "--json", "--journal", root_ + "/j", music_});
-  EXPECT_EQ(apply.status, 1);
-  std::ofstream(root_ + "/json") << apply.out;
-  const Text check = "python3 -c 'import json,sys\n"
-                     "lines=[json.loads(l) for l in open(sys.argv[1])]\n"
-                     "assert len(lines)==3 and lines[-1][\"summary\"][\"renamed\"]==1, lines\n"
-                     "assert lines[0][\"old\"].endswith(\"blank \\\"quoted\\\".mp3\"), lines' " +
-                     root_ + "/json";
-  EXPECT_EQ(std::system(check.c_str()), 0) << apply.out;
+  Copy(kNames + "polish.ogg", "Caf\xE9.ogg");  // Latin-1, as an old disk may hold it
+  std::ofstream(music_ + "/cover.jpg") << "jpeg";
+  std::ofstream(music_ + "/notes.txt") << "text";
+  const Text journal = root_ + "/j";
+  const Ran plan = Run({"plan", "--json", music_});
+  const Ran apply = Run({"apply", "--json", "--journal", journal, music_});
+  const Ran undo = Run({"undo", "--json", journal});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  for (const auto& [command, ran] : {std::pair{"plan", plan}, {"apply", apply}, {"undo", undo}}) {
+    const Text lines = root_ + "/" + command + ".json";
+    std::ofstream(lines) << ran.out;
+    const Ran check = Run({LIRENNO_SOURCE_DIR "/tests/cli/check_json.py", command, lines}, "python3");
+    EXPECT_EQ(check.status, 0) << check.err << ran.out;
+  }
+  EXPECT_NE(plan.out.find("\"path_bytes\":\"" + Base64Of(music_ + "/Caf\xE9.ogg") + "\""), Text::npos) << plan.out;
+  EXPECT_NE(plan.out.find(R"("other_files":{".jpg":1,".txt":1})"), Text::npos) << plan.out;
+  EXPECT_TRUE(fs::exists(music_ + "/Caf\xE9.ogg"));  // undone by the exact bytes of its name
+}
+
+// The exit status of plan and apply on real trees: a file without a title
+// is no fault, one that cannot be read is; --strict counts every skip.
+TEST_F(CliRun, ExitStatusByWhatBecameOfTheFiles) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  Copy(kNames + "blank_title.mp3", "blank.mp3");
+  EXPECT_EQ(Run({"plan", music_}).status, 0);
+  EXPECT_EQ(Run({"plan", "--strict", music_}).status, 1);
+  std::ofstream(music_ + "/broken.flac") << "no audio here";
+  const Ran broken = Run({"plan", music_});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.out.find("skip " + music_ + "/broken.flac: cannot be read (not a FLAC file)"), Text::npos)
+      << broken.out;
+  const Ran cover = Run({"plan", music_ + "/czech.mp3", music_ + "/cover.jpg"});
+  EXPECT_EQ(cover.status, 2);
+  std::ofstream(music_ + "/cover.jpg") << "jpeg";
+  const Ran kind = Run({"plan", music_ + "/czech.mp3", music_ + "/cover.jpg"});
+  EXPECT_EQ(kind.status, 2);
+  EXPECT_NE(kind.err.find("cover.jpg: not a kind of file lirenno-cli reads"), Text::npos) << kind.err;
+  EXPECT_EQ(kind.out, "");
+  const Ran version = Run({"--version"});
+  EXPECT_EQ(version.out, "lirenno-cli " LIRENNO_VERSION "\n");
+  EXPECT_EQ(Run({"help", "apply"}).out, Run({"apply", "--help"}).out);
+}
+
+// Folders that are never music and the excluded ones are not entered; the
+// other files are counted, not passed over in silence.
+TEST_F(CliRun, FiltersAndOtherFiles) {
+  for (const char* folder : {"@eaDir", ".Trash-1000", "$RECYCLE.BIN", "System Volume Information", ".AppleDouble",
+                             "Demos", "Album"})
+    Copy(kNames + "czech.mp3", Text(folder) + "/a.mp3");
+  Copy(kNames + "czech.mp3", "._czech.mp3");
+  std::ofstream(music_ + "/Album/cover.jpg") << "jpeg";
+  const Ran plan = Run({"plan", "--exclude", "Demos", music_});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(Renames(plan.out, "").size(), 1u) << plan.out;
+  EXPECT_NE(plan.out.find("rename " + music_ + "/Album/a.mp3"), Text::npos) << plan.out;
+  EXPECT_NE(plan.out.find("1 other file not looked at: 1 .jpg\n"), Text::npos) << plan.out;
+  const Ran all = Run({"plan", "--all", music_});
+  EXPECT_EQ(Renames(all.out, "").size(), 8u) << all.out;
 }
 
 }  // namespace

@@ -74,10 +74,12 @@ class CliWindows : public testing::Test {
       }
       RemoveDirectoryW(dir.c_str());
     }
+    DeleteFileW((root_ + L".out.txt").c_str());
   }
 
   Result Run(const std::wstring& args) {
-    const std::wstring outPath = root_ + L"\\out.txt";
+    // Beside the tree, not in it: the runs would count it.
+    const std::wstring outPath = root_ + L".out.txt";
     DeleteFileW(outPath.c_str());
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
@@ -146,6 +148,60 @@ TEST_F(CliWindows, PlanApplyAndUndoOnNonLatinNames) {
   EXPECT_EQ(ReadAll(second), title);
   EXPECT_EQ(ReadAll(dvorak), czech);
   EXPECT_FALSE(Exists(Wide(target)));
+}
+
+// The JSON objects and exit codes are those of Linux. (A name with a
+// surrogate without its pair, which Windows allows, cannot be made under
+// Wine: its Unix file names refuse it. Its way through the conversions is
+// tested on its own.)
+TEST_F(CliWindows, JsonObjectsAndExitCodesAsOnLinux) {
+  const Text fixtures = Text(LIRENNO_OWN_FIXTURE_DIR) + "\\names\\";
+  const Text czech = ReadAll(Wide(fixtures + "czech.mp3"));
+  const std::wstring song = folder_ + L"\\a.mp3";
+  WriteAll(song, czech);
+  WriteAll(folder_ + L"\\blank.mp3", ReadAll(Wide(fixtures + "blank_title.mp3")));
+  WriteAll(folder_ + L"\\cover.jpg", "jpeg");
+  auto json = [](const Text& path) {
+    Text out;
+    for (char c : path) out += c == '\\' ? Text("\\\\") : Text(1, c);
+    return out;
+  };
+  const Text folder = json(Utf8(folder_) + "\\");
+  const Text target = folder + U8(u8"Dvořák - Rusalka, Měsíčku.mp3");
+
+  const Result plan = Run(L"plan --json \"" + folder_ + L"\"");
+  EXPECT_EQ(plan.status, 0u) << plan.out;
+  const Text planned = "{\"type\":\"file\",\"command\":\"plan\",\"path\":\"" + folder + "a.mp3\",\"new\":\"" + target +
+                       "\",\"outcome\":\"planned\",\"reason\":null,\"tags\":{\"title\":\"";
+  EXPECT_TRUE(plan.out.starts_with(planned)) << plan.out;
+  EXPECT_NE(plan.out.find("{\"type\":\"file\",\"command\":\"plan\",\"path\":\"" + folder +
+                          "blank.mp3\",\"new\":null,\"outcome\":\"skipped\",\"reason\":\"no title\""),
+            Text::npos)
+      << plan.out;
+  EXPECT_TRUE(plan.out.ends_with("{\"type\":\"summary\",\"command\":\"plan\",\"files\":2,\"planned\":1,\"kept\":0,"
+                                 "\"skipped\":1,\"failed\":0,\"stopped\":false,\"other_files\":{\".jpg\":1}}\n"))
+      << plan.out;
+  EXPECT_EQ(Run(L"plan --strict \"" + folder_ + L"\"").status, 1u);
+
+  const std::wstring journal = root_ + L".journal";
+  const Result apply = Run(L"apply --json --journal \"" + journal + L"\" \"" + folder_ + L"\"");
+  EXPECT_EQ(apply.status, 0u) << apply.out;
+  EXPECT_NE(apply.out.find("\"outcome\":\"renamed\""), Text::npos) << apply.out;
+  EXPECT_FALSE(Exists(song));
+  const Result undo = Run(L"undo --json \"" + journal + L"\"");
+  DeleteFileW(journal.c_str());
+  EXPECT_EQ(undo.status, 0u) << undo.out;
+  EXPECT_EQ(undo.out,
+            "{\"type\":\"file\",\"command\":\"undo\",\"path\":\"" + target + "\",\"new\":\"" + folder +
+                "a.mp3\",\"outcome\":\"undone\",\"reason\":null}\n"
+                "{\"type\":\"summary\",\"command\":\"undo\",\"undone\":1,\"not_undone\":0,\"stopped\":false}\n");
+  EXPECT_EQ(ReadAll(song), czech);
+
+  WriteAll(folder_ + L"\\broken.flac", "no audio here");
+  const Result broken = Run(L"plan \"" + folder_ + L"\"");
+  EXPECT_EQ(broken.status, 1u);
+  EXPECT_NE(broken.out.find("broken.flac: cannot be read (not a FLAC file)"), Text::npos) << broken.out;
+  EXPECT_EQ(Run(L"plan --fromat x \"" + folder_ + L"\"").status, 2u);
 }
 
 TEST_F(CliWindows, MissingFolderIsBadUsage) {

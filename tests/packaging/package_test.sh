@@ -56,8 +56,8 @@ installed_plan() {
   before=$(cd "$music" && find . | sort)
   out=$("$scratch/root/usr/bin/lirenno-cli" plan --format '%2 - %1' "$music" 2>&1)
   rc=$?
-  # blank_title.mp3 has no title and is skipped: exit 1.
-  expect_same "exit code" 1 "$rc" || { echo "$out"; return 1; }
+  # blank_title.mp3 has no title and is skipped, which is no fault: exit 0.
+  expect_same "exit code" 0 "$rc" || { echo "$out"; return 1; }
   local line
   for line in "rename $music/mp3/v22_ripper.mp3 -> $music/mp3/Ripper - Alte Platte.mp3" \
               "rename $music/mp3/eyed3_v24_cover_first.mp3 -> $music/mp3/Various - Café del Mar.mp3" \

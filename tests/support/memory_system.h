@@ -36,7 +36,7 @@ class MemorySystem : public System {
   FolderRead ReadFolder(const Text& folder) override {
     const MemoryFileSystem::Entry* self = tree_.Find(folder);
     if (!self || !self->folder) return {std::nullopt, "No such file or directory"};
-    FolderListing listing{folder, {}, {}};
+    FolderListing listing{folder, "memory", {}, {}};
     const Text prefix = folder + "/";
     for (const MemoryFileSystem::Entry& entry : tree_.Entries()) {
       if (!entry.name.starts_with(prefix) || entry.name.find('/', prefix.size()) != Text::npos) continue;
@@ -104,7 +104,7 @@ class MemorySystem : public System {
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
     RenameResult Rename(const Text& from, const Text& to) override { return tree_.Rename(from, to); }
     bool IgnoresCase() const override { return tree_.IgnoresCase(); }
-    Text ReadError(const Text&) override { return Text(); }
+    ReadCheck CheckRead(const Text&) override { return {}; }
 
    private:
     MemoryFileSystem& tree_;

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Checks lirenno-cli's --json lines against the schema the README writes down.
+   check_json.py COMMAND FILE
+Exits 1 with the first object that does not fit."""
+import base64
+import json
+import sys
+
+command, path = sys.argv[1], sys.argv[2]
+OUTCOMES = {"plan": {"planned", "kept", "skipped"},
+            "apply": {"renamed", "kept", "skipped", "refused"},
+            "undo": {"undone", "not-undone"}}
+SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "other_files"},
+           "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "other_files", "journal"},
+           "undo": {"undone", "not_undone", "stopped"}}
+TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
+
+
+def fail(why, obj):
+    sys.exit(f"{why}: {json.dumps(obj, ensure_ascii=False)}")
+
+
+def check_name(obj, key):
+    value = obj[key]
+    if value is None:
+        return
+    if not isinstance(value, str):
+        fail(f"{key} is no string", obj)
+    raw = obj.get(key + "_bytes")
+    if raw is None:
+        return
+    exact = base64.b64decode(raw, validate=True)
+    if exact.decode("utf-8", errors="replace") != value:
+        fail(f"{key}_bytes is not {key}", obj)
+
+
+objects = [json.loads(line) for line in open(path, encoding="utf-8")]
+if not objects or objects[-1].get("type") != "summary":
+    sys.exit("the last object is no summary")
+for obj in objects:
+    if obj.get("command") != command:
+        fail("another command", obj)
+    if obj["type"] == "summary":
+        if set(obj) != {"type", "command"} | SUMMARY[command]:
+            fail("the summary's members", obj)
+        if any(not isinstance(obj[k], int) or obj[k] < 0
+               for k in SUMMARY[command] - {"stopped", "other_files", "journal"}):
+            fail("a count is no count", obj)
+        if not isinstance(obj["stopped"], bool):
+            fail("stopped is no truth value", obj)
+        if "other_files" in obj and not all(isinstance(v, int) for v in obj["other_files"].values()):
+            fail("other_files", obj)
+        continue
+    if obj["type"] != "file":
+        fail("an unknown type", obj)
+    keys = {"type", "command", "path", "new", "outcome", "reason"} | ({"tags"} if command != "undo" else set())
+    if not keys <= set(obj) or not set(obj) <= keys | {"path_bytes", "new_bytes"}:
+        fail("the file object's members", obj)
+    if obj["outcome"] not in OUTCOMES[command]:
+        fail("an unknown outcome", obj)
+    if obj["reason"] is not None and not isinstance(obj["reason"], str):
+        fail("reason", obj)
+    check_name(obj, "path")
+    check_name(obj, "new")
+    if command != "undo":
+        tags = obj["tags"]
+        if not set(tags) <= TAGS or not all(
+                isinstance(v, str) or (isinstance(v, list) and all(isinstance(x, str) for x in v))
+                for v in tags.values()):
+            fail("tags", obj)

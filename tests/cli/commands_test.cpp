@@ -1,0 +1,147 @@
+// The commands over a system in memory: the exit status for every mix of
+// outcomes, and what each command prints.
+#include "cli/commands.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/rename/engine_fixtures.h"
+#include "tests/support/memory_system.h"
+#include "tests/tags/tag_bytes.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+Bytes Fixture(const char* name) { return EngineFixture(name); }
+
+// An MP3 file whose title holds a character that has no UTF-8 form: a
+// surrogate without its pair.
+Bytes LostTitle() {
+  return Id3v2Tag(3, Frame(3, "TIT2", Bytes{1, 0xFF, 0xFE} + Utf16(u"a") + Bytes{0x00, 0xD8}) +
+                         Frame(3, "TPE1", B("\0Band"sv)));
+}
+
+struct Mix {
+  const char* what;
+  std::vector<std::pair<Text, Bytes>> files;
+  std::vector<Text> refused;
+  ExitCode plan, apply;
+};
+
+std::vector<Mix> Mixes() {
+  return {
+      {"all renamed or kept", {{"/m/a.mp3", Fixture("song.mp3")}, {"/m/Band - Other.mp3", Fixture("other.mp3")}}, {},
+       ExitCode::ok, ExitCode::ok},
+      {"no title", {{"/m/a.mp3", Fixture("song.mp3")}, {"/m/b.mp3", Fixture("untagged.mp3")}}, {}, ExitCode::ok,
+       ExitCode::ok},
+      {"cannot be read", {{"/m/a.mp3", Fixture("song.mp3")}, {"/m/b.mp3", B("not audio at all")}}, {},
+       ExitCode::filesLeft, ExitCode::filesLeft},
+      {"cannot be named", {{"/m/a.mp3", LostTitle()}}, {}, ExitCode::filesLeft, ExitCode::filesLeft},
+      {"refused by the system", {{"/m/a.mp3", Fixture("song.mp3")}}, {"/m/a.mp3"}, ExitCode::ok,
+       ExitCode::filesLeft},
+  };
+}
+
+void Build(MemorySystem& system, const Mix& mix) {
+  system.tree().AddFolder("/m");
+  for (const auto& [path, bytes] : mix.files) system.tree().AddFile(path, bytes);
+  for (const Text& path : mix.refused) system.tree().Refuse(path);
+}
+
+TEST(CliCommands, TheExitStatusOfEachMixOfOutcomes) {
+  for (const Mix& mix : Mixes()) {
+    SCOPED_TRACE(mix.what);
+    for (const char* command : {"plan", "apply"}) {
+      MemorySystem system;
+      Build(system, mix);
+      const ExitCode expected = Text(command) == "plan" ? mix.plan : mix.apply;
+      EXPECT_EQ(RunCli({command, "/m"}, system), expected) << command << "\n" << system.out();
+      // --strict counts every skip as one not done.
+      MemorySystem strict;
+      Build(strict, mix);
+      const bool skips = Text(mix.what) == "no title";
+      EXPECT_EQ(RunCli({command, "--strict", "/m"}, strict), skips ? ExitCode::filesLeft : expected) << command;
+    }
+  }
+}
+
+TEST(CliCommands, StoppedBadUsageAndWhatCannotStart) {
+  MemorySystem stopped;
+  stopped.tree().AddFolder("/m");
+  stopped.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  stopped.stopRequested = true;
+  EXPECT_EQ(RunCli({"plan", "/m"}, stopped), ExitCode::stopped);
+  EXPECT_EQ(RunCli({"apply", "/m"}, stopped), ExitCode::stopped);
+
+  const struct {
+    std::vector<Text> words;
+    const char* err;
+  } cases[] = {
+      {{"plan", "--fromat", "x", "/m"},
+       "lirenno-cli: unknown option '--fromat'; did you mean '--format'?\nTry 'lirenno-cli --help'.\n"},
+      // Not the words' fault: no advice to read the help.
+      {{"plan", "/nowhere"}, "lirenno-cli: /nowhere: No such file or directory\n"},
+      {{"plan", "/m/cover.jpg"},
+       "lirenno-cli: /m/cover.jpg: not a kind of file lirenno-cli reads (.mp3, .ogg, .opus, .flac)\n"},
+      {{"undo", "/j"}, "lirenno-cli: cannot read the journal /j: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    MemorySystem system;
+    system.tree().AddFolder("/m");
+    system.tree().AddFile("/m/cover.jpg", B("jpeg"));
+    EXPECT_EQ(RunCli(c.words, system), ExitCode::usage) << c.err;
+    EXPECT_EQ(system.err(), c.err);
+    EXPECT_EQ(system.out(), "");
+  }
+}
+
+TEST(CliCommands, UndoThatCannotTakeARenameBackLeavesFiles) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  ASSERT_EQ(RunCli({"apply", "--journal", "/j", "/m"}, system), ExitCode::ok);
+  system.tree().AddFile("/m/a.mp3", Fixture("other.mp3"));  // the old name taken again
+  EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::filesLeft);
+  system.tree().Remove("/m/a.mp3");
+  EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok);
+}
+
+// Every line of --json is one object of a known type, named by its command,
+// and the files not read are counted in the summary.
+TEST(CliCommands, JsonObjectsOfEveryCommand) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  system.tree().AddFile("/m/b.mp3", Fixture("untagged.mp3"));
+  system.tree().AddFile("/m/cover.jpg", B("jpeg"));
+  const std::pair<std::vector<Text>, std::vector<Text>> runs[] = {
+      {{"plan", "--json", "/m"},
+       {R"({"type":"file","command":"plan","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"planned",)"
+        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
+        R"({"type":"file","command":"plan","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
+        R"("tags":{}})",
+        R"({"type":"summary","command":"plan","files":2,"planned":1,"kept":0,"skipped":1,"failed":0,)"
+        R"("stopped":false,"other_files":{".jpg":1}})"}},
+      {{"apply", "--json", "--journal", "/j", "/m"},
+       {R"({"type":"file","command":"apply","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"renamed",)"
+        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
+        R"({"type":"file","command":"apply","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
+        R"("tags":{}})",
+        R"({"type":"summary","command":"apply","files":2,"renamed":1,"kept":0,"skipped":1,"failed":0,"refused":0,)"
+        R"("stopped":false,"other_files":{".jpg":1},"journal":"/j"})"}},
+      {{"undo", "--json", "/j"},
+       {R"({"type":"file","command":"undo","path":"/m/Band - Song.mp3","new":"/m/a.mp3","outcome":"undone",)"
+        R"("reason":null})",
+        R"({"type":"summary","command":"undo","undone":1,"not_undone":0,"stopped":false})"}},
+  };
+  std::size_t printed = 0;
+  for (const auto& [words, lines] : runs) {
+    RunCli(words, system);
+    Text expected;
+    for (const Text& line : lines) expected += line + "\n";
+    EXPECT_EQ(system.out().substr(printed), expected) << words[0];
+    printed = system.out().size();
+  }
+}
+
+}  // namespace
