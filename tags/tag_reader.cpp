@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tags/flac_comments.h"
+#include "tags/riff_tags.h"
 #include "tags/vorbis_comments.h"
 
 namespace {
@@ -126,6 +127,10 @@ TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& opt
       return OggTagsFromSource(cache, options.encoding);
     case AudioKind::flac:
       return FlacTagsFromSource(cache, options.encoding);
+    case AudioKind::wav:
+      return WavTagsFromSource(cache, options.encoding);
+    case AudioKind::aiff:
+      return AiffTagsFromSource(cache, options.encoding);
     default:
       return {{}, "not a kind of file the readers read"};
   }
