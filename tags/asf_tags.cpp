@@ -122,8 +122,9 @@ void ForEachObject(std::span<const std::uint8_t> bytes, std::uint64_t most, cons
   }
 }
 
-// What objects give: the fields, and apart the tracks of WM/Track, already
-// counted from one, which stand in for a missing WM/TrackNumber.
+// What objects give: the fields, and kept apart from them the tracks of
+// WM/Track, already counted from one, which stand in for a missing
+// WM/TrackNumber.
 struct FoundValues {
   TagValues fields;
   TagValues countedTracks;
