@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/asf_tags.h"
 #include "tags/flac_comments.h"
+#include "tags/mp4_tags.h"
 #include "tags/riff_tags.h"
 #include "tags/vorbis_comments.h"
 
@@ -127,6 +129,10 @@ TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& opt
       return OggTagsFromSource(cache, options.encoding);
     case AudioKind::flac:
       return FlacTagsFromSource(cache, options.encoding);
+    case AudioKind::mp4:
+      return Mp4TagsFromSource(cache, options.encoding);
+    case AudioKind::asf:
+      return AsfTagsFromSource(cache, options.encoding);
     case AudioKind::wav:
       return WavTagsFromSource(cache, options.encoding);
     case AudioKind::aiff:
