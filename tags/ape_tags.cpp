@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "tags/end_tags.h"
 #include "text/cp1252.h"
 #include "text/text.h"
 
@@ -16,6 +17,9 @@ constexpr std::size_t kItemHeaderBytes = 8;
 constexpr std::size_t kMostKeyBytes = 255;
 // Flag bits 1 and 2: 0 for a text value, else binary, an external link or reserved.
 constexpr std::uint32_t kValueType = 0x6;
+
+// What the audio of each kind begins with.
+constexpr std::array<std::string_view, 4> kSignatures{"wvpk", "MPCK", "MP+", "MAC "};
 
 struct WantedKey {
   std::string_view key;
@@ -87,4 +91,19 @@ TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count,
       if (name == wanted.key) AddValues(tags, wanted.field, value, encoding);
   }
   return tags;
+}
+
+TagRead ApeFileTagsFromSource(ByteSource& file, TextEncoding encoding) {
+  std::array<std::uint8_t, kApeFooterBytes> bytes{};
+  const std::span<const std::uint8_t> head = std::span(bytes).first(file.ReadAt(0, bytes));
+  const auto signature =
+      std::ranges::find_if(kSignatures, [head](std::string_view s) { return StartsWith(head, s); });
+  if (signature != kSignatures.end()) return EndTagValues(file, LocateEndTags(file, signature->size()), encoding);
+  // A tag on its own, its items after its header, perhaps cut short, and
+  // perhaps with a trailer after it.
+  const std::optional<ApeFooter> header = ParseApeFooter(head);
+  if (!header) return {{}, "not a WavPack, Musepack or Monkey's Audio file"};
+  EndTags where = LocateEndTags(file, kApeFooterBytes + std::uint64_t{header->tagBytes});
+  where.ape = ApeItems{{kApeFooterBytes, header->tagBytes - kApeFooterBytes}, header->itemCount};
+  return EndTagValues(file, where, encoding);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "tags/byte_source.h"
 #include "tags/tag_values.h"
 #include "text/text_encoding.h"
 
@@ -33,3 +34,8 @@ std::optional<ApeFooter> ParseApeFooter(std::span<const std::uint8_t> bytes);
 // UTF-8, several of them separated by zero bytes.
 TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count, TextEncoding encoding);
 
+// The tags of a WavPack ("wvpk"), Musepack ("MPCK" or "MP+") or Monkey's
+// Audio ("MAC ") file, or of a file that begins with an APEv2 header (a tag
+// on its own): the APEv2 tag, and an ID3v1 trailer for the fields that it
+// lacks.
+TagRead ApeFileTagsFromSource(ByteSource& file, TextEncoding encoding);
