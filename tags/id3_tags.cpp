@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "tags/end_tags.h"
 #include "text/byte_search.h"
 #include "text/cp1252.h"
 #include "text/numbers.h"
@@ -318,11 +319,17 @@ TagRead Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSea
     frames = Id3v2TagFrames(tag, search, encoding, needs);
   }
   TagRead read{Id3v2Values(frames), Text()};
-  std::array<std::uint8_t, kId3v1Bytes> trailer{};
-  // The trailer follows the tag: in a file too short for both it would be
-  // bytes of the tag.
-  if (MissesAny(read.values, needs) && size >= static_cast<std::int64_t>(tagBytes + kId3v1Bytes) &&
-      file.ReadAt(static_cast<std::uint64_t>(size) - kId3v1Bytes, trailer) == kId3v1Bytes)
-    MergeMissing(read.values, Id3v1Values(trailer, encoding));
+  if (!MissesAny(read.values, needs)) return read;
+  // The tags at the end follow the tag at the start (and its footer): in a
+  // file too short for more, their footers would be bytes of that tag.
+  const bool footer = HasId3v2Header(tag) && (tag[5] & 0x10) != 0;
+  const EndTags where = LocateEndTags(file, tagBytes + (footer ? 10 : 0));
+  // An appended ID3v2 tag stands in for a missing one at the start; then
+  // APEv2, then ID3v1 fill what is still missing.
+  if (where.id3v2 && !HasId3v2Header(tag))
+    MergeMissing(read.values, Id3v2Values(Id3v2TagFrames(EndTagBytes(file, where, *where.id3v2), search, encoding, needs)));
+  TagRead end = EndTagValues(file, where, encoding);
+  MergeMissing(read.values, end.values);
+  if (read.values[TagField::title].empty()) read.problem = end.problem;
   return read;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/ape_tags.h"
 #include "tags/asf_tags.h"
 #include "tags/flac_comments.h"
 #include "tags/mp4_tags.h"
@@ -137,6 +138,8 @@ TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& opt
       return WavTagsFromSource(cache, options.encoding);
     case AudioKind::aiff:
       return AiffTagsFromSource(cache, options.encoding);
+    case AudioKind::ape:
+      return ApeFileTagsFromSource(cache, options.encoding);
     default:
       return {{}, "not a kind of file the readers read"};
   }

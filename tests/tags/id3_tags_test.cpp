@@ -1,3 +1,4 @@
+#include "tags/end_tags.h"
 #include "tags/id3_tags.h"
 
 #include <gtest/gtest.h>
@@ -379,6 +380,13 @@ Reads Covered(const Reads& reads) {
   return covered;
 }
 
+// The one read that finds the tags at a file's end: its last bytes, none
+// of the tag at its start.
+std::pair<std::uint64_t, std::size_t> EndRead(std::uint64_t fileSize, std::uint64_t tagBytes) {
+  const std::uint64_t from = std::max(tagBytes, fileSize >= kEndTailBytes ? fileSize - kEndTailBytes : 0);
+  return {from, static_cast<std::size_t>(fileSize - from)};
+}
+
 TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
   SetDecimalPlaces(0);
   const Bytes cover = Frame(3, "APIC", B("\0image/jpeg\0\x03\0"sv) + Bytes(3000, 0xD8));
@@ -406,24 +414,24 @@ TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
       {"2.4 cover first",
        coverFirst24 + kAudio,
        "Song",
-       {{0, head}, {head, coverFirst24.size() - head}, {coverFirst24.size() + kAudio.size() - 128, 128}}},
+       {{0, head}, {head, coverFirst24.size() - head}, EndRead(coverFirst24.size() + kAudio.size(), coverFirst24.size())}},
       {"unsynchronised, cover first",
        unsynchronised + kAudio,
        "Song",
-       {{0, head}, {head, unsynchronised.size() - head}, {unsynchronised.size() + kAudio.size() - 128, 128}}},
+       {{0, head}, {head, unsynchronised.size() - head}, EndRead(unsynchronised.size() + kAudio.size(), unsynchronised.size())}},
       {"title cut by the first bytes",
        titleCut + kAudio,
        Text(64, 'a'),
-       {{0, head}, {head, titleCut.size() - head}, {titleCut.size() + kAudio.size() - 128, 128}}},
+       {{0, head}, {head, titleCut.size() - head}, EndRead(titleCut.size() + kAudio.size(), titleCut.size())}},
       {"no title in the whole tag",
        noTitle + kAudio + v1,
        "Old Song",
-       {{0, head}, {head, noTitle.size() - head}, {noTitle.size() + kAudio.size(), 128}}},
+       {{0, head}, {head, noTitle.size() - head}, EndRead(noTitle.size() + kAudio.size() + v1.size(), noTitle.size())}},
       {"no title, padding in the first bytes",
        padded + kAudio + v1,
        "Old Song",
-       {{0, head}, {padded.size() + kAudio.size(), 128}}},
-      {"no tag", kAudio + v1, "Old Song", {{0, head}, {kAudio.size(), 128}}},
+       {{0, head}, EndRead(padded.size() + kAudio.size() + v1.size(), padded.size())}},
+      {"no tag", kAudio + v1, "Old Song", {{0, head}, EndRead(kAudio.size() + v1.size(), 0)}},
   };
   for (const Case& c : cases) {
     RecordingFile file(c.file);
@@ -451,13 +459,13 @@ TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
   } cases[] = {
       {"file ends in the title's header", First(tag, 3025), 3025, "", {{0, 3025}}},
       {"file ends in the title", First(tag, 3033), 3033, "So", {{0, 3033}}},
-      {"tag beyond 16 MiB", huge, static_cast<std::int64_t>(huge.size()), "", {{0, kMaxId3v2TagBytes}}},
+      {"tag beyond 16 MiB", huge, static_cast<std::int64_t>(huge.size()), "", {{0, huge.size()}}},
       {"trailer inside the tag", onlyTag, static_cast<std::int64_t>(onlyTag.size()), "", {{0, 1500}}},
       {"claimed size past the bytes", First(tag, 2000), big, "",
-       {{0, tag.size()}, {big - 128, 128}}},
-      {"largest size", kAudio + v1, INT64_MAX, "", {{0, 1500}, {INT64_MAX - 128, 128}}},
+       {{0, tag.size()}, EndRead(big, tag.size())}},
+      {"largest size", kAudio + v1, INT64_MAX, "", {{0, 1500}, EndRead(INT64_MAX, 0)}},
       {"size unknown", kAudio + v1, -1, "", {{0, 1500}}},
-      {"smaller than a trailer", v1, 127, "", {{0, 1500}}},
+      {"smaller than a trailer", v1, 127, "", {{0, 1500}, EndRead(127, 0)}},
   };
   for (const Case& c : cases) {
     RecordingFile file(c.file, c.size);
