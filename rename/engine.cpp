@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr std::string_view kAudioExtensions[] = {".mp3", ".ogg", ".opus", ".flac"};
-
+// Every kind a reader reads; the window program lists only .mp3 and .ogg.
+constexpr std::string_view kAudioExtensions[] = {".mp3", ".ogg", ".oga", ".opus", ".spx", ".flac", ".m4a", ".m4b",
+                                                 ".wma", ".wav", ".aif", ".aiff", ".aifc", ".wv",  ".mpc", ".ape"};
 
 // Where the entry goes, or why it cannot go anywhere. A title that lost all
 // its characters is still a title: whether the file can be named depends on
@@ -80,12 +81,12 @@ EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) 
 }
 
 Text PlannedFileSystem::Key(const Text& path) const {
-  return real_.IgnoresCase() ? FoldedCase(path, encoding_) : path;
+  return real_.IgnoresCase(path) ? FoldedCase(path, encoding_) : path;
 }
 
 PlannedFileSystem::Moves::const_iterator PlannedFileSystem::Find(const Text& path) const {
   // The path itself where case counts: no copy for each look-up.
-  return real_.IgnoresCase() ? moves_.find(FoldedCase(path, encoding_)) : moves_.find(path);
+  return real_.IgnoresCase(path) ? moves_.find(FoldedCase(path, encoding_)) : moves_.find(path);
 }
 
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {

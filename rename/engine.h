@@ -38,8 +38,9 @@ struct EntryResult {
   TagValues tags = {};  // what the file's tags hold, as read
 };
 
-// The extension of an audio file the engine reads (".mp3", ".ogg", ".opus",
-// ".flac", in lower case whatever the entry's case), or empty.
+// The extension of an audio file the engine reads (".mp3", ".m4a", ...: the
+// kinds of tags/tag_reader.h), in lower case whatever the entry's case, or
+// empty.
 Text AudioExtension(const Text& entry);
 
 // The extensions AudioExtension takes, for a message: ".mp3, .ogg, ...".
@@ -66,7 +67,7 @@ class PlannedFileSystem : public FileSystem {
   std::optional<bool> ReadOnly(const Text& path) override;
   bool SetReadOnly(const Text&, bool) override { return true; }
   RenameResult Rename(const Text& from, const Text& to) override;
-  bool IgnoresCase() const override { return real_.IgnoresCase(); }
+  bool IgnoresCase(const Text& path) override { return real_.IgnoresCase(path); }
 
  private:
   // Key of a name the plan changed: the real name of the file it holds

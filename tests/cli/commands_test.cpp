@@ -82,7 +82,7 @@ TEST(CliCommands, StoppedBadUsageAndWhatCannotStart) {
       // Not the words' fault: no advice to read the help.
       {{"plan", "/nowhere"}, "lirenno-cli: /nowhere: No such file or directory\n"},
       {{"plan", "/m/cover.jpg"},
-       "lirenno-cli: /m/cover.jpg: not a kind of file lirenno-cli reads (.mp3, .ogg, .opus, .flac)\n"},
+       "lirenno-cli: /m/cover.jpg: not a kind of file lirenno-cli reads (.mp3, .ogg, .oga, .opus, .spx, .flac, .m4a, .m4b, .wma, .wav, .aif, .aiff, .aifc, .wv, .mpc, .ape)\n"},
       {{"undo", "/j"}, "lirenno-cli: cannot read the journal /j: No such file or directory\n"},
   };
   for (const auto& c : cases) {
