@@ -58,13 +58,13 @@ struct OggComments {
   std::optional<std::uint64_t> cutAt;
 };
 
-// The comment packet of the first audio stream (in the order of the first
-// pages of the streams) that begins among the first pages of the file,
-// gathered across the stream's pages, read in windows from a head of
-// headBytes. The packet is cut short where the bytes end, where the
-// stream's pages break (no page where one must be, a page sequence with a
-// gap, a continued flag missing or out of place) and where kMaxOggReadBytes
-// have been read; it is empty when the stream ends, or its headers do,
-// without one, and after kMostOtherPages pages of other streams. None when
-// the file does not begin with an Ogg page.
+// The comment packet of the file's first audio stream: of the streams whose
+// first pages open the file, the first Vorbis, Opus, Speex or FLAC one. The
+// packet is gathered across the stream's pages, read in windows after a head
+// of headBytes. It is cut short where the bytes end, where the stream's pages
+// break (no page where one must be, a page sequence with a gap, a continued
+// flag missing or out of place), where kMaxOggReadBytes have been read in
+// all, and after kMostOtherPages pages of other streams; it is empty when the
+// stream ends, or its headers do, without one. None when the file does not
+// begin with an Ogg page.
 std::optional<OggComments> OggStreamComments(ByteSource& file, std::size_t headBytes);
