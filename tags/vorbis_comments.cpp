@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
-#include "tags/forward_reader.h"
 #include "tags/ogg_pages.h"
 #include "text/cp1252.h"
 
@@ -58,6 +58,11 @@ constexpr std::array<WantedComment, 10> kWanted{{
     {"GENRE", TagField::genre},
     {"COMPOSER", TagField::composer},
 }};
+// speexenc writes the artist it is given as "author".
+constexpr std::array<WantedComment, 1> kSpeexWanted{{{"AUTHOR", TagField::artist}}};
+
+// The FLAC comment block's header before its list.
+constexpr std::size_t kFlacBlockHeaderBytes = 4;
 
 template <std::size_t N>
 bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic) {
@@ -69,9 +74,8 @@ Text CommentValue(std::span<const std::uint8_t> value, TextEncoding encoding) {
   return TagValue(Utf8OrLatin1Text(UpToZeroByte(value), encoding), encoding);
 }
 
-}  // namespace
-
-TagValues CommentListValues(std::span<const std::uint8_t> list, TextEncoding encoding) {
+// The values of the list's comments of the wanted names and of the extra ones.
+TagValues ListValues(std::span<const std::uint8_t> list, TextEncoding encoding, std::span<const WantedComment> extra) {
   FieldReader reader(list);
   std::optional<std::uint32_t> vendorLength = reader.Length();
   if (!vendorLength || !reader.Bytes(*vendorLength)) return {};
@@ -88,10 +92,17 @@ TagValues CommentListValues(std::span<const std::uint8_t> list, TextEncoding enc
     if (equals == comment->end()) continue;
     auto nameLength = static_cast<std::size_t>(equals - comment->begin());
     const Text name = UpperText(BytesText(comment->first(nameLength)));
-    for (const WantedComment& wanted : kWanted)
-      if (name == wanted.name) AddValue(tags, wanted.field, CommentValue(comment->subspan(nameLength + 1), encoding));
+    for (const auto& names : {std::span<const WantedComment>(kWanted), extra})
+      for (const WantedComment& wanted : names)
+        if (name == wanted.name) AddValue(tags, wanted.field, CommentValue(comment->subspan(nameLength + 1), encoding));
   }
   return tags;
+}
+
+}  // namespace
+
+TagValues CommentListValues(std::span<const std::uint8_t> list, TextEncoding encoding) {
+  return ListValues(list, encoding, {});
 }
 
 std::optional<std::size_t> CommentListEnd(std::span<const std::uint8_t> list) {
@@ -116,9 +127,27 @@ TagValues OggCommentPacketValues(std::span<const std::uint8_t> packet, TextEncod
 }
 
 TagRead OggTagsFromSource(ByteSource& file, TextEncoding encoding) {
-  ForwardReader reader(file, kOggHeadBytes);
-  if (!ParseOggPage(reader.At(0, kOggPageHeaderMaxBytes))) return {{}, "not an Ogg file"};
-  return {OggCommentPacketValues(OggCommentPacket(reader), encoding), Text()};
+  const std::optional<OggComments> comments = OggStreamComments(file, kOggHeadBytes);
+  if (!comments) return {{}, "not an Ogg file"};
+  const std::span<const std::uint8_t> packet = comments->packet;
+  TagRead read;
+  switch (comments->codec) {
+    case OggCodec::vorbis:
+    case OggCodec::opus:
+      read.values = OggCommentPacketValues(packet, encoding);
+      break;
+    case OggCodec::speex:
+      read.values = ListValues(packet, encoding, kSpeexWanted);
+      break;
+    case OggCodec::flac:
+      read.values = CommentListValues(packet.subspan(std::min(kFlacBlockHeaderBytes, packet.size())), encoding);
+      break;
+    case OggCodec::none:
+      break;
+  }
+  if (comments->cutAt && read.values[TagField::title].empty())
+    read.problem = "tag cut short at byte " + std::to_string(*comments->cutAt);
+  return read;
 }
 
 TagRead OggTagsFromBytes(std::span<const std::uint8_t> bytes, TextEncoding encoding) {

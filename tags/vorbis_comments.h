@@ -1,7 +1,8 @@
 #pragma once
-// Ogg tags: the comments of the comment packet of a Vorbis or Opus stream
-// (TITLE, ARTIST, ALBUM, TRACKNUMBER, DISCNUMBER, DATE, ALBUMARTIST, GENRE,
-// COMPOSER). FLAC stores the same comment list.
+// Ogg tags: the comments of the comment packet of the file's first audio
+// stream, Vorbis, Opus, Speex or FLAC (TITLE, ARTIST, ALBUM, TRACKNUMBER,
+// DISCNUMBER, DATE, ALBUMARTIST, GENRE, COMPOSER). FLAC files store the same
+// comment list.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,7 +30,8 @@ std::optional<std::size_t> CommentListEnd(std::span<const std::uint8_t> list);
 // comment list; all empty for any other packet.
 TagValues OggCommentPacketValues(std::span<const std::uint8_t> packet, TextEncoding encoding);
 
-// The Ogg tags of a file, its comment packet read across the pages.
+// The Ogg tags of a file, its comment packet read across the pages. A
+// packet that the file's end cuts short before the title is a problem.
 TagRead OggTagsFromSource(ByteSource& file, TextEncoding encoding);
 
 // The same for a file whose bytes are all in memory (or as many as were read).

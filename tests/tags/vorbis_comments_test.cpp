@@ -150,8 +150,8 @@ TEST(OggPages, PageHeaderFieldsAndLacingTable) {
 // The comment packet as the page walk gathers it from the file's bytes.
 Bytes GatheredPacket(const Bytes& file) {
   MemoryByteSource source(file);
-  ForwardReader reader(source, kOggHeadBytes);
-  return OggCommentPacket(reader);
+  std::optional<OggComments> comments = OggStreamComments(source, kOggHeadBytes);
+  return comments ? comments->packet : Bytes();
 }
 
 Bytes Prefix(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); }
@@ -208,17 +208,6 @@ TEST(OggPages, TheCommentPacketIsGatheredAcrossPages) {
   }
 }
 
-TEST(OggPages, TheCommentPacketIsGatheredUpToItsLimit) {
-  // A picture comment larger than the limit before the title: the title is
-  // beyond what is read, yet the read stops there.
-  std::string picture = "METADATA_BLOCK_PICTURE=" + std::string(kMaxCommentPacketBytes, 'p');
-  Bytes file = Joined(OggPages({kVorbisId, VorbisCommentHeader({"ARTIST=Band", picture, "TITLE=Song"})}, 255));
-  EXPECT_EQ(GatheredPacket(file).size(), kMaxCommentPacketBytes);
-  TagFields tags = Finished(OggTagsFromBytes(file, TextEncoding::cp1252), TextEncoding::cp1252);
-  EXPECT_EQ(tags.title, "");
-  EXPECT_EQ(tags.artist, "Band");
-}
-
 // Records the reads, to show what a file costs.
 class CountingSource : public ByteSource {
  public:
@@ -233,6 +222,24 @@ class CountingSource : public ByteSource {
  private:
   MemoryByteSource inner_;
 };
+
+TEST(OggPages, TheCommentPacketIsGatheredUpToTheReadLimit) {
+  // A picture comment larger than the limit before the title: the title is
+  // beyond what is read, yet the read stops there. The limit counts all that
+  // is read, the page headers too; it is no end of the file.
+  std::string picture = "METADATA_BLOCK_PICTURE=" + std::string(kMaxOggReadBytes, 'p');
+  Bytes file = Joined(OggPages({kVorbisId, VorbisCommentHeader({"ARTIST=Band", picture, "TITLE=Song"})}, 255));
+  CountingSource source(file);
+  TagRead read = OggTagsFromSource(source, TextEncoding::cp1252);
+  std::size_t asked = 0;
+  for (const auto& [position, n] : source.reads) asked += n;
+  EXPECT_LE(asked, kMaxOggReadBytes);
+  EXPECT_GE(GatheredPacket(file).size(), kMaxOggReadBytes / 100 * 99);
+  TagFields tags = Finished(read, TextEncoding::cp1252);
+  EXPECT_EQ(tags.title, "");
+  EXPECT_EQ(tags.artist, "Band");
+  EXPECT_EQ(read.problem, "");
+}
 
 TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
   SetDecimalPlaces(0);

@@ -1,6 +1,10 @@
-// The input is a whole Ogg or FLAC file, read as the readers read it: the
-// pages or blocks through a byte source. Then once more as a bare comment
-// packet, so that the comment list is reached without the walk around it.
+// The input is a whole Ogg or FLAC file whose last 8 bytes, when there are
+// that many, give the size that the file claims (a stub of a file of any
+// size): the pages or blocks are read through a byte source. Then once more
+// as a bare comment packet, so that the comment list is reached without the
+// walk around it.
+#include <cstring>
+
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
 #include "tests/tags/read_fields.h"
@@ -13,9 +17,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> file(data, size);
-  MemoryByteSource ogg(file);
-  Finished(OggTagsFromSource(ogg, TextEncoding::cp1252), TextEncoding::cp1252);
-  MemoryByteSource flac(file);
+  std::int64_t claimed = static_cast<std::int64_t>(size);
+  if (size >= sizeof claimed) {
+    std::memcpy(&claimed, data + size - sizeof claimed, sizeof claimed);
+    file = file.first(size - sizeof claimed);
+  }
+  MemoryByteSource exact(file);
+  Finished(OggTagsFromSource(exact, TextEncoding::cp1252), TextEncoding::cp1252);
+  MemoryByteSource stub(file, claimed);
+  Finished(OggTagsFromSource(stub, TextEncoding::utf8), TextEncoding::utf8);
+  MemoryByteSource flac(file, claimed);
   Finished(FlacTagsFromSource(flac, TextEncoding::cp1252), TextEncoding::cp1252);
   FirstValues(OggCommentPacketValues(file, TextEncoding::cp1252));
   return 0;
