@@ -27,6 +27,7 @@ class FileSystem {
   // Moves the file to the new name in the same file system; never replaces
   // an entry of that name.
   virtual RenameResult Rename(const Text& from, const Text& to) = 0;
-  // Whether names that differ in letter case only name one entry.
-  virtual bool IgnoresCase() const = 0;
+  // Whether names that differ in letter case only name one entry in the
+  // folder of path.
+  virtual bool IgnoresCase(const Text& path) = 0;
 };

@@ -14,7 +14,7 @@ class ProgramFileSystem : public FileSystem {
   std::optional<bool> ReadOnly(const Text& path) override;
   bool SetReadOnly(const Text& path, bool readOnly) override;
   RenameResult Rename(const Text& from, const Text& to) override;
-  bool IgnoresCase() const override { return true; }
+  bool IgnoresCase(const Text&) override { return true; }
 
  private:
   ProSpeedLibrary& library_;

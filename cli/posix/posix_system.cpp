@@ -117,7 +117,7 @@ class PosixFileSystem : public SystemFileSystem {
     return {false, ErrorText(errno)};
   }
 
-  bool IgnoresCase() const override { return false; }
+  bool IgnoresCase(const Text&) override { return false; }
 };
 
 class PosixJournal : public JournalFile {

@@ -113,7 +113,7 @@ class WindowsFileSystem : public SystemFileSystem {
     return {false, ErrorText(GetLastError())};
   }
 
-  bool IgnoresCase() const override { return true; }
+  bool IgnoresCase(const Text&) override { return true; }
 };
 
 class WindowsJournal : public JournalFile {

@@ -73,7 +73,7 @@ class MemoryFileSystem : public FileSystem {
     ++renames;
     return {true, Text()};
   }
-  bool IgnoresCase() const override { return ignoresCase_; }
+  bool IgnoresCase(const Text&) override { return ignoresCase_; }
 
   Text refusedReason = "access denied";
   int renames = 0;

@@ -103,7 +103,7 @@ class MemorySystem : public System {
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
     RenameResult Rename(const Text& from, const Text& to) override { return tree_.Rename(from, to); }
-    bool IgnoresCase() const override { return tree_.IgnoresCase(); }
+    bool IgnoresCase(const Text& path) override { return tree_.IgnoresCase(path); }
     ReadCheck CheckRead(const Text&) override { return {}; }
 
    private:
