@@ -14,9 +14,9 @@ bool IsRename(const FileReport& report) { return report.result.outcome == EntryO
 
 class Run {
  public:
-  Run(const FileList& list, const RenameSettings& settings, SystemFileSystem& files, RunJournal& journal,
+  Run(std::size_t count, const DecideFile& decide, SystemFileSystem& files, RunJournal& journal,
       const std::function<void(const FileReport&)>& show, const StepSeam& seam)
-      : list_(list), settings_(settings), files_(files), journal_(journal), show_(show), seam_(seam) {}
+      : count_(count), decide_(decide), files_(files), journal_(journal), show_(show), seam_(seam) {}
 
   ApplyOutcome Go() {
     std::size_t start = next_;
@@ -28,7 +28,7 @@ class Run {
       std::future<bool> announcing = std::async(
           lines.empty() ? std::launch::deferred : std::launch::async,
           [this, &lines] { return lines.empty() || journal_.Announce(lines); });
-      PlannedFileSystem made(files_, settings_.encoding);
+      PlannedFileSystem made(files_, TextEncoding::utf8);
       for (const FileReport& report : batch)
         if (IsRename(report)) made.Rename(report.path, report.result.target);
       const std::size_t followingStart = next_;
@@ -47,7 +47,7 @@ class Run {
       batch = std::move(following);
     }
     outcome_.summary.stopped = stopped_;
-    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, list_.size())) journal_.End();
+    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) journal_.End(stopped_);
     return outcome_;
   }
 
@@ -59,7 +59,8 @@ class Run {
         return true;
       case AtStep::stop:
         // Looked for only where the run can stop cleanly.
-        if (step == ApplyStep::decide || step == ApplyStep::announce || step == ApplyStep::rename) {
+        if (step == ApplyStep::decide || step == ApplyStep::read || step == ApplyStep::announce ||
+            step == ApplyStep::rename) {
           stopped_ = true;
           return false;
         }
@@ -72,11 +73,14 @@ class Run {
   }
 
   std::vector<FileReport> DecideBatch(FileSystem& below) {
-    PlannedFileSystem planned(below, settings_.encoding);
+    PlannedFileSystem planned(below, TextEncoding::utf8);
     std::vector<FileReport> batch;
-    for (; next_ < list_.size() && batch.size() < kBatch; ++next_) {
+    for (; next_ < count_ && batch.size() < kBatch; ++next_) {
       if (!Ask(ApplyStep::decide, next_)) break;
-      batch.push_back(Decide(planned, files_, list_.Path(next_), settings_));
+      FileReport report = decide_(planned, next_);
+      // A read that a stop cut short may have decided on part of a tag.
+      if (!Ask(ApplyStep::read, next_)) break;
+      batch.push_back(std::move(report));
     }
     return batch;
   }
@@ -84,7 +88,9 @@ class Run {
   static Text RenameLines(const std::vector<FileReport>& batch) {
     Text lines;
     for (const FileReport& report : batch)
-      if (IsRename(report)) lines += JournalLine(JournalMark::rename, report.path, report.result.target);
+      if (IsRename(report))
+        lines += RenameRecord(report.path, report.result.target,
+                              report.stamp ? std::optional(report.stamp->identity) : std::nullopt);
     return lines;
   }
 
@@ -123,8 +129,8 @@ class Run {
     return true;
   }
 
-  const FileList& list_;
-  const RenameSettings& settings_;
+  std::size_t count_;
+  const DecideFile& decide_;
   SystemFileSystem& files_;
   RunJournal& journal_;
   const std::function<void(const FileReport&)>& show_;
@@ -136,9 +142,17 @@ class Run {
 
 }  // namespace
 
-FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, const RenameSettings& settings) {
+FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
+                  const RenameSettings& settings) {
+  if (kind != EntryKind::regular) {
+    FileReport report{entry, {}};
+    report.link = kind == EntryKind::link;
+    report.notRegular = kind == EntryKind::other;
+    return report;
+  }
   FileReport report{entry, RenameEntry(files, entry, settings)};
   report.tags = std::move(report.result.tags);
+  if (report.result.outcome == EntryOutcome::renamed) report.stamp = real.Stamp(entry);
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
     const ReadCheck check = real.CheckRead(entry);
     report.notRegular = check.notRegular;
@@ -147,8 +161,7 @@ FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, 
   return report;
 }
 
-ApplyOutcome ApplyRun(const FileList& list, const RenameSettings& settings, SystemFileSystem& files,
-                      RunJournal& journal, const std::function<void(const FileReport&)>& show,
-                      const StepSeam& seam) {
-  return Run(list, settings, files, journal, show, seam).Go();
+ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSystem& system, RunJournal& journal,
+                      const std::function<void(const FileReport&)>& show, const StepSeam& seam) {
+  return Run(files, decide, system, journal, show, seam).Go();
 }

@@ -10,10 +10,14 @@ namespace {
 // The commands each option goes with, as bits of (1 << Command).
 constexpr unsigned Bit(Command c) { return 1u << static_cast<unsigned>(c); }
 constexpr unsigned kRuns = Bit(Command::plan) | Bit(Command::apply);
-constexpr unsigned kAnyCommand = kRuns | Bit(Command::undo) | Bit(Command::none) | Bit(Command::help);
-constexpr unsigned kOutput = kRuns | Bit(Command::undo) | Bit(Command::none);
+constexpr unsigned kAnyCommand =
+    kRuns | Bit(Command::undo) | Bit(Command::journals) | Bit(Command::none) | Bit(Command::help);
+constexpr unsigned kOutput = kRuns | Bit(Command::undo) | Bit(Command::journals) | Bit(Command::none);
+constexpr unsigned kChanges = Bit(Command::apply) | Bit(Command::undo);
 
-enum class Name { help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all };
+enum class Name {
+  help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all, save, plan, noWait
+};
 
 struct Option {
   std::string_view name;  // the long form, with its dashes
@@ -23,7 +27,7 @@ struct Option {
   Name id;
 };
 
-constexpr std::array<Option, 11> kOptions{{
+constexpr std::array<Option, 14> kOptions{{
     {"--help", 'h', false, kAnyCommand, Name::help},
     {"--version", 'V', false, kAnyCommand, Name::version},
     {"--format", 'f', true, kRuns, Name::format},
@@ -35,12 +39,16 @@ constexpr std::array<Option, 11> kOptions{{
     {"--exclude", 0, true, kRuns, Name::exclude},
     {"--one-file-system", 0, false, kRuns, Name::oneFileSystem},
     {"--all", 0, false, kRuns, Name::all},
+    {"--save", 0, true, Bit(Command::plan), Name::save},
+    {"--plan", 0, true, Bit(Command::apply), Name::plan},
+    {"--no-wait", 0, false, kChanges, Name::noWait},
 }};
 
-constexpr std::array<std::pair<std::string_view, Command>, 4> kCommands{{
+constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands{{
     {"plan", Command::plan},
     {"apply", Command::apply},
     {"undo", Command::undo},
+    {"journals", Command::journals},
     {"help", Command::help},
 }};
 
@@ -182,7 +190,7 @@ ParsedArguments ParseArguments(const std::vector<Text>& words) {
     // word, or the next word.
     for (std::size_t k = 1; k < word.size(); ++k) {
       const Option* option = ShortOption(word[k]);
-      const Text spelled = "-" + Text(1, word[k]);
+      const Text spelled{'-', word[k]};
       if (!option) return fail("unknown option '" + spelled + "'");
       Given g{option, spelled, Text()};
       if (option->takesValue) {
@@ -216,6 +224,15 @@ ParsedArguments ParseArguments(const std::vector<Text>& words) {
         break;
       case Name::oneFileSystem: a.oneFileSystem = true; break;
       case Name::all: a.all = true; break;
+      case Name::save:
+        if (g.value.empty()) return fail("--save needs a file name");
+        a.save = g.value;
+        break;
+      case Name::plan:
+        if (g.value.empty()) return fail("--plan needs a file name");
+        a.plan = g.value;
+        break;
+      case Name::noWait: a.noWait = true; break;
     }
   }
   if (a.command == Command::help) {
@@ -235,10 +252,19 @@ ParsedArguments ParseArguments(const std::vector<Text>& words) {
   }
   if (a.version) return parsed;
   if (a.command == Command::none) return fail("no command given");
-  if (TakesPaths(a.command)) {
+  if (a.command == Command::apply && !a.plan.empty()) {
+    // A saved plan is carried out as it was reviewed: nothing is decided afresh.
+    if (!operands.empty()) return fail("apply --plan takes no PATH");
+    for (const Given& g : given)
+      if (g.option->id == Name::format || g.option->id == Name::exclude || g.option->id == Name::oneFileSystem ||
+          g.option->id == Name::all)
+        return fail("apply --plan takes no " + g.spelled + ": the plan holds the names");
+  } else if (TakesPaths(a.command)) {
     a.paths = operands;
     if (a.paths.empty()) return fail("no PATH given");
     if (Text problem = FormatProblem(a.format); !problem.empty()) return fail(problem);
+  } else if (a.command == Command::journals) {
+    if (!operands.empty()) return fail("journals takes no operand");
   } else {
     if (operands.size() > 1) return fail("undo takes one journal");
     if (!operands.empty()) a.journal = operands[0];

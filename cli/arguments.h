@@ -7,7 +7,7 @@
 
 #include "text/text.h"
 
-enum class Command { none, plan, apply, undo, help };
+enum class Command { none, plan, apply, undo, journals, help };
 
 struct Arguments {
   Command command = Command::none;
@@ -17,7 +17,10 @@ struct Arguments {
   bool version = false;
   Text format = "%2 - %1";
   Text journal;       // apply: where to write it; undo: which one to read
-  bool last = false;  // undo: the newest journal of the state folder
+  bool last = false;  // undo: the newest run not yet taken back
+  Text save;          // plan: where to save the plan
+  Text plan;          // apply: the saved plan to carry out, instead of PATHs
+  bool noWait = false;  // apply, undo: refused when another run works on the tree
   bool json = false;
   bool quiet = false;
   bool strict = false;         // every skip makes the exit status 1

@@ -5,34 +5,35 @@
 
 #include "cli/apply_run.h"
 #include "cli/arguments.h"
+#include "cli/command_support.h"
 #include "cli/journal.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "cli/run_journal.h"
+#include "cli/saved_plan.h"
+#include "cli/shown_name.h"
+#include "cli/undo_commands.h"
+#include "text/case_folding.h"
 
 namespace {
-
-// Marks taken back are written a batch at a time, with one flush each.
-constexpr std::size_t kUndoBatch = 256;
-
-// Bad usage: the command line itself is wrong.
-ExitCode UsageError(System& system, const Text& message) {
-  system.WriteError("lirenno-cli: " + message + "\nTry 'lirenno-cli --help'.\n");
-  return ExitCode::usage;
-}
-
-// A command that cannot start, as it is given, for another reason than its
-// words: a missing PATH, a journal that exists already.
-ExitCode CannotStart(System& system, const Text& message) {
-  system.WriteError("lirenno-cli: " + message + "\n");
-  return ExitCode::usage;
-}
 
 struct Files {
   FileList list;
   std::vector<Text> problems;
   std::map<Text, int> otherFiles;
+  std::vector<Text> roots;  // the folders of the trees the run works on
 };
+
+EntryKind KindOfPath(PathKind kind) {
+  switch (kind) {
+    case PathKind::link:
+      return EntryKind::link;
+    case PathKind::other:
+      return EntryKind::other;
+    default:
+      return EntryKind::regular;
+  }
+}
 
 // Every PATH is checked before any is walked: a mistyped one stops the run
 // before anything is done, and so does a file of a kind no reader reads.
@@ -42,22 +43,34 @@ Result<Files> CollectFiles(System& system, const Arguments& a) {
   for (const Text& path : a.paths) {
     const PathInfo info = system.InspectPath(path);
     if (info.kind == PathKind::missing) return Failure{path + ": " + info.error};
-    if (info.kind == PathKind::file && AudioExtension(path).empty())
+    if (info.kind != PathKind::folder && AudioExtension(path).empty())
       return Failure{path + ": not a kind of file lirenno-cli reads (" + AudioExtensionList() + ")"};
     checked.emplace_back(system.AbsolutePath(path), info.kind);
   }
+  Files files;
   Collected collected;
   std::set<Text> visited;
   const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
   const WalkRules rules{a.excludes, a.oneFileSystem, a.all};
   for (const auto& [path, kind] : checked) {
-    if (kind == PathKind::folder)
+    if (kind == PathKind::folder) {
       CollectFolder(path, separator, list, rules, visited, collected);
-    else
-      AddFile(collected.files, path, separator);
+      files.roots.push_back(path);
+    } else {
+      AddFile(collected.files, path, separator, KindOfPath(kind));
+      files.roots.push_back(FolderOfPath(path, separator));
+    }
   }
-  return Files{ListOrder(std::move(collected.files)), std::move(collected.problems),
-               std::move(collected.otherFiles)};
+  files.list = ListOrder(std::move(collected.files));
+  files.problems = std::move(collected.problems);
+  files.otherFiles = std::move(collected.otherFiles);
+  return files;
+}
+
+std::vector<Text> AbsolutePaths(System& system, const std::vector<Text>& paths) {
+  std::vector<Text> absolute;
+  for (const Text& path : paths) absolute.push_back(system.AbsolutePath(path));
+  return absolute;
 }
 
 RenameSettings SettingsFor(const System& system, const Arguments& a) {
@@ -83,10 +96,29 @@ ExitCode ExitStatus(const Summary& summary, bool problems, bool strict) {
 }
 
 void WriteSummary(System& system, const Arguments& a, Mode mode, const Summary& summary, const Text& journal) {
-  system.WriteOut(a.json ? SummaryJson(mode, summary, journal) + "\n" : SummaryLines(mode, summary));
+  WriteResult(system, a.json ? SummaryJson(mode, summary, journal) + "\n" : SummaryLines(mode, summary));
+}
+
+// A file the command makes must be new: a mistyped name never replaces
+// another file.
+Result<Text> NewFilePath(System& system, const Text& given, const char* what) {
+  const Text path = system.AbsolutePath(given);
+  if (system.PathExists(path)) return Failure{Text(what) + " " + path + " exists already"};
+  const Text folder = FolderOfPath(path, system.Rules().separator);
+  if (!folder.empty() && system.InspectPath(folder).kind != PathKind::folder)
+    return Failure{"no folder " + folder + " for " + what + " " + path};
+  return path;
+}
+
+Result<> SavePlan(System& system, const Text& path, const Text& lines) {
+  Result<std::unique_ptr<JournalFile>> file = system.CreateNewFile(path);
+  if (!file) return Failure{file.reason()};
+  return (*file)->Append(lines);
 }
 
 ExitCode Plan(System& system, const Arguments& a) {
+  Result<Text> savePath = a.save.empty() ? Result<Text>(Text()) : NewFilePath(system, a.save, "the plan file");
+  if (!savePath) return CannotStart(system, savePath.reason());
   const Result<Files> files = CollectFiles(system, a);
   if (!files) return CannotStart(system, files.reason());
   ReportProblems(system, files->problems);
@@ -94,146 +126,133 @@ ExitCode Plan(System& system, const Arguments& a) {
   PlannedFileSystem planned(system.Files(), settings.encoding);
   Summary summary;
   summary.otherFiles = files->otherFiles;
+  Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths));
   Progress progress(system, files->list.size());
   for (std::size_t i = 0; i < files->list.size(); ++i) {
-    if (system.StopRequested()) {
-      summary.stopped = true;
-      break;
-    }
-    const FileReport report = Decide(planned, system.Files(), files->list.Path(i), settings);
+    if (system.StopRequested()) break;
+    const FileReport report =
+        Decide(planned, system.Files(), files->list.Path(i), files->list.files[i].kind, settings);
+    // A read that a stop cut short decided nothing.
+    if (system.StopRequested()) break;
+    if (report.result.outcome == EntryOutcome::renamed && report.stamp)
+      saved += PlanRecord({report.path, report.result.target, *report.stamp});
     Count(summary, report);
     Show(system, a, Mode::plan, report);
     progress.Step(summary.files);
   }
+  summary.stopped = system.StopRequested();
   progress.Clear();
   WriteSummary(system, a, Mode::plan, summary, Text());
+  if (!savePath->empty()) {
+    // Half a plan is not the plan reviewed.
+    if (summary.stopped) {
+      system.WriteError("lirenno-cli: stopped: the plan was not saved\n");
+    } else if (const Result<> written = SavePlan(system, *savePath, saved); !written) {
+      system.WriteError("lirenno-cli: cannot save the plan " + *savePath + ": " + written.reason() + "\n");
+      return ExitCode::filesLeft;
+    } else if (!a.json) {
+      WriteResult(system, "plan saved: " + ShownName(*savePath) + " (carry it out with: lirenno-cli apply --plan " +
+                              ShownName(*savePath) + ")\n");
+    }
+  }
   return ExitStatus(summary, !files->problems.empty(), a.strict);
 }
 
 // Where the journal goes: the given file, which must not exist, or the state folder.
-Result<RunJournal> JournalFor(System& system, const Arguments& a) {
+Result<RunJournal> JournalFor(System& system, const Arguments& a, std::vector<Text> paths) {
   if (!a.journal.empty()) {
-    const Text path = system.AbsolutePath(a.journal);
-    if (system.PathExists(path)) return Failure{"the journal " + path + " exists already"};
-    return RunJournal(system, path, false);
+    const Result<Text> path = NewFilePath(system, a.journal, "the journal");
+    if (!path) return Failure{path.reason()};
+    return RunJournal(system, *path, false, std::move(paths));
   }
   const Text folder = system.StateFolder();
   if (folder.empty()) return Failure{"no state folder for the journal (HOME is not set): give --journal FILE"};
-  return RunJournal(system, folder, true);
+  return RunJournal(system, folder, true, std::move(paths));
+}
+
+// A saved plan's rename as the run makes it now: refused when the file
+// changed since or its new name is taken.
+FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename) {
+  FileReport report{rename.from, {EntryOutcome::refused, rename.to, Text()}};
+  const std::optional<FileStamp> now = real.Stamp(rename.from);
+  // A name that differs from the old one in letter case only, where names
+  // ignore case, is the file's own.
+  const bool ownName = planned.IgnoresCase(rename.to) &&
+                       FoldedCase(rename.to, TextEncoding::utf8) == FoldedCase(rename.from, TextEncoding::utf8);
+  if (!now)
+    report.result.reason = "gone since the plan";
+  else if (*now != rename.stamp)
+    report.result.reason = "changed since the plan";
+  else if (!ownName && planned.Exists(rename.to))
+    report.result.reason = "the new name is taken now";
+  else
+    report.result.outcome = EntryOutcome::renamed;
+  report.stamp = now;
+  return report;
 }
 
 ExitCode Apply(System& system, const Arguments& a) {
-  Result<RunJournal> journal = JournalFor(system, a);
+  std::optional<SavedPlan> plan;
+  if (!a.plan.empty()) {
+    const Text path = system.AbsolutePath(a.plan);
+    const Result<Text> text = system.ReadWholeFile(path);
+    if (!text) return CannotStart(system, "cannot read the plan " + path + ": " + text.reason());
+    Result<SavedPlan> parsed = ParsePlan(*text);
+    if (!parsed) return CannotStart(system, path + ": " + parsed.reason());
+    plan = std::move(*parsed);
+  }
+  const std::vector<Text> paths = plan ? plan->paths : AbsolutePaths(system, a.paths);
+  Result<RunJournal> journal = JournalFor(system, a, paths);
   if (!journal) return CannotStart(system, journal.reason());
-  const Result<Files> files = CollectFiles(system, a);
-  if (!files) return CannotStart(system, files.reason());
-  ReportProblems(system, files->problems);
-  Progress progress(system, files->list.size());
+  Files files;
+  if (plan) {
+    for (const Text& path : plan->paths)
+      files.roots.push_back(system.InspectPath(path).kind == PathKind::folder
+                                ? path
+                                : FolderOfPath(path, system.Rules().separator));
+  } else {
+    Result<Files> collected = CollectFiles(system, a);
+    if (!collected) return CannotStart(system, collected.reason());
+    files = std::move(*collected);
+  }
+  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, files.roots, a.noWait);
+  if (!locks) {
+    if (system.StopRequested()) return ExitCode::stopped;
+    return CannotStart(system, locks.reason());
+  }
+  ReportProblems(system, files.problems);
+  const RenameSettings settings = SettingsFor(system, a);
+  SystemFileSystem& real = system.Files();
+  const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
+    if (plan) return Replanned(planned, real, plan->renames[i]);
+    return Decide(planned, real, files.list.Path(i), files.list.files[i].kind, settings);
+  };
+  const std::size_t count = plan ? plan->renames.size() : files.list.size();
+  Progress progress(system, count);
   std::size_t shown = 0;
   ApplyOutcome outcome = ApplyRun(
-      files->list, SettingsFor(system, a), system.Files(), *journal,
+      count, decide, real, *journal,
       [&](const FileReport& report) {
         Show(system, a, Mode::apply, report);
         progress.Step(++shown);
       },
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
   progress.Clear();
-  outcome.summary.otherFiles = files->otherFiles;
+  outcome.summary.otherFiles = files.otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
   WriteSummary(system, a, Mode::apply, outcome.summary, written);
   if (!a.json)
-    system.WriteOut(written.empty() ? Text("nothing renamed, no journal written\n")
-                                    : "journal: " + written + " (take it back with: lirenno-cli undo " + written +
-                                          ")\n");
+    WriteResult(system, written.empty() ? Text("nothing renamed, no journal written\n")
+                                        : "journal: " + ShownName(written) +
+                                              " (take it back with: lirenno-cli undo " + ShownName(written) + ")\n");
+  if (!journal->indexFailure().empty())
+    system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
+                      "): undo --last and journals do not know it\n");
   if (!journal->failure().empty()) {
     system.WriteError("lirenno-cli: stopped: " + journal->failure() + "\n");
     return ExitCode::filesLeft;
   }
-  return ExitStatus(outcome.summary, !files->problems.empty(), a.strict);
-}
-
-constexpr const char* kAlreadyBack = "already at the old name";
-
-// Why the journal's rename from -> to cannot be taken back, or empty when
-// it was. A killed run may have announced the rename without making it
-// (mayBeUnmade): the file is then where undo would put it.
-Text TakeBack(SystemFileSystem& files, const JournalEntry& entry, bool mayBeUnmade) {
-  if (!files.Exists(entry.to))
-    return mayBeUnmade && files.Exists(entry.from) ? kAlreadyBack : "the new name is gone";
-  if (files.Exists(entry.from)) return "the old name is taken again";
-  const RenameResult result = files.Rename(entry.to, entry.from);
-  if (result.done) return Text();
-  return files.Exists(entry.from) ? Text("the old name is taken again") : result.reason;
-}
-
-// The journal undo reads: the one given, or the newest of the state folder.
-Result<Text> JournalToUndo(System& system, const Arguments& a) {
-  if (!a.last) return a.journal;
-  const Text folder = system.StateFolder();
-  const std::optional<Text> newest = NewestJournal(system.FileNamesIn(folder));
-  if (!newest) return Failure{"no journal in " + (folder.empty() ? Text("the state folder") : folder)};
-  return folder + system.Rules().separator + *newest;
-}
-
-ExitCode Undo(System& system, const Arguments& a) {
-  const Result<Text> path = JournalToUndo(system, a);
-  if (!path) return CannotStart(system, path.reason());
-  const Result<Text> text = system.ReadWholeFile(*path);
-  if (!text) return CannotStart(system, "cannot read the journal " + *path + ": " + text.reason());
-  const ParsedJournal journal = ParseJournal(*text);
-  if (!journal.error.empty()) return CannotStart(system, *path + ": " + journal.error);
-  SystemFileSystem& files = system.Files();
-  // Taken-back renames are marked, so that a second undo skips them: a
-  // batch at a time with one flush to disk, after they were taken back.
-  // Between "undo started" and "undo ended" a second undo knows that the
-  // last ones taken back may lack their marks.
-  Result<std::unique_ptr<JournalFile>> reopened = system.ReopenJournal(*path);
-  std::unique_ptr<JournalFile> marks = reopened ? std::move(*reopened) : nullptr;
-  auto warn = [&](const Text& reason) {
-    system.WriteError("lirenno-cli: warning: cannot mark the journal " + *path + ": " + reason + "\n");
-  };
-  if (!marks) warn(reopened.reason());
-  auto mark = [&](const Text& lines) {
-    if (!marks || lines.empty()) return;
-    if (const Result<> written = marks->Append(lines); !written) {
-      warn(written.reason());
-      marks.reset();
-    }
-  };
-  mark(kJournalUndoStarted);
-  UndoSummary summary;
-  // A killed run may have announced renames it did not make, those of its
-  // last batch, made in order; a killed undo may have taken back renames
-  // it did not mark, its last ones: from the end back, until one was made
-  // and not taken back, a file at its old name counts as taken back.
-  bool unmadeTail = !journal.ended || journal.undoCut;
-  Text unmarked;
-  std::size_t inBatch = 0;
-  for (auto it = journal.renames.rbegin(); it != journal.renames.rend(); ++it) {
-    if (system.StopRequested()) {
-      summary.stopped = true;
-      break;
-    }
-    UndoReport shown{it->to, it->from, false, TakeBack(files, *it, unmadeTail)};
-    shown.done = shown.reason.empty() || shown.reason == kAlreadyBack;
-    if (shown.reason != kAlreadyBack) unmadeTail = false;
-    if (shown.done) {
-      ++summary.undone;
-      unmarked += JournalLine(JournalMark::undone, it->from, it->to);
-      if (++inBatch == kUndoBatch) {
-        mark(unmarked);
-        unmarked.clear();
-        inBatch = 0;
-      }
-    } else {
-      ++summary.notUndone;
-    }
-    if (!a.quiet) system.WriteOut((a.json ? UndoJson(shown) : UndoLine(shown)) + "\n");
-  }
-  mark(unmarked + kJournalUndoEnded);
-  system.WriteOut((a.json ? UndoSummaryJson(summary) : UndoSummaryLine(summary)) + "\n");
-  if (summary.stopped) return ExitCode::stopped;
-  return summary.notUndone > 0 ? ExitCode::filesLeft : ExitCode::ok;
+  return ExitStatus(outcome.summary, !files.problems.empty(), a.strict);
 }
 
 }  // namespace
@@ -256,6 +275,8 @@ ExitCode RunCli(const std::vector<Text>& words, System& system) {
       return Plan(system, a);
     case Command::apply:
       return Apply(system, a);
+    case Command::journals:
+      return Journals(system, a);
     default:
       return Undo(system, a);
   }

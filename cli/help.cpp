@@ -5,8 +5,12 @@ namespace {
 constexpr const char* kExitStatus =
     "Exit status: 0 every file renamed, kept or skipped for want of a title; 1 some\n"
     "file could not be read, named or renamed (with --strict: or was skipped at\n"
-    "all); 2 bad usage, nothing done; 130 stopped by Ctrl+C, a termination request\n"
-    "or a closed output.\n";
+    "all); 2 bad usage or the command cannot start (another run holds the tree),\n"
+    "nothing done; 130 stopped by Ctrl+C, a termination request or a closed output.\n";
+
+constexpr const char* kNoWait =
+    "      --no-wait         when another run works on the same tree, give up at\n"
+    "                        once instead of waiting for it\n";
 
 constexpr const char* kWalkOptions =
     "  -f, --format F        the name format: %1 title, %2 artist, %3 album,\n"
@@ -33,9 +37,14 @@ Text HelpText(Command command) {
                   "Shows what apply would do with the audio files of the PATHs (folders with all\n"
                   "folders below them, or files), one line per file; nothing is changed.\n"
                   "\n") +
-             kWalkOptions + "\n" + kExitStatus;
+             kWalkOptions +
+             "      --save FILE       save the plan (a new file), to be carried out as it\n"
+             "                        is by apply --plan FILE\n"
+             "\n" +
+             kExitStatus;
     case Command::apply:
       return Text("Usage: lirenno-cli apply [OPTION...] [--journal FILE] PATH...\n"
+                  "       lirenno-cli apply [--journal FILE] --plan PLAN\n"
                   "Renames the audio files of the PATHs after their tags, in their own folders.\n"
                   "No file is ever overwritten: a taken name gets a number before the extension.\n"
                   "Each rename is written to the journal before it is made, so that undo can take\n"
@@ -44,29 +53,42 @@ Text HelpText(Command command) {
              kWalkOptions +
              "      --journal FILE    the journal to write (a new file); default: a file named\n"
              "                        after the date and time in the state folder\n"
-             "\n" +
-             kExitStatus;
+             "      --plan PLAN       make exactly the renames of a plan saved by plan --save;\n"
+             "                        a file changed since, or whose new name is taken now,\n"
+             "                        is refused\n" +
+             kNoWait + "\n" + kExitStatus;
     case Command::undo:
-      return Text("Usage: lirenno-cli undo [--json] [--quiet] (JOURNAL | --last)\n"
-                  "Renames the files of an apply run back, the last rename first. A name that is\n"
-                  "taken again is never overwritten; what cannot be taken back is reported.\n"
+      return Text("Usage: lirenno-cli undo [--json] [--quiet] [--no-wait] (JOURNAL | --last)\n"
+                  "Renames the files of an apply run back, the last rename first, each file known\n"
+                  "by its identity whatever its name. A name that is taken again is never\n"
+                  "overwritten; what cannot be taken back is reported, and what a refusal of the\n"
+                  "system left is tried again by a later undo.\n"
                   "\n"
-                  "      --last   the newest journal of the state folder\n"
-                  "      --json   one JSON object per rename and one for the summary\n"
-                  "  -q, --quiet  only the summary\n"
-                  "\n") +
-             kExitStatus;
+                  "      --last            the newest run not yet taken back: given again, the\n"
+                  "                        run before it, and so on\n"
+                  "      --json            one JSON object per rename and one for the summary\n"
+                  "  -q, --quiet           only the summary\n") +
+             kNoWait + "\n" + kExitStatus;
+    case Command::journals:
+      return Text("Usage: lirenno-cli journals [--json]\n"
+                  "Lists the runs recorded in the state folder, newest first: when each began\n"
+                  "(UTC), its state (ended, stopped, killed, undone, partly-undone), how many\n"
+                  "renames it made, its PATHs and its journal.\n"
+                  "\n"
+                  "      --json            one JSON object per run\n");
     case Command::none:
     case Command::help:
       break;
   }
   return "Usage: lirenno-cli COMMAND [OPTION...] ...\n"
-         "Renames MP3, Ogg (Vorbis, Opus) and FLAC files after the tags inside them.\n"
+         "Renames audio files after the tags inside them: MP3, Ogg (Vorbis, Opus, Speex,\n"
+         "FLAC), FLAC, MP4 (M4A, M4B), WMA, WAV, AIFF, WavPack, Musepack, Monkey's Audio.\n"
          "\n"
          "Commands:\n"
          "  plan PATH...      show what apply would do\n"
          "  apply PATH...     rename, with a journal for undo\n"
-         "  undo JOURNAL      take the renames of a journal back (--last: the newest)\n"
+         "  undo JOURNAL      take the renames of a journal back (--last: the newest run)\n"
+         "  journals          list the runs that can be taken back\n"
          "  help [COMMAND]    this help, or a command's\n"
          "\n"
          "  -h, --help        a command's help\n"

@@ -1,58 +1,90 @@
 #pragma once
-// The journal of an apply run: a text file, one line per rename, written
-// before the rename is made, so that undo finds every rename even of a run
-// that was killed. A line that was cut off (the run died while writing it)
-// announces a rename that was never made and counts for nothing.
+// The journal of an apply run: a text file of self-checking lines
+// (cli/record_lines.h), each rename written before it is made, so that undo
+// finds every rename even of a run that was killed.
 //
-//   # lirenno-cli journal 1
-//   rename<TAB>OLD<TAB>NEW      written before the rename
-//   refused<TAB>OLD<TAB>NEW     the rename above was not made after all
-//   undone<TAB>OLD<TAB>NEW      undo took it back
-//   end                         the run ended by itself
-//   undo started                an undo began: it marks what it took back
-//   undo ended                  in batches, after taking them back, and
-//                               then says that it ended
+//   # lirenno-cli journal 2
+//   run       UTC  PATH...         the run began: when, and on what
+//   rename    OLD  NEW  IDENTITY   written before the rename is made
+//   refused   OLD  NEW             the rename above was not made after all
+//   end       done | stopped       the run ended by itself, or was stopped
+//   undo      UTC                  an undo began
+//   settled   OLD  NEW  HOW        nothing more to do for that rename: it was
+//                                  undone, found unmade, made halfway and
+//                                  undone, or moved since by hand
+//   undo-end  UTC  OPEN            an undo ran to its end, OPEN renames left
 //
-// In names, '%', tab, line ends and the other control bytes are written as
-// %XX (two hex digits): any name a system allows survives the journal.
+// A line that does not check is passed over: a rename whose line was cut
+// was never made, a mark whose line was cut is found again by the next
+// undo. Records of kinds a later version writes are passed over too.
+// Journals of version 1 (plain lines rename, refused, undone, end, undo
+// started, undo ended) are read, and marked in their own form.
 #include <optional>
 #include <vector>
 
+#include "cli/identity.h"
 #include "text/text.h"
 
-enum class JournalMark { rename, refused, undone };
+inline constexpr const char* kJournalHeader = "# lirenno-cli journal 2\n";
+inline constexpr const char* kJournalHeaderV1 = "# lirenno-cli journal 1\n";
 
-inline constexpr const char* kJournalHeader = "# lirenno-cli journal 1\n";
-inline constexpr const char* kJournalEnd = "end\n";
-inline constexpr const char* kJournalUndoStarted = "undo started\n";
-inline constexpr const char* kJournalUndoEnded = "undo ended\n";
+Text RunRecord(const Text& utc, const std::vector<Text>& paths);
+Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity);
+Text RefusedRecord(const Text& from, const Text& to);
+Text EndRecord(bool stopped);
+Text UndoRecord(const Text& utc);
+enum class Settled { undone, unmade, halfway, moved };
+Text SettledRecord(const Text& from, const Text& to, Settled how);
+Text UndoEndRecord(const Text& utc, int open);
 
-Text JournalLine(JournalMark mark, const Text& from, const Text& to);
+// The marks of version 1, for the journals written in it.
+Text UndoneLineV1(const Text& from, const Text& to);
+inline constexpr const char* kUndoStartedV1 = "undo started\n";
+inline constexpr const char* kUndoEndedV1 = "undo ended\n";
 
-struct JournalEntry {
+struct JournalRename {
   Text from;
   Text to;
+  std::optional<FileIdentity> identity;  // none in version 1
+  enum class State { open, refused, settled };
+  State state = State::open;
 };
 
 struct ParsedJournal {
-  // The renames that are made and not taken back, in the order made.
-  std::vector<JournalEntry> renames;
-  // The run ended by itself ("end"): every rename left was made. Without
-  // it, the renames announced last may not have been: apply announces a
-  // batch of renames before it makes them.
-  bool ended = false;
-  // An undo began and did not end (it was killed): the renames it took
-  // back last may lack their marks.
+  int version = 0;
+  Text started;  // UTC, "2026-12-24T10:00:00.000Z"; empty in version 1
+  std::vector<Text> paths;
+  // Every rename announced, in the order made, with what became of it.
+  std::vector<JournalRename> renames;
+  enum class End { none, done, stopped };
+  End end = End::none;
+  // An undo began after the last one that ended: it may have taken
+  // renames back without marking them.
   bool undoCut = false;
-  Text error;  // not empty: not a journal, nothing may be done with it
+  // How many renames the last undo that ran to its end left open.
+  std::optional<int> openAfterUndo;
+  int damaged = 0;  // lines that did not check, passed over
+  Text error;       // not empty: not a journal, nothing may be done with it
 };
 
 ParsedJournal ParseJournal(const Text& text);
+
+// "killed", "stopped", "ended", "undone" or "partly-undone".
+Text JournalState(const ParsedJournal& journal);
+// Whether an undo ran to its end on the journal: undo --last passes it over.
+bool UndoneToItsEnd(const ParsedJournal& journal);
 
 // "2025-03-01_14-05-09.journal", with "_2", "_3" ... for more journals of
 // the same second.
 Text JournalName(int year, int month, int day, int hour, int minute, int second, int number);
 
-// The newest of the journal names given (other names are left out), or
-// nothing.
-std::optional<Text> NewestJournal(const std::vector<Text>& names);
+// The index of the runs in the state folder, a record each: when the run
+// began (UTC) and where its journal lies.
+struct IndexedRun {
+  Text started;
+  Text journal;
+};
+Text IndexRecord(const IndexedRun& run);
+// The runs of an index, newest first (by their UTC start, then by their
+// order in the index).
+std::vector<IndexedRun> ParseIndex(const Text& text);

@@ -14,17 +14,21 @@ class NativeSystem : public System {
   PathInfo InspectPath(const Text& path) override;
   Text AbsolutePath(const Text& path) override;
   FolderRead ReadFolder(const Text& folder) override;
-  Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) override;
-  Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) override;
+  Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override;
+  Result<std::unique_ptr<JournalFile>> AppendTo(const Text& path, bool create) override;
   Result<Text> ReadWholeFile(const Text& path) override;
   bool PathExists(const Text& path) override;
   Text StateFolder() override;
   std::vector<Text> FileNamesIn(const Text& folder) override;
   Text JournalNameNow(int number) override;
+  Text UtcNow() override;
+  Result<std::unique_ptr<TreeLock>> LockTree(const Text& root,
+                                             const std::function<void(const Text& holder)>* waiting) override;
   void WatchForStop() override;
   bool StopRequested() override;
   bool ErrorIsTerminal() override;
   void WriteOut(const Text& text) override;
+  bool OutputGone() override;
   void WriteError(const Text& text) override;
 
  private:

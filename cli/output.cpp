@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/shown_name.h"
 #include "text/numbers.h"
 #include "text/utf8.h"
 
@@ -25,6 +26,7 @@ Text CannotBeNamed(EntryOutcome outcome) {
 // Why a file was skipped, as its line says it.
 Text SkipReason(const FileReport& report) {
   const EntryResult& r = report.result;
+  if (report.link) return "a link";
   if (report.notRegular) return "not a regular file";
   if (!report.readError.empty()) return "cannot be read (" + report.readError + ")";
   if (r.outcome == EntryOutcome::noTitle)
@@ -33,7 +35,7 @@ Text SkipReason(const FileReport& report) {
 }
 
 bool IsSkip(const FileReport& report) {
-  return report.notRegular || !report.readError.empty() ||
+  return report.link || report.notRegular || !report.readError.empty() ||
          (report.result.outcome != EntryOutcome::renamed && report.result.outcome != EntryOutcome::alreadyNamed &&
           report.result.outcome != EntryOutcome::refused);
 }
@@ -128,7 +130,7 @@ Text OtherFilesJson(const std::map<Text, int>& counts) {
 }  // namespace
 
 bool IsHarmlessSkip(const FileReport& report) {
-  return IsSkip(report) && (report.notRegular || (report.readError.empty() &&
+  return IsSkip(report) && (report.link || report.notRegular || (report.readError.empty() &&
                                                   report.result.outcome == EntryOutcome::noTitle &&
                                                   report.result.reason.empty()));
 }
@@ -182,9 +184,9 @@ Text Base64(const Text& bytes) {
 }
 
 Text ReportLine(Mode mode, const FileReport& report) {
-  if (IsSkip(report)) return "skip " + report.path + ": " + SkipReason(report);
-  if (report.result.outcome == EntryOutcome::alreadyNamed) return "keep " + report.path;
-  const Text line = "rename " + report.path + " -> " + report.result.target;
+  if (IsSkip(report)) return "skip " + ShownName(report.path) + ": " + SkipReason(report);
+  if (report.result.outcome == EntryOutcome::alreadyNamed) return "keep " + ShownName(report.path);
+  const Text line = "rename " + ShownName(report.path) + " -> " + ShownName(report.result.target);
   if (report.result.outcome == EntryOutcome::refused) return line + ": refused: " + report.result.reason;
   return mode == Mode::apply ? line + ": renamed" : line;
 }
@@ -245,7 +247,7 @@ Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
 }
 
 Text UndoLine(const UndoReport& r) {
-  const Text line = "undo " + r.from + " -> " + r.to;
+  const Text line = "undo " + ShownName(r.from) + " -> " + ShownName(r.to);
   if (r.done) return line + (r.reason.empty() ? Text(": renamed back") : ": " + r.reason);
   return line + ": not taken back: " + r.reason;
 }
@@ -257,13 +259,15 @@ Text UndoJson(const UndoReport& r) {
 }
 
 Text UndoSummaryLine(const UndoSummary& s) {
-  return IntToText(s.undone) + " renamed back, " + IntToText(s.notUndone) + " not taken back" +
-         (s.stopped ? " (stopped early)" : "");
+  return IntToText(s.undone) + " renamed back, " +
+         (s.alreadyBack > 0 ? IntToText(s.alreadyBack) + " already at their old names, " : Text()) +
+         IntToText(s.notUndone) + " not taken back" + (s.stopped ? " (stopped early)" : "");
 }
 
 Text UndoSummaryJson(const UndoSummary& s) {
   return "{\"type\":\"summary\",\"command\":\"undo\",\"undone\":" + IntToText(s.undone) +
-         ",\"not_undone\":" + IntToText(s.notUndone) + ",\"stopped\":" + (s.stopped ? "true" : "false") + "}";
+         ",\"not_undone\":" + IntToText(s.notUndone) +
+         ",\"already_back\":" + IntToText(s.alreadyBack) + ",\"stopped\":" + (s.stopped ? "true" : "false") + "}";
 }
 
 Text ProgressBar(std::int64_t done, std::int64_t total, int width) {

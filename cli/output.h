@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 
+#include "cli/identity.h"
 #include "rename/engine.h"
 #include "tags/tag_values.h"
 
@@ -25,7 +26,9 @@ struct FileReport {
   EntryResult result;
   Text readError = {};      // the file could not be opened: the system's words
   bool notRegular = false;  // a pipe, a device: never opened
+  bool link = false;        // a link to a file: never renamed, its target is
   TagValues tags = {};      // what its tags hold, as read
+  std::optional<FileStamp> stamp = {};  // to be renamed: the file as it was read
 };
 
 // A file skipped for want of a title or because it is no regular file: the
@@ -74,6 +77,7 @@ struct UndoSummary {
   int undone = 0;
   int notUndone = 0;
   bool stopped = false;
+  int alreadyBack = 0;  // found at their old names: never made, or taken back before
 };
 Text UndoSummaryLine(const UndoSummary& summary);
 Text UndoSummaryJson(const UndoSummary& summary);

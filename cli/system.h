@@ -2,9 +2,11 @@
 // What lirenno-cli needs of the system it runs on: posix/ on Linux, windows/
 // on Windows, and a system in memory for the tests. Texts are UTF-8; the
 // Windows side converts to UTF-16 at its calls.
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "cli/identity.h"
 #include "cli/result.h"
 #include "cli/walk.h"
 #include "rename/engine.h"
@@ -18,9 +20,24 @@ struct ReadCheck {
 class SystemFileSystem : public FileSystem {
  public:
   virtual ReadCheck CheckRead(const Text& path) = 0;
+  // The entry of that name as it is now (a link itself, not what it leads
+  // to); none when no entry has that name. The file opened last is known
+  // without another call.
+  virtual std::optional<FileStamp> Stamp(const Text& path) = 0;
+  // Removes one name of a file that has another: a rename made halfway,
+  // its link made and the old name not yet removed.
+  virtual RenameResult RemoveName(const Text& path) = 0;
 };
 
-// A journal being written: each line reaches the disk before Append returns.
+// Held while a run works on a tree; given up when it ends, also when the
+// run is killed.
+class TreeLock {
+ public:
+  virtual ~TreeLock() = default;
+};
+
+// A file of lirenno-cli's own being written (a journal, the index of the
+// runs, a saved plan): each line reaches the disk before Append returns.
 class JournalFile {
  public:
   virtual ~JournalFile() = default;
@@ -28,10 +45,10 @@ class JournalFile {
   virtual Result<> Append(const Text& lines) = 0;
 };
 
-enum class PathKind { missing, folder, file };
+enum class PathKind { missing, folder, file, link, other };
 struct PathInfo {
-  PathKind kind = PathKind::missing;
-  Text error;  // missing: why
+  PathKind kind = PathKind::missing;  // link: a link to something other than a folder
+  Text error;                         // missing: why
 };
 
 class System {
@@ -41,29 +58,46 @@ class System {
   // The separator and the length limits of names on this system.
   virtual NameRules Rules() const = 0;
   virtual SystemFileSystem& Files() = 0;
-  // What the path names, links followed.
+  // What the path names: a link to a folder is the folder.
   virtual PathInfo InspectPath(const Text& path) = 0;
-  // The path made absolute against the current folder, "." and ".." taken out.
+  // The path made absolute against the current folder, "." taken out and
+  // ".." resolved as the system resolves it.
   virtual Text AbsolutePath(const Text& path) = 0;
   virtual FolderRead ReadFolder(const Text& folder) = 0;
 
   // A new file (never one that exists), its folder made when missing.
-  virtual Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) = 0;
-  // An existing file, appended to.
-  virtual Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) = 0;
+  virtual Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) = 0;
+  // A file appended to; made with its folder when missing, if create. A
+  // last line without its line end (cut off as it was written) gets it
+  // first, so that no record is joined to a cut one.
+  virtual Result<std::unique_ptr<JournalFile>> AppendTo(const Text& path, bool create) = 0;
   virtual Result<Text> ReadWholeFile(const Text& path) = 0;
   virtual bool PathExists(const Text& path) = 0;
   // The user's folder for lirenno-cli's journals; empty when the system names none.
   virtual Text StateFolder() = 0;
   virtual std::vector<Text> FileNamesIn(const Text& folder) = 0;
   virtual Text JournalNameNow(int number) = 0;
+  // "2026-12-24T10:00:00.123Z": one form, so that the times compare as texts.
+  virtual Text UtcNow() = 0;
 
-  // Ctrl+C and termination requests, asked for between steps.
+  // One run at a time on a tree: the lock of the tree whose root folder
+  // root is, kept in the state folder. When another run holds it: with
+  // waiting, waits for it, calling waiting first with who holds it
+  // ("process 123"); without, fails naming that run's process. Nothing (and
+  // no failure) where the system has no state folder.
+  virtual Result<std::unique_ptr<TreeLock>> LockTree(const Text& root,
+                                                     const std::function<void(const Text& holder)>* waiting) = 0;
+
+  // Ctrl+C, termination requests and a closed output, asked for between
+  // steps and within reads.
   virtual void WatchForStop() = 0;
   virtual bool StopRequested() = 0;
 
   virtual bool ErrorIsTerminal() = 0;
+  // A write to a standard output that is gone (a pipe whose reader left)
+  // is a stop request.
   virtual void WriteOut(const Text& text) = 0;
+  virtual bool OutputGone() = 0;
   virtual void WriteError(const Text& text) = 0;
 };
 

@@ -34,10 +34,10 @@ int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1,
 
 }  // namespace
 
-void AddFile(FileList& list, const Text& path, char separator) {
+void AddFile(FileList& list, const Text& path, char separator, EntryKind kind) {
   const std::size_t cut = path.rfind(separator) + 1;  // 0 without a separator
   AddFolder(list, path.substr(0, cut));
-  list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), path.substr(cut)});
+  list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), path.substr(cut), kind});
 }
 
 void CollectFolder(const Text& folder, char separator, const ListFolder& list, const WalkRules& rules,
@@ -66,16 +66,22 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, c
     if (!visited.insert(read.listing->identity).second) continue;
     FileList& files = collected.files;
     bool added = false;
-    for (Text& name : read.listing->files) {
-      if (excluded(name, below + name)) continue;
-      if (AudioExtension(name).empty()) {
-        ++collected.otherFiles[ExtensionOf(name)];
-        continue;
+    // Links and pipes are listed, to be skipped with their reason.
+    auto take = [&](std::vector<Text>& names, EntryKind kind) {
+      for (Text& name : names) {
+        if (excluded(name, below + name)) continue;
+        if (AudioExtension(name).empty()) {
+          ++collected.otherFiles[ExtensionOf(name)];
+          continue;
+        }
+        if (!added) AddFolder(files, Join(current, separator, Text()));
+        added = true;
+        files.files.push_back({static_cast<std::uint32_t>(files.folders.size() - 1), std::move(name), kind});
       }
-      if (!added) AddFolder(files, Join(current, separator, Text()));
-      added = true;
-      files.files.push_back({static_cast<std::uint32_t>(files.folders.size() - 1), std::move(name)});
-    }
+    };
+    take(read.listing->files, EntryKind::regular);
+    take(read.listing->links, EntryKind::link);
+    take(read.listing->others, EntryKind::other);
     for (auto it = read.listing->folders.rbegin(); it != read.listing->folders.rend(); ++it)
       if (!excluded(*it, below + *it)) pending.emplace_back(Join(current, separator, *it), below + *it + separator);
   }

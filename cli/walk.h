@@ -16,8 +16,10 @@
 struct FolderListing {
   Text identity;              // the same for every path that leads to the folder
   Text device;                // the file system it lies on
-  std::vector<Text> files;    // names of the entries that are not folders
+  std::vector<Text> files;    // names of its regular files
   std::vector<Text> folders;  // names of the folders in it, links to folders too
+  std::vector<Text> links;    // links to anything but a folder
+  std::vector<Text> others;   // pipes, devices, sockets
 };
 
 struct FolderRead {
@@ -29,10 +31,14 @@ using ListFolder = std::function<FolderRead(const Text& folder)>;
 
 // Paths of files, each folder held once: a run's list costs little more
 // than its names.
+// What the walk saw of an entry: only a regular file is ever opened.
+enum class EntryKind : std::uint8_t { regular, link, other };
+
 struct FileList {
   struct File {
     std::uint32_t folder;  // in folders
     Text name;
+    EntryKind kind;
   };
   std::vector<Text> folders;  // each ending with its separator
   std::vector<File> files;
@@ -42,7 +48,7 @@ struct FileList {
 };
 
 // Adds a file by its path, split after its last separator.
-void AddFile(FileList& list, const Text& path, char separator);
+void AddFile(FileList& list, const Text& path, char separator, EntryKind kind);
 
 struct Collected {
   FileList files;

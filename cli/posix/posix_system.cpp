@@ -1,20 +1,26 @@
 // lirenno-cli's system calls on Linux.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include "cli/journal.h"
 #include "cli/native_system.h"
+#include "cli/read_all.h"
+#include "cli/stoppable_source.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -23,6 +29,13 @@
 namespace {
 
 Text ErrorText(int error) { return std::strerror(error); }
+
+volatile std::sig_atomic_t stopRequested = 0;
+bool outputGone = false;
+
+void OnStop(int) { stopRequested = 1; }
+
+bool Stopping() { return stopRequested != 0; }
 
 class FileSource : public ByteSource {
  public:
@@ -33,7 +46,8 @@ class FileSource : public ByteSource {
     std::size_t placed = 0;
     while (placed < out.size()) {
       const ssize_t got = pread(fd_, out.data() + placed, out.size() - placed, static_cast<off_t>(position + placed));
-      if (got < 0 && errno == EINTR) continue;
+      // A stop request interrupts a slow read (the handlers do not restart it).
+      if (got < 0 && errno == EINTR && !Stopping()) continue;
       if (got <= 0) break;
       placed += static_cast<std::size_t>(got);
     }
@@ -49,24 +63,42 @@ constexpr const char* kNotRegular = "not a regular file";
 
 struct OpenFile {
   int fd;
-  std::int64_t size;
+  struct stat info;
 };
 
-// Opens a regular file for reading; a pipe or device is not opened at all,
-// so that reading its "tags" can neither block nor consume anything.
+// Opens a regular file for reading, never through a link. The walk has
+// told pipes and devices apart before, so that they are never opened; one
+// that took a file's place since is closed again unread.
 Result<OpenFile> OpenRegular(const Text& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return Failure{ErrorText(errno)};
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return Failure{errno == ELOOP ? Text("a link") : ErrorText(errno)};
+  OpenFile file{fd, {}};
+  if (fstat(fd, &file.info) != 0 || !S_ISREG(file.info.st_mode)) {
     close(fd);
     return Failure{kNotRegular};
   }
-  return OpenFile{fd, static_cast<std::int64_t>(info.st_size)};
+  return file;
 }
 
 int RenameNoReplace(const char* from, const char* to) {
   return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+}
+
+// File systems whose inode numbers change when they are mounted again.
+bool NumbersUnstable(const Text& path) {
+  struct statfs info;
+  if (statfs(path.c_str(), &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x4d44:      // FAT
+    case 0x2011BAB0:  // exFAT
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE: exFAT and NTFS drivers among them
+      return true;
+    default:
+      return false;
+  }
 }
 
 class PosixFileSystem : public SystemFileSystem {
@@ -74,7 +106,9 @@ class PosixFileSystem : public SystemFileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     const Result<OpenFile> file = OpenRegular(path);
     if (!file) return nullptr;
-    return std::make_unique<FileSource>(file->fd, file->size);
+    opened_ = {path, Of(path, file->info)};
+    return std::make_unique<StoppableSource>(
+        std::make_unique<FileSource>(file->fd, static_cast<std::int64_t>(file->info.st_size)), Stopping);
   }
 
   ReadCheck CheckRead(const Text& path) override {
@@ -82,6 +116,13 @@ class PosixFileSystem : public SystemFileSystem {
     if (!file) return {file.reason() == kNotRegular, file.reason() == kNotRegular ? Text() : file.reason()};
     close(file->fd);
     return {};
+  }
+
+  std::optional<FileStamp> Stamp(const Text& path) override {
+    if (opened_ && opened_->first == path) return opened_->second;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return Of(path, info);
   }
 
   // Anything lstat cannot rule out counts as taken: a name is only ever
@@ -98,6 +139,7 @@ class PosixFileSystem : public SystemFileSystem {
   bool SetReadOnly(const Text&, bool) override { return true; }
 
   RenameResult Rename(const Text& from, const Text& to) override {
+    opened_.reset();
     if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return {true, Text()};
     if (errno != EINVAL && errno != ENOSYS) return {false, ErrorText(errno)};
     // No such rename in this file system: a second link fails on a taken
@@ -117,7 +159,47 @@ class PosixFileSystem : public SystemFileSystem {
     return {false, ErrorText(errno)};
   }
 
-  bool IgnoresCase(const Text&) override { return false; }
+  RenameResult RemoveName(const Text& path) override {
+    if (unlink(path.c_str()) == 0) return {true, Text()};
+    return {false, ErrorText(errno)};
+  }
+
+  // Found out per folder: the file's own name with its case turned names
+  // the same file where the folder ignores case.
+  bool IgnoresCase(const Text& path) override {
+    const std::size_t slash = path.rfind('/');
+    const Text folder = path.substr(0, slash == Text::npos ? 0 : slash);
+    if (auto known = ignoresCase_.find(folder); known != ignoresCase_.end()) return known->second;
+    Text turned = path.substr(slash == Text::npos ? 0 : slash + 1);
+    for (char& c : turned) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    struct stat own, other;
+    bool ignores = false;
+    if (turned != path.substr(slash == Text::npos ? 0 : slash + 1) && lstat(path.c_str(), &own) == 0) {
+      const Text other_path = (slash == Text::npos ? Text() : folder + "/") + turned;
+      ignores = lstat(other_path.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+    }
+    // A folder is asked about only with a file of it at hand.
+    if (lstat(path.c_str(), &own) == 0) ignoresCase_[folder] = ignores;
+    return ignores;
+  }
+
+ private:
+  FileStamp Of(const Text& path, const struct stat& info) {
+    auto unstable = unstable_.find(info.st_dev);
+    if (unstable == unstable_.end()) unstable = unstable_.emplace(info.st_dev, NumbersUnstable(path)).first;
+    const std::int64_t time = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const FileIdentity identity =
+        unstable->second
+            ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
+            : FileIdentity{FileIdentity::Kind::inode, static_cast<std::uint64_t>(info.st_dev),
+                           static_cast<std::uint64_t>(info.st_ino)};
+    return {identity, size, time};
+  }
+
+  std::optional<std::pair<Text, FileStamp>> opened_;
+  std::map<dev_t, bool> unstable_;
+  std::map<Text, bool> ignoresCase_;
 };
 
 class PosixJournal : public JournalFile {
@@ -140,27 +222,98 @@ class PosixJournal : public JournalFile {
   int fd_;
 };
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-void OnStop(int) { stopRequested = 1; }
+// Opens a file to append to. A file whose last line was cut off (a run
+// killed while writing it, a disk that was full) gets its line end first,
+// so that no record is joined to a cut one.
+Result<std::unique_ptr<JournalFile>> Appending(const Text& path, int flags) {
+  const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | flags, 0600);
+  if (fd < 0) return Failure{ErrorText(errno)};
+  auto journal = std::make_unique<PosixJournal>(fd);
+  char last = '\n';
+  const off_t size = lseek(fd, 0, SEEK_END);
+  if (size > 0 && pread(fd, &last, 1, size - 1) == 1 && last != '\n')
+    if (const Result<> ended = journal->Append("\n"); !ended) return Failure{ended.reason()};
+  return std::unique_ptr<JournalFile>(std::move(journal));
+}
 
 void Write(FILE* stream, const Text& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
 }
 
+class PosixLock : public TreeLock {
+ public:
+  explicit PosixLock(int fd) : fd_(fd) {}
+  ~PosixLock() override { close(fd_); }
+
+ private:
+  int fd_;
+};
+
+Text FolderOf(const Text& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == Text::npos ? Text(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The folder and those above it, as far as they are missing.
+Result<> MakeFolders(const Text& folder) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? Result<>(Done{}) : Failure{ErrorText(ENOTDIR)};
+  if (folder != FolderOf(folder))
+    if (const Result<> above = MakeFolders(FolderOf(folder)); !above) return above;
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Failure{ErrorText(errno)};
+  return Done{};
+}
+
+// A new entry reaches the disk with its folder's.
+void SyncFolder(const Text& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 }  // namespace
+
+NativeSystem::NativeSystem() : files_(std::make_unique<PosixFileSystem>()) {}
+
+// 255 bytes a name, no limit on the whole path.
+NameRules NativeSystem::Rules() const { return {'/', 0, 255, LengthUnit::bytes}; }
 
 PathInfo NativeSystem::InspectPath(const Text& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return {PathKind::missing, ErrorText(errno)};
-  return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::file, Text()};
+  if (lstat(path.c_str(), &info) != 0) return {PathKind::missing, ErrorText(errno)};
+  if (S_ISLNK(info.st_mode)) {
+    // A link to a folder is walked as the folder; any other link is one.
+    const bool folder = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return {folder ? PathKind::folder : PathKind::link, Text()};
+  }
+  return {S_ISDIR(info.st_mode) ? PathKind::folder : S_ISREG(info.st_mode) ? PathKind::file : PathKind::other, Text()};
 }
 
 Text NativeSystem::AbsolutePath(const Text& path) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
-  Text text = absolute.string();
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  // ".." is the system's: the parent of where a link leads, as ls and the
+  // kernel take it, not the folder that holds the link. The part up to the
+  // last ".." is resolved by the system, the rest only tidied.
+  std::filesystem::path resolved, rest;
+  bool afterParent = false;
+  for (const std::filesystem::path& part : absolute) {
+    if (part == "..") afterParent = true;
+  }
+  if (afterParent) {
+    std::filesystem::path upTo;
+    std::vector<std::filesystem::path> parts(absolute.begin(), absolute.end());
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i] == "..") last = i;
+    for (std::size_t i = 0; i <= last; ++i) upTo /= parts[i];
+    for (std::size_t i = last + 1; i < parts.size(); ++i) rest /= parts[i];
+    resolved = std::filesystem::weakly_canonical(upTo, error);
+    if (error) resolved = upTo.lexically_normal();
+  }
+  Text text = (afterParent ? (resolved / rest).lexically_normal() : absolute.lexically_normal()).string();
   // A folder given with a trailing slash is the same folder.
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;
@@ -181,59 +334,54 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
   while (const dirent* entry = readdir(dir)) {
     const Text name = entry->d_name;
     if (name == "." || name == "..") continue;
-    // Links are followed to what they name; a dangling one is listed as a
-    // file, so that the run says it cannot be read. The entry's own type
-    // spares the other entries a call each.
-    bool isFolder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-      struct stat info;
-      isFolder = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-    }
-    (isFolder ? listing.folders : listing.files).push_back(name);
+    // The entry's own type spares the other entries a call each. Links are
+    // followed to what they name: a link to a folder is walked, a link to
+    // anything else is listed as a link, never read.
+    unsigned char type = entry->d_type;
+    struct stat info;
+    if (type == DT_UNKNOWN && fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+      type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_FIFO;
+    if (type == DT_LNK)
+      type = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode) ? DT_DIR : DT_LNK;
+    if (type == DT_DIR)
+      listing.folders.push_back(name);
+    else if (type == DT_LNK)
+      listing.links.push_back(name);
+    else if (type == DT_REG || type == DT_UNKNOWN)
+      listing.files.push_back(name);
+    else
+      listing.others.push_back(name);
   }
   closedir(dir);
   return {listing, Text()};
 }
 
-Result<std::unique_ptr<JournalFile>> NativeSystem::CreateJournal(const Text& path) {
-  std::error_code made;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, made);
+Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& path) {
+  const Text folder = FolderOf(path);
+  if (const Result<> made = MakeFolders(folder); !made) return Failure{made.reason()};
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return Failure{ErrorText(errno)};
-  // The new entry in its folder reaches the disk too.
-  auto journal = std::make_unique<PosixJournal>(fd);
-  if (const Result<> header = journal->Append(kJournalHeader); !header) return Failure{header.reason()};
-  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return std::unique_ptr<JournalFile>(std::move(journal));
+  SyncFolder(folder);
+  return std::unique_ptr<JournalFile>(std::make_unique<PosixJournal>(fd));
 }
 
-Result<std::unique_ptr<JournalFile>> NativeSystem::ReopenJournal(const Text& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return Failure{ErrorText(errno)};
-  return std::unique_ptr<JournalFile>(std::make_unique<PosixJournal>(fd));
+Result<std::unique_ptr<JournalFile>> NativeSystem::AppendTo(const Text& path, bool create) {
+  if (create)
+    if (const Result<> made = MakeFolders(FolderOf(path)); !made) return Failure{made.reason()};
+  return Appending(path, create ? O_CREAT : 0);
 }
 
 Result<Text> NativeSystem::ReadWholeFile(const Text& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Failure{ErrorText(errno)};
-  Text bytes;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      close(fd);
-      return Failure{ErrorText(error)};
+  Result<Text> bytes = ReadAll([fd](std::span<char> chunk) -> Result<std::size_t> {
+    for (;;) {
+      const ssize_t got = read(fd, chunk.data(), chunk.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return Failure{ErrorText(errno)};
+      return static_cast<std::size_t>(got);
     }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
+  });
   close(fd);
   return bytes;
 }
@@ -266,23 +414,74 @@ Text NativeSystem::JournalNameNow(int number) {
                      number);
 }
 
-void NativeSystem::WatchForStop() {
-  struct sigaction action{};
-  action.sa_handler = OnStop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+Text NativeSystem::UtcNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+  return stamp;
 }
 
-NativeSystem::NativeSystem() : files_(std::make_unique<PosixFileSystem>()) {}
+Result<std::unique_ptr<TreeLock>> NativeSystem::LockTree(const Text& root,
+                                                       const std::function<void(const Text& holder)>* waiting) {
+  if (StateFolder().empty()) return std::unique_ptr<TreeLock>();
+  struct stat info;
+  if (stat(root.c_str(), &info) != 0) return Failure{root + ": " + ErrorText(errno)};
+  const Text folder = StateFolder() + "/locks";
+  if (const Result<> made = MakeFolders(folder); !made) return Failure{"cannot lock " + root + ": " + made.reason()};
+  const Text path = folder + "/" + std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino) + ".lock";
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return Failure{"cannot lock " + root + ": " + ErrorText(errno)};
+  // The lock goes with its holder's process: one left by a killed run is free.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    char number[32] = {};
+    const ssize_t got = pread(fd, number, sizeof number - 1, 0);
+    const Text holder = "process " + (got > 0 ? Text(number, static_cast<std::size_t>(got)) : Text("?"));
+    if (!waiting) {
+      close(fd);
+      return Failure{"another run (" + holder + ") works on " + root};
+    }
+    (*waiting)(holder);
+    while (flock(fd, LOCK_EX) != 0) {
+      if (errno != EINTR || Stopping()) {
+        close(fd);
+        return Failure{"stopped while waiting for the run of " + holder};
+      }
+    }
+  }
+  // The holder's number is for the message of a run that finds it taken.
+  const Text pid = std::to_string(getpid());
+  if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
+  return std::unique_ptr<TreeLock>(std::make_unique<PosixLock>(fd));
+}
 
-// 255 bytes a name, no limit on the whole path.
-NameRules NativeSystem::Rules() const { return {'/', 0, 255, LengthUnit::bytes}; }
+void NativeSystem::WatchForStop() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a slow read returns at once.
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  // A closed output is a failed write and a stop request, not the end.
+  signal(SIGPIPE, SIG_IGN);
+}
 
-bool NativeSystem::StopRequested() { return stopRequested != 0; }
+bool NativeSystem::StopRequested() { return Stopping(); }
 
 bool NativeSystem::ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-void NativeSystem::WriteOut(const Text& text) { Write(stdout, text); }
+void NativeSystem::WriteOut(const Text& text) {
+  if (outputGone) return;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    outputGone = true;
+    stopRequested = 1;
+  }
+}
+
+bool NativeSystem::OutputGone() { return outputGone; }
 
 void NativeSystem::WriteError(const Text& text) { Write(stderr, text); }

@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/journal.h"
+#include "cli/record_lines.h"
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_system.h"
 
@@ -50,7 +51,7 @@ std::unique_ptr<Tree> MakeTree(int count, int perFolder = 50) {
     add(folder + "/" + std::to_string(i) + Text(fixture).substr(Text(fixture).find('.')), fixture, i);
   }
   for (const MemoryFileSystem::Entry& entry : files.Entries())
-    if (!entry.folder) AddFile(tree->list, entry.name, '/');
+    if (!entry.folder) AddFile(tree->list, entry.name, '/', EntryKind::regular);
   tree->list = ListOrder(std::move(tree->list));
   return tree;
 }
@@ -73,34 +74,48 @@ struct Ran {
 };
 
 Ran Apply(Tree& tree, const StepSeam& seam) {
-  RunJournal journal(tree.system, kJournal, false);
+  RunJournal journal(tree.system, kJournal, false, {"/m"});
+  const RenameSettings settings = SystemRenameSettings(tree.system, "%2 - %1");
+  const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
+    return Decide(planned, tree.system.Files(), tree.list.Path(i), tree.list.files[i].kind, settings);
+  };
   Ran ran;
-  ran.outcome = ApplyRun(tree.list, SystemRenameSettings(tree.system, "%2 - %1"), tree.system.Files(), journal,
+  ran.outcome = ApplyRun(tree.list.size(), decide, tree.system.Files(), journal,
                          [&](const FileReport& report) { ran.shown.push_back(report); }, seam);
   return ran;
 }
 
 AtStep Go(ApplyStep, std::size_t) { return AtStep::go; }
 
-std::vector<Text> JournalLines(MemorySystem& system) {
-  std::vector<Text> lines;
-  const Text& text = system.journals()[kJournal];
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != Text::npos; at = end + 1)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
+using Records = std::vector<std::vector<Text>>;
+
+Records JournalRecords(MemorySystem& system) {
+  Records records;
+  ForEachLine(system.journals()[kJournal], 0, [&](const Text& line) {
+    if (std::optional<std::vector<Text>> fields = RecordFields(line)) records.push_back(std::move(*fields));
+  });
+  return records;
 }
 
-std::size_t CountStarting(const std::vector<Text>& lines, const Text& start) {
-  return static_cast<std::size_t>(std::ranges::count_if(lines, [&](const Text& l) { return l.starts_with(start); }));
+std::size_t CountOf(const Records& records, const Text& type) {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(records, [&](const std::vector<Text>& record) { return record[0] == type; }));
 }
+
+bool Announced(MemorySystem& system, const Text& from) {
+  return std::ranges::any_of(JournalRecords(system), [&](const std::vector<Text>& record) {
+    return record[0] == "rename" && UnescapedName(record[1]) == from;
+  });
+}
+
+const std::vector<Text> kEnd{"end", "done"};
+const std::vector<Text> kStopped{"end", "stopped"};
 
 TEST(ApplyRun, EachRenameIsInTheJournalBeforeItIsMade) {
   std::unique_ptr<Tree> tree = MakeTree(300);
   std::map<std::size_t, bool> announcedBefore;
   const Ran ran = Apply(*tree, [&](ApplyStep step, std::size_t file) {
-    if (step == ApplyStep::rename)
-      announcedBefore[file] =
-          tree->system.journals()[kJournal].find("rename\t" + tree->list.Path(file) + "\t") != Text::npos;
+    if (step == ApplyStep::rename) announcedBefore[file] = Announced(tree->system, tree->list.Path(file));
     return AtStep::go;
   });
   EXPECT_FALSE(ran.outcome.killed);
@@ -111,10 +126,16 @@ TEST(ApplyRun, EachRenameIsInTheJournalBeforeItIsMade) {
   ASSERT_EQ(ran.shown.size(), 302u);
   for (std::size_t i = 0; i < ran.shown.size(); ++i)
     EXPECT_EQ(announcedBefore[i], ran.shown[i].result.outcome == EntryOutcome::renamed) << ran.shown[i].path;
-  const std::vector<Text> lines = JournalLines(tree->system);
-  EXPECT_EQ(CountStarting(lines, "rename\t"), 242u);
-  EXPECT_EQ(lines.back(), "end");
+  const Records records = JournalRecords(tree->system);
+  EXPECT_EQ(records.front()[0], "run");
+  EXPECT_EQ(CountOf(records, "rename"), 242u);
+  EXPECT_EQ(records.back(), kEnd);
   EXPECT_EQ(Where(tree->system).size(), 302u);
+  // Each rename with the file's identity, as the file system gave it.
+  for (const std::vector<Text>& record : records)
+    if (record[0] == "rename") {
+      EXPECT_EQ(IdentityFromText(record[3]), tree->system.Files().Stamp(*UnescapedName(record[2]))->identity);
+    }
 }
 
 TEST(ApplyRun, ARefusedRenameIsMarkedAndTheNextBatchDecidedAgain) {
@@ -125,14 +146,14 @@ TEST(ApplyRun, ARefusedRenameIsMarkedAndTheNextBatchDecidedAgain) {
   tree->system.tree().Refuse("/m/0/0.mp3");
   const Ran ran = Apply(*tree, Go);
   EXPECT_EQ(ran.outcome.summary.refused, 1);
-  const std::vector<Text> lines = JournalLines(tree->system);
-  EXPECT_EQ(CountStarting(lines, "refused\t/m/0/0.mp3\t/m/0/Band - Song.mp3"), 1u);
+  const Records records = JournalRecords(tree->system);
+  EXPECT_EQ(std::ranges::count(records, std::vector<Text>{"refused", "/m/0/0.mp3", "/m/0/Band - Song.mp3"}), 1);
   MemoryFileSystem& files = tree->system.tree();
   EXPECT_EQ(files.Find("/m/0/0.mp3")->name, "/m/0/0.mp3");
   EXPECT_TRUE(files.Exists("/m/0/Band - Song.mp3"));
   EXPECT_TRUE(files.Exists("/m/0/Band - Song59.mp3"));
   EXPECT_FALSE(files.Exists("/m/0/Band - Song60.mp3"));
-  EXPECT_EQ(lines.back(), "end");
+  EXPECT_EQ(records.back(), kEnd);
 }
 
 // The files renamed by a whole run among the first count of the list.
@@ -155,6 +176,8 @@ TEST(ApplyRun, AStopEndsTheRunCleanly) {
     std::size_t renamedBefore;
   } cases[] = {
       {"before deciding the first file", ApplyStep::decide, 0, 0},
+      // The stop came while the sixth file was read: its decision is dropped.
+      {"after reading the sixth file", ApplyStep::read, 5, 0},
       {"before deciding a file of the second batch", ApplyStep::decide, 260, 0},
       {"before renaming the tenth file", ApplyStep::rename, 9, RenamesAmongFirst(9)},
       {"before renaming in the second batch", ApplyStep::rename, 280, RenamesAmongFirst(280)},
@@ -167,12 +190,12 @@ TEST(ApplyRun, AStopEndsTheRunCleanly) {
     });
     EXPECT_TRUE(ran.outcome.summary.stopped);
     EXPECT_EQ(static_cast<std::size_t>(ran.outcome.summary.done), c.renamedBefore);
-    const std::vector<Text> lines = JournalLines(tree->system);
+    const Records records = JournalRecords(tree->system);
     // What was announced and not made is marked as not made; the run ends
-    // its journal when it has one.
-    EXPECT_EQ(CountStarting(lines, "rename\t") - CountStarting(lines, "refused\t"), c.renamedBefore);
-    if (!lines.empty()) {
-      EXPECT_EQ(lines.back(), "end");
+    // its journal, as stopped, when it has one.
+    EXPECT_EQ(CountOf(records, "rename") - CountOf(records, "refused"), c.renamedBefore);
+    if (!records.empty()) {
+      EXPECT_EQ(records.back(), kStopped);
     }
     std::size_t moved = 0;
     for (const auto& [bytes, path] : Where(tree->system)) moved += tree->original[bytes] != path;
@@ -207,7 +230,7 @@ void KillAndUndo(int files, std::size_t killAt) {
   const ParsedJournal journal = ParseJournal(written ? tree->system.journals()[kJournal] : Text(kJournalHeader));
   ASSERT_EQ(journal.error, "");
   std::map<Text, Text> announced;
-  for (const JournalEntry& rename : journal.renames) announced[rename.from] = rename.to;
+  for (const JournalRename& rename : journal.renames) announced[rename.from] = rename.to;
   for (const auto& [bytes, path] : Where(tree->system)) {
     const Text& from = tree->original[bytes];
     if (path != from) {

@@ -12,7 +12,7 @@ OUTCOMES = {"plan": {"planned", "kept", "skipped"},
             "undo": {"undone", "not-undone"}}
 SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "other_files"},
            "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "other_files", "journal"},
-           "undo": {"undone", "not_undone", "stopped"}}
+           "undo": {"undone", "not_undone", "already_back", "stopped"}}
 TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
 
 
@@ -34,7 +34,21 @@ def check_name(obj, key):
         fail(f"{key}_bytes is not {key}", obj)
 
 
+STATES = {"ended", "stopped", "killed", "undone", "partly-undone"}
 objects = [json.loads(line) for line in open(path, encoding="utf-8")]
+if command == "journals":
+    # One object a run, newest first; no summary.
+    for obj in objects:
+        if set(obj) != {"type", "command", "started", "state", "renames", "paths", "journal"} or \
+                obj["type"] != "journal" or obj["command"] != "journals":
+            fail("the journal object's members", obj)
+        if obj["state"] not in STATES or not isinstance(obj["renames"], int) or \
+                not all(isinstance(p, str) for p in obj["paths"]) or not isinstance(obj["journal"], str):
+            fail("a journal object's values", obj)
+    starts = [obj["started"] for obj in objects if obj["started"] is not None]
+    if starts != sorted(starts, reverse=True):
+        sys.exit("the runs are not newest first")
+    sys.exit(0)
 if not objects or objects[-1].get("type") != "summary":
     sys.exit("the last object is no summary")
 for obj in objects:

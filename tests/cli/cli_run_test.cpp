@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/journal.h"
+#include "cli/record_lines.h"
 #include "text/text.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,14 @@ std::vector<Text> Lines(const Text& text) {
   std::istringstream in(text);
   for (Text line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The records of a journal whose lines check.
+std::vector<std::vector<Text>> Records(const Text& journal) {
+  std::vector<std::vector<Text>> records;
+  for (const Text& line : Lines(journal))
+    if (std::optional<std::vector<Text>> fields = RecordFields(line)) records.push_back(std::move(*fields));
+  return records;
 }
 
 class CliRun : public testing::Test {
@@ -198,7 +207,8 @@ TEST_F(CliRun, DefaultJournalInTheStateFolderAndUndoLast) {
   EXPECT_EQ(Lines(apply.out).front(), "1 file: 1 renamed, 0 kept, 0 skipped, 0 refused");
   const std::vector<Text> journals = [&] {
     std::vector<Text> names;
-    for (const auto& e : fs::directory_iterator(root_ + "/state/lirenno")) names.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(root_ + "/state/lirenno"))
+      if (e.path().extension() == ".journal") names.push_back(e.path().string());
     return names;
   }();
   ASSERT_EQ(journals.size(), 1u);
@@ -246,13 +256,13 @@ TEST_F(CliRun, StoppedRunEndsItsJournalWithWhatItMade) {
   ASSERT_EQ(stopped.status, 130) << "the run ended before it was stopped";
   // Every rename announced was made and shown, or marked in the journal as
   // not made after all, and the journal ends.
-  const std::vector<Text> lines = Lines(ReadFile(journal));
-  EXPECT_EQ(lines.back(), "end");
-  auto count = [&](const char* mark) {
-    return std::ranges::count_if(lines, [&](const Text& line) { return line.starts_with(mark); });
+  const std::vector<std::vector<Text>> records = Records(ReadFile(journal));
+  EXPECT_EQ(records.back(), (std::vector<Text>{"end", "stopped"}));
+  auto count = [&](const char* type) {
+    return std::ranges::count_if(records, [&](const std::vector<Text>& record) { return record[0] == type; });
   };
-  EXPECT_EQ(count("rename\t") - count("refused\t"), std::ssize(Renames(stopped.out, ": renamed")));
-  EXPECT_LT(count("rename\t"), 2000);
+  EXPECT_EQ(count("rename") - count("refused"), std::ssize(Renames(stopped.out, ": renamed")));
+  EXPECT_LT(count("rename"), 2000);
 
   const Ran undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out;
@@ -285,19 +295,15 @@ TEST_F(CliRun, KilledUndoIsCompletedByASecondUndo) {
     const std::map<Text, Text> before = Snapshot();
     const Text journal = root_ + "/stopped" + (begun ? "1" : "0") + ".journal";
     ASSERT_EQ(Run({"apply", "--quiet", "--journal", journal, music_}).status, 0);
-    std::vector<std::pair<Text, Text>> renames;
-    for (const Text& line : Lines(ReadFile(journal))) {
-      const std::size_t first = line.find('\t'), second = line.rfind('\t');
-      if (line.starts_with("rename\t"))
-        renames.emplace_back(line.substr(first + 1, second - first - 1), line.substr(second + 1));
-    }
+    const std::vector<JournalRename> renames = ParseJournal(ReadFile(journal)).renames;
     ASSERT_EQ(renames.size(), 4u);
-    for (std::size_t i = 2; i < renames.size(); ++i) fs::rename(renames[i].second, renames[i].first);
-    if (begun) std::ofstream(journal, std::ios::app) << kJournalUndoStarted;
+    for (std::size_t i = 2; i < renames.size(); ++i) fs::rename(renames[i].to, renames[i].from);
+    if (begun) std::ofstream(journal, std::ios::app) << UndoRecord("2026-12-24T10:00:00.000Z");
 
+    // The files tell what was taken back, whatever reached the journal.
     const Ran undo = Run({"undo", journal});
-    EXPECT_EQ(undo.status, begun ? 0 : 1) << undo.out;
-    EXPECT_EQ(Lines(undo.out).back(), begun ? "4 renamed back, 0 not taken back" : "2 renamed back, 2 not taken back");
+    EXPECT_EQ(undo.status, 0) << undo.out;
+    EXPECT_EQ(Lines(undo.out).back(), "2 renamed back, 2 already at their old names, 0 not taken back");
     EXPECT_EQ(Snapshot(), before);
   }
 }
@@ -332,7 +338,7 @@ TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {
   fs::remove(music_ + kPolishName2);
   const Ran gone = Run({"undo", root_ + "/j"});
   EXPECT_EQ(gone.status, 1);
-  EXPECT_NE(gone.out.find("not taken back: the new name is gone"), Text::npos) << gone.out;
+  EXPECT_NE(gone.out.find("not taken back: moved since by hand"), Text::npos) << gone.out;
 }
 
 TEST_F(CliRun, BadUsageRenamesNothing) {
@@ -369,9 +375,9 @@ TEST_F(CliRun, UnreadableFilesAreSkippedWithTheirReason) {
   fs::create_symlink(root_ + "/nowhere.mp3", music_ + "/x.mp3");
   ASSERT_EQ(mkfifo((music_ + "/pipe.ogg").c_str(), 0600), 0);
   const Ran apply = Run({"apply", "--journal", root_ + "/j", music_});
-  EXPECT_EQ(apply.status, 1);
-  EXPECT_NE(apply.out.find("skip " + music_ + "/x.mp3: cannot be read (No such file or directory)\n"), Text::npos)
-      << apply.out;
+  // Neither is a file to read: skipped, unopened, and the run did all it could.
+  EXPECT_EQ(apply.status, 0);
+  EXPECT_NE(apply.out.find("skip " + music_ + "/x.mp3: a link\n"), Text::npos) << apply.out;
   EXPECT_NE(apply.out.find("skip " + music_ + "/pipe.ogg: not a regular file\n"), Text::npos) << apply.out;
   EXPECT_TRUE(fs::is_symlink(music_ + "/x.mp3"));
   EXPECT_TRUE(fs::is_fifo(music_ + "/pipe.ogg"));
@@ -384,7 +390,7 @@ TEST_F(CliRun, UnwritableJournalStopsBeforeTheFirstRename) {
   // /proc takes no new files, as a full disk takes no more lines.
   const Ran apply = Run({"apply", "--journal", "/proc/lirenno.journal", music_});
   EXPECT_EQ(apply.status, 1);
-  EXPECT_NE(apply.err.find("stopped: cannot create the journal /proc/lirenno.journal"), Text::npos) << apply.err;
+  EXPECT_NE(apply.err.find("stopped: cannot write the journal /proc/lirenno.journal: "), Text::npos) << apply.err;
   EXPECT_EQ(Snapshot(), before);
 }
 

@@ -194,7 +194,7 @@ TEST_F(CliWindows, JsonObjectsAndExitCodesAsOnLinux) {
   EXPECT_EQ(undo.out,
             "{\"type\":\"file\",\"command\":\"undo\",\"path\":\"" + target + "\",\"new\":\"" + folder +
                 "a.mp3\",\"outcome\":\"undone\",\"reason\":null}\n"
-                "{\"type\":\"summary\",\"command\":\"undo\",\"undone\":1,\"not_undone\":0,\"stopped\":false}\n");
+                "{\"type\":\"summary\",\"command\":\"undo\",\"undone\":1,\"not_undone\":0,\"already_back\":0,\"stopped\":false}\n");
   EXPECT_EQ(ReadAll(song), czech);
 
   WriteAll(folder_ + L"\\broken.flac", "no audio here");

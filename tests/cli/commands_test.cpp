@@ -132,7 +132,7 @@ TEST(CliCommands, JsonObjectsOfEveryCommand) {
       {{"undo", "--json", "/j"},
        {R"({"type":"file","command":"undo","path":"/m/Band - Song.mp3","new":"/m/a.mp3","outcome":"undone",)"
         R"("reason":null})",
-        R"({"type":"summary","command":"undo","undone":1,"not_undone":0,"stopped":false})"}},
+        R"({"type":"summary","command":"undo","undone":1,"not_undone":0,"already_back":0,"stopped":false})"}},
   };
   std::size_t printed = 0;
   for (const auto& [words, lines] : runs) {

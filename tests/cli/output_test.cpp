@@ -114,9 +114,10 @@ TEST(CliOutput, SummaryCountsEachOutcome) {
   EXPECT_EQ(SummaryJson(Mode::plan, Summary{}, ""),
             R"({"type":"summary","command":"plan","files":0,"planned":0,"kept":0,"skipped":0,"failed":0,)"
             R"("stopped":false,"other_files":{}})");
-  EXPECT_EQ(UndoSummaryJson({3, 1, false}),
-            R"({"type":"summary","command":"undo","undone":3,"not_undone":1,"stopped":false})");
+  EXPECT_EQ(UndoSummaryJson({3, 1, false, 2}),
+            R"({"type":"summary","command":"undo","undone":3,"not_undone":1,"already_back":2,"stopped":false})");
   EXPECT_EQ(UndoSummaryLine({3, 1, true}), "3 renamed back, 1 not taken back (stopped early)");
+  EXPECT_EQ(UndoSummaryLine({0, 0, false, 2}), "0 renamed back, 2 already at their old names, 0 not taken back");
 }
 
 TEST(CliOutput, JsonStringsEscapeWhatJsonCannotHold) {

@@ -19,19 +19,38 @@ class MemoryFileSystem : public FileSystem {
     std::vector<std::uint8_t> bytes;
     bool readOnly = false;
     bool folder = false;
+    std::uint64_t id = 0;       // the same under every name of the file, kept by renames
+    std::int64_t modified = 0;  // changed by Rewrite
   };
 
   MemoryFileSystem(bool ignoresCase, TextEncoding encoding)
       : ignoresCase_(ignoresCase), encoding_(encoding) {}
 
   void AddFile(const Text& path, std::vector<std::uint8_t> bytes, bool readOnly = false) {
-    entries_[Key(path)] = {path, std::move(bytes), readOnly, false};
+    entries_[Key(path)] = {path, std::move(bytes), readOnly, false, ++lastId_, 0};
   }
-  void AddFolder(const Text& path) { entries_[Key(path)] = {path, {}, false, true}; }
+  void AddFolder(const Text& path) { entries_[Key(path)] = {path, {}, false, true, ++lastId_, 0}; }
   void Remove(const Text& path) { entries_.erase(Key(path)); }
+  // A second name of a file, as a link gives it.
+  void AddName(const Text& existing, const Text& path) {
+    Entry entry = entries_.at(Key(existing));
+    entry.name = path;
+    entries_[Key(path)] = std::move(entry);
+  }
+  // The file written anew in place, as a tagger does: new bytes, a new time.
+  void Rewrite(const Text& path, std::vector<std::uint8_t> bytes) {
+    Entry& entry = entries_.at(Key(path));
+    entry.bytes = std::move(bytes);
+    ++entry.modified;
+  }
   // Renames from or to this name fail with refusedReason.
   void Refuse(const Text& path) { refused_.insert(Key(path)); }
 
+  // Calls each for every entry, by its current name, without copying it.
+  template <typename Each>
+  void ForEachEntry(Each each) const {
+    for (const auto& [key, entry] : entries_) each(entry);
+  }
   // Every entry by its current name.
   std::vector<Entry> Entries() const {
     std::vector<Entry> all;
@@ -96,6 +115,7 @@ class MemoryFileSystem : public FileSystem {
 
   bool ignoresCase_;
   TextEncoding encoding_;
+  std::uint64_t lastId_ = 0;
   std::map<Text, Entry> entries_;
   std::set<Text> refused_;
 };

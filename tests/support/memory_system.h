@@ -1,9 +1,12 @@
 #pragma once
 // lirenno-cli's system held in memory, for the tests of its commands: the
-// files of a MemoryFileSystem with Linux's names, journals as texts, the
-// output as texts, and a journal that can fill the disk.
+// files of a MemoryFileSystem with Linux's names, lirenno-cli's own files
+// (journals, the index, plans) as texts, the output as texts, a disk that
+// fills up, links and pipes that are listed but never opened, locks held
+// by other runs, and an output that goes away.
 #include <map>
 #include <memory>
+#include <set>
 
 #include "cli/journal.h"
 #include "cli/system.h"
@@ -15,18 +18,33 @@ class MemorySystem : public System {
 
   // The audio files and folders, by their full paths ("/music/a.mp3").
   MemoryFileSystem& tree() { return tree_; }
-  // Each journal's text by its path.
+  // lirenno-cli's own files by their paths.
   std::map<Text, Text>& journals() { return journals_; }
   const Text& out() const { return out_; }
   const Text& err() const { return err_; }
-  // Journal writes fail once this many more bytes were written.
+  // Writes to lirenno-cli's files fail once this many more bytes were written.
   std::size_t journalRoom = static_cast<std::size_t>(-1);
   bool stopRequested = false;
+  // Standard output is gone: what is written to it is lost, and the run
+  // is asked to stop.
+  bool outputClosed = false;
+  // Entries listed in their folders as links or as pipes, not in the tree.
+  std::set<Text> links;
+  std::set<Text> pipes;
+  // The file system keeps no inode numbers: files are known by size and time.
+  bool sizeAndTime = false;
+  // Roots whose lock another run holds, with that run's process.
+  std::map<Text, Text> lockedByOthers;
+  std::set<Text> locked;  // the roots this run holds now
+  Text now = "2026-12-24T10:00:00.000Z";
 
   NameRules Rules() const override { return {'/', 0, 255, LengthUnit::bytes}; }
   SystemFileSystem& Files() override { return files_; }
 
   PathInfo InspectPath(const Text& path) override {
+    if (links.contains(path)) return {PathKind::link, Text()};
+    if (pipes.contains(path)) return {PathKind::other, Text()};
+    if (path == "/" || IsFolderOfOwnFiles(path)) return {PathKind::folder, Text()};
     const MemoryFileSystem::Entry* entry = tree_.Find(path);
     if (!entry) return {PathKind::missing, "No such file or directory"};
     return {entry->folder ? PathKind::folder : PathKind::file, Text()};
@@ -36,25 +54,33 @@ class MemorySystem : public System {
   FolderRead ReadFolder(const Text& folder) override {
     const MemoryFileSystem::Entry* self = tree_.Find(folder);
     if (!self || !self->folder) return {std::nullopt, "No such file or directory"};
-    FolderListing listing{folder, "memory", {}, {}};
+    FolderListing listing{folder, "memory", {}, {}, {}, {}};
     const Text prefix = folder + "/";
-    for (const MemoryFileSystem::Entry& entry : tree_.Entries()) {
-      if (!entry.name.starts_with(prefix) || entry.name.find('/', prefix.size()) != Text::npos) continue;
-      (entry.folder ? listing.folders : listing.files).push_back(entry.name.substr(prefix.size()));
-    }
+    auto inFolder = [&](const Text& path) {
+      return path.starts_with(prefix) && path.find('/', prefix.size()) == Text::npos;
+    };
+    tree_.ForEachEntry([&](const MemoryFileSystem::Entry& entry) {
+      if (inFolder(entry.name)) (entry.folder ? listing.folders : listing.files).push_back(entry.name.substr(prefix.size()));
+    });
+    for (const Text& link : links)
+      if (inFolder(link)) listing.links.push_back(link.substr(prefix.size()));
+    for (const Text& pipe : pipes)
+      if (inFolder(pipe)) listing.others.push_back(pipe.substr(prefix.size()));
     return {listing, Text()};
   }
 
-  Result<std::unique_ptr<JournalFile>> CreateJournal(const Text& path) override {
-    if (journals_.contains(path)) return Failure{"File exists"};
+  Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override {
+    if (journals_.contains(path) || tree_.Exists(path)) return Failure{"File exists"};
     journals_[path];
-    auto journal = std::make_unique<Journal>(*this, path);
-    if (const Result<> header = journal->Append(kJournalHeader); !header) return Failure{header.reason()};
-    return std::unique_ptr<JournalFile>(std::move(journal));
+    return std::unique_ptr<JournalFile>(std::make_unique<OwnFile>(*this, path));
   }
-  Result<std::unique_ptr<JournalFile>> ReopenJournal(const Text& path) override {
-    if (!journals_.contains(path)) return Failure{"No such file or directory"};
-    return std::unique_ptr<JournalFile>(std::make_unique<Journal>(*this, path));
+  Result<std::unique_ptr<JournalFile>> AppendTo(const Text& path, bool create) override {
+    if (!journals_.contains(path) && !create) return Failure{"No such file or directory"};
+    Text& text = journals_[path];
+    auto file = std::make_unique<OwnFile>(*this, path);
+    if (!text.empty() && text.back() != '\n')
+      if (const Result<> ended = file->Append("\n"); !ended) return Failure{ended.reason()};
+    return std::unique_ptr<JournalFile>(std::move(file));
   }
   Result<Text> ReadWholeFile(const Text& path) override {
     if (!journals_.contains(path)) return Failure{"No such file or directory"};
@@ -69,17 +95,43 @@ class MemorySystem : public System {
     return names;
   }
   Text JournalNameNow(int number) override { return JournalName(2026, 12, 24, 10, 0, 0, number); }
+  Text UtcNow() override { return now; }
+
+  Result<std::unique_ptr<TreeLock>> LockTree(const Text& root,
+                                             const std::function<void(const Text& holder)>* waiting) override {
+    if (auto other = lockedByOthers.find(root); other != lockedByOthers.end()) {
+      if (!waiting) return Failure{"another run (" + other->second + ") works on " + root};
+      // The other run ends while this one waits.
+      (*waiting)(other->second);
+      lockedByOthers.erase(other);
+    }
+    if (!locked.insert(root).second) return Failure{"locked twice: " + root};
+    return std::unique_ptr<TreeLock>(std::make_unique<Lock>(*this, root));
+  }
 
   void WatchForStop() override {}
   bool StopRequested() override { return stopRequested; }
   bool ErrorIsTerminal() override { return false; }
-  void WriteOut(const Text& text) override { out_ += text; }
+  void WriteOut(const Text& text) override {
+    if (outputClosed) {
+      stopRequested = true;
+      return;
+    }
+    out_ += text;
+  }
+  bool OutputGone() override { return outputClosed; }
   void WriteError(const Text& text) override { err_ += text; }
 
  private:
-  class Journal : public JournalFile {
+  bool IsFolderOfOwnFiles(const Text& path) const {
+    for (const auto& [file, text] : journals_)
+      if (file.starts_with(path + "/")) return true;
+    return path == "/state";
+  }
+
+  class OwnFile : public JournalFile {
    public:
-    Journal(MemorySystem& system, Text path) : system_(system), path_(std::move(path)) {}
+    OwnFile(MemorySystem& system, Text path) : system_(system), path_(std::move(path)) {}
     Result<> Append(const Text& lines) override {
       // A full disk takes the bytes that fit: a line may be cut.
       const std::size_t fits = std::min(lines.size(), system_.journalRoom);
@@ -94,10 +146,20 @@ class MemorySystem : public System {
     Text path_;
   };
 
+  class Lock : public TreeLock {
+   public:
+    Lock(MemorySystem& system, Text root) : system_(system), root_(std::move(root)) {}
+    ~Lock() override { system_.locked.erase(root_); }
+
+   private:
+    MemorySystem& system_;
+    Text root_;
+  };
+
   // The tree as lirenno-cli's file system: every file can be read.
   class TreeFiles : public SystemFileSystem {
    public:
-    explicit TreeFiles(MemorySystem& system) : tree_(system.tree_) {}
+    explicit TreeFiles(MemorySystem& system) : system_(system), tree_(system.tree_) {}
     std::unique_ptr<ByteSource> Open(const Text& path) override { return tree_.Open(path); }
     bool Exists(const Text& path) override { return tree_.Exists(path); }
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
@@ -105,8 +167,24 @@ class MemorySystem : public System {
     RenameResult Rename(const Text& from, const Text& to) override { return tree_.Rename(from, to); }
     bool IgnoresCase(const Text& path) override { return tree_.IgnoresCase(path); }
     ReadCheck CheckRead(const Text&) override { return {}; }
+    std::optional<FileStamp> Stamp(const Text& path) override {
+      const MemoryFileSystem::Entry* entry = tree_.Find(path);
+      if (!entry) return std::nullopt;
+      const std::uint64_t size = entry->bytes.size();
+      const FileIdentity identity =
+          system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
+                                             static_cast<std::uint64_t>(entry->modified)}
+                              : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
+      return FileStamp{identity, size, entry->modified};
+    }
+    RenameResult RemoveName(const Text& path) override {
+      if (!tree_.Exists(path)) return {false, "No such file or directory"};
+      tree_.Remove(path);
+      return {true, Text()};
+    }
 
    private:
+    MemorySystem& system_;
     MemoryFileSystem& tree_;
   };
 

@@ -1,0 +1,189 @@
+#include "cli/undo_run.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "rename/engine.h"
+
+namespace {
+
+// Marks are written a batch at a time, with one flush each.
+constexpr std::size_t kMarkBatch = 256;
+
+constexpr const char* kAlreadyBack = "already at the old name";
+constexpr const char* kOldNameTaken = "the old name is taken again";
+
+struct Decision {
+  UndoReport shown;
+  std::optional<Settled> settled;  // none: the rename stays open
+};
+
+bool Holds(const std::optional<FileStamp>& stamp, const FileIdentity& identity) {
+  return stamp && stamp->identity == identity;
+}
+
+Text FolderOf(const Text& path, char separator) {
+  const std::size_t cut = path.rfind(separator);
+  return cut == Text::npos ? Text() : path.substr(0, cut);
+}
+
+// The file at the new name is taken back; made halfway (both names lead to
+// the file: a link made, the old name not yet removed), the new name goes.
+Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
+  const RenameResult result = files.Rename(rename.to, rename.from);
+  if (result.done) {
+    shown.done = true;
+    return {shown, Settled::undone};
+  }
+  const std::optional<FileStamp> atOld = files.Stamp(rename.from);
+  if (rename.identity && Holds(atOld, *rename.identity)) {
+    const RenameResult removed = files.RemoveName(rename.to);
+    shown.done = removed.done;
+    shown.reason = removed.done ? Text("made halfway: the new name removed") : removed.reason;
+    return {shown, removed.done ? std::optional(Settled::halfway) : std::nullopt};
+  }
+  shown.reason = atOld ? Text(kOldNameTaken) : result.reason;
+  return {shown, std::nullopt};
+}
+
+Decision DecideByIdentity(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
+  const FileIdentity& identity = *rename.identity;
+  const std::optional<FileStamp> atNew = files.Stamp(rename.to);
+  if (Holds(atNew, identity)) return TakeBack(files, rename, shown);
+  const std::optional<FileStamp> atOld = files.Stamp(rename.from);
+  if (Holds(atOld, identity)) {
+    // Never made, or taken back by an undo killed before its mark.
+    shown.done = true;
+    shown.reason = kAlreadyBack;
+    return {shown, Settled::unmade};
+  }
+  if (!atNew) {
+    shown.reason = "moved since by hand";
+    return {shown, Settled::moved};
+  }
+  if (atOld) {
+    shown.reason = kOldNameTaken;
+    return {shown, std::nullopt};
+  }
+  // Where size and time are all that tell files apart, a retagged file is
+  // the one renamed all the same; an inode says surely that it is not.
+  if (identity.kind == FileIdentity::Kind::sizeAndTime) return TakeBack(files, rename, shown);
+  shown.reason = "the new name holds another file";
+  return {shown, Settled::moved};
+}
+
+// Journals of version 1 recorded names alone.
+Decision DecideByNames(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
+  const bool atNew = files.Exists(rename.to), atOld = files.Exists(rename.from);
+  if (atNew && !atOld) return TakeBack(files, rename, shown);
+  if (!atNew && atOld) {
+    shown.done = true;
+    shown.reason = kAlreadyBack;
+    return {shown, Settled::unmade};
+  }
+  shown.reason = atNew ? kOldNameTaken : "the new name is gone";
+  return {shown, std::nullopt};
+}
+
+class Undo {
+ public:
+  Undo(const ParsedJournal& journal, SystemFileSystem& files, JournalFile* marks, const Text& utcNow, char separator,
+       const std::function<void(const UndoReport&)>& show, const UndoSeam& seam)
+      : journal_(journal), files_(files), marks_(marks), utcNow_(utcNow), separator_(separator), show_(show),
+        seam_(seam) {}
+
+  UndoOutcome Go() {
+    Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_));
+    int open = 0;
+    for (std::size_t i = journal_.renames.size(); i-- > 0;) {
+      const JournalRename& rename = journal_.renames[i];
+      if (rename.state != JournalRename::State::open) continue;
+      const AtStep at = seam_(UndoStep::decide, i);
+      if (at == AtStep::kill) return Killed();
+      if (at == AtStep::stop) {
+        outcome_.summary.stopped = true;
+        break;
+      }
+      const Decision decision = Decide(rename);
+      if (!decision.shown.done)
+        ++outcome_.summary.notUndone;
+      else if (decision.shown.reason == kAlreadyBack)
+        ++outcome_.summary.alreadyBack;
+      else
+        ++outcome_.summary.undone;
+      show_(decision.shown);
+      if (!decision.settled) {
+        ++open;
+        continue;
+      }
+      pending_ += journal_.version == 1 ? UndoneLineV1(rename.from, rename.to)
+                                        : SettledRecord(rename.from, rename.to, *decision.settled);
+      if (++inBatch_ == kMarkBatch && !Flush(i)) return Killed();
+    }
+    if (!Flush(0)) return Killed();
+    if (!outcome_.summary.stopped) {
+      if (seam_(UndoStep::end, 0) == AtStep::kill) return Killed();
+      Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open));
+    }
+    return outcome_;
+  }
+
+ private:
+  Decision Decide(const JournalRename& rename) {
+    UndoReport shown{rename.to, rename.from, false, Text()};
+    if (const Text why = NotARunsRename(rename.from, rename.to, separator_); !why.empty()) {
+      shown.reason = why;
+      return {shown, std::nullopt};
+    }
+    return rename.identity ? DecideByIdentity(files_, rename, shown) : DecideByNames(files_, rename, shown);
+  }
+
+  // False when killed before the marks were written.
+  bool Flush(std::size_t rename) {
+    if (pending_.empty()) return true;
+    if (seam_(UndoStep::mark, rename) == AtStep::kill) return false;
+    Mark(pending_);
+    pending_.clear();
+    inBatch_ = 0;
+    return true;
+  }
+
+  void Mark(const Text& lines) {
+    if (!marks_) return;
+    if (const Result<> written = marks_->Append(lines); !written) {
+      outcome_.markFailure = written.reason();
+      marks_ = nullptr;
+    }
+  }
+
+  UndoOutcome Killed() {
+    outcome_.killed = true;
+    return outcome_;
+  }
+
+  const ParsedJournal& journal_;
+  SystemFileSystem& files_;
+  JournalFile* marks_;
+  const Text& utcNow_;
+  char separator_;
+  const std::function<void(const UndoReport&)>& show_;
+  const UndoSeam& seam_;
+  Text pending_;
+  std::size_t inBatch_ = 0;
+  UndoOutcome outcome_;
+};
+
+}  // namespace
+
+Text NotARunsRename(const Text& from, const Text& to, char separator) {
+  if (FolderOf(from, separator) != FolderOf(to, separator))
+    return "not a rename a run could make: the names lie in different folders";
+  if (AudioExtension(from).empty() || AudioExtension(to).empty())
+    return "not a rename a run could make: not the name of an audio file";
+  return Text();
+}
+
+UndoOutcome UndoRun(const ParsedJournal& journal, SystemFileSystem& files, JournalFile* marks, const Text& utcNow,
+                    char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam) {
+  return Undo(journal, files, marks, utcNow, separator, show, seam).Go();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The run of `undo` over a journal: from its last rename back to its first,
+// each rename still open is decided by the file's identity (made, not made,
+// made halfway, moved since by hand) and taken back where it was made.
+// What is settled is marked in the journal, a batch at a time with one
+// flush, so that a later undo has nothing more to say of it; a refusal by
+// the system stays open for a later undo.
+#include <cstddef>
+#include <functional>
+
+#include "cli/at_step.h"
+#include "cli/journal.h"
+#include "cli/output.h"
+#include "cli/system.h"
+
+enum class UndoStep {
+  decide,  // decide a rename and take it back (a stop is looked for here)
+  mark,    // write a batch of marks
+  end,     // mark the undo as run to its end
+};
+
+// Asked before every step; rename is the index in the journal's renames.
+using UndoSeam = std::function<AtStep(UndoStep step, std::size_t rename)>;
+
+struct UndoOutcome {
+  UndoSummary summary;
+  bool killed = false;
+  Text markFailure;  // why the journal could not be marked, when it could not
+};
+
+// marks: the journal opened for appending, or null when it cannot be.
+// separator: of the system's paths, for the folder of each name.
+UndoOutcome UndoRun(const ParsedJournal& journal, SystemFileSystem& files, JournalFile* marks, const Text& utcNow,
+                    char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam);
+
+// Why a journal's rename is not one a run could have made (empty when it
+// is): old and new name in one folder, both of a kind lirenno-cli reads. A
+// journal written by hand must not move other files.
+Text NotARunsRename(const Text& from, const Text& to, char separator);
