@@ -4,6 +4,7 @@
 #include "cli/undo_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -181,7 +182,9 @@ std::size_t ApplySteps(int files) {
 // undo killed at any step after it, leave a tree that a last undo gives
 // back path for path and byte for byte, with no false failure.
 TEST(UndoRun, AKilledRunAndAKilledUndoAreTakenBackWhole) {
-  const unsigned seed = std::random_device()();
+  // LIRENNO_SEED=N runs the points of a seed printed before.
+  const char* given = std::getenv("LIRENNO_SEED");
+  const unsigned seed = given ? static_cast<unsigned>(std::stoul(given)) : std::random_device()();
   std::printf("crash-consistency seed %u\n", seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
