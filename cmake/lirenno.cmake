@@ -60,23 +60,29 @@ function(lirenno_test name)
   endif()
 endfunction()
 
-# lirenno_fuzzer(name SOURCES ... [LIBS ...] [DICT file])
+# lirenno_fuzzer(name SOURCES ... [LIBS ...] [DICT file] [SEEDS folder...])
 # A libFuzzer program, run by CTest for LIRENNO_FUZZ_SECONDS from the audio
-# fixtures as seed corpus, with the dictionary DICT (relative to the calling
-# folder) when given. Like a test program it writes a report into
-# test-reports/, one case for the whole run, so that scripts/test counts it.
+# fixtures and the SEEDS folders as seed corpus, with the dictionary DICT
+# when given (both relative to the calling folder). Like a test program it
+# writes a report into test-reports/, one case for the whole run, so that
+# scripts/test counts it.
 function(lirenno_fuzzer name)
-  cmake_parse_arguments(F "" "DICT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "DICT" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(F_DICT)
     set(F_DICT "${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT}")
   endif()
+  set(seeds "${_fixtures}/audio")
+  foreach(folder ${F_SEEDS})
+    cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    list(APPEND seeds "${folder}")
+  endforeach()
   add_executable(${name} ${F_SOURCES})
   lirenno_options(${name})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DNAME=${name}
-                   -DSECONDS=${LIRENNO_FUZZ_SECONDS} -DSEEDS=${_fixtures}/audio -DWORK_DIR=${CMAKE_BINARY_DIR} "-DDICT=${F_DICT}"
+                   -DSECONDS=${LIRENNO_FUZZ_SECONDS} "-DSEEDS=${seeds}" -DWORK_DIR=${CMAKE_BINARY_DIR} "-DDICT=${F_DICT}"
                    -P ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.cmake
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

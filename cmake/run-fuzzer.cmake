@@ -1,7 +1,7 @@
 # Runs one libFuzzer program for a bounded time and writes its report: one
 # case, failed when the fuzzer found an input that breaks the program.
-#   cmake -DFUZZER=program -DNAME=name -DSECONDS=n -DSEEDS=folder -DWORK_DIR=build [-DDICT=file] -P run-fuzzer.cmake
-# The seed folder is only read; new inputs go to a corpus in the build tree,
+#   cmake -DFUZZER=program -DNAME=name -DSECONDS=n "-DSEEDS=folder;..." -DWORK_DIR=build [-DDICT=file] -P run-fuzzer.cmake
+# The seed folders are only read; new inputs go to a corpus in the build tree,
 # crashing ones to fuzz-artifacts/. An input that takes longer than 10 s
 # counts as a hang.
 set(corpus "${WORK_DIR}/fuzz-corpus/${NAME}")
@@ -14,7 +14,7 @@ if(DICT)
 endif()
 
 execute_process(COMMAND "${FUZZER}" ${options} "-artifact_prefix=${artifacts}/${NAME}-"
-                        "${corpus}" "${SEEDS}"
+                        "${corpus}" ${SEEDS}
                 RESULT_VARIABLE result)
 
 if(result STREQUAL "0")

@@ -5,11 +5,13 @@ LIRENNO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Debian packages the builds and tests need; wine32 is the 32-bit Wine and
 # fonts-wine its own fonts (copied into each prefix), clang with its run-time
-# libraries builds the fuzzers; dpkg-dev finds the .deb's dependencies, lame
-# and vorbis-tools make the benchmark's audio.
+# libraries builds the fuzzers; dpkg-dev finds the .deb's dependencies;
+# python3 checks lirenno-cli's JSON; pkg-config and libtag1-dev give TagLib to
+# the test that reads the format fixtures with it; lame, vorbis-tools, ffmpeg
+# and flac make the benchmark's audio.
 LIRENNO_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-i686-posix
                   wine wine32:i386 fonts-wine xvfb xauth clang-14 libclang-rt-14-dev
-                  dpkg-dev lame vorbis-tools)
+                  dpkg-dev python3 pkg-config libtag1-dev lame vorbis-tools ffmpeg flac)
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

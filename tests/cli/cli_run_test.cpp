@@ -1,6 +1,7 @@
 // lirenno-cli run as a user runs it, on trees of real tagged files in a
 // fresh temporary folder.
 #include "tests/cli/cli_run.h"
+#include "tests/support/format_fixtures.h"
 
 namespace {
 
@@ -314,6 +315,41 @@ TEST_F(CliRun, FiltersAndOtherFiles) {
   EXPECT_NE(plan.out.find("1 other file not looked at: 1 .jpg\n"), Text::npos) << plan.out;
   const Ran all = Run({"plan", "--all", music_});
   EXPECT_EQ(Renames(all.out, "").size(), 8u) << all.out;
+}
+
+// Every format fixture, each in a folder of its own, is planned to the name
+// its artist and title give (none of them needs a cleanup), keeping its own
+// extension even where the bytes are of another kind; the files without a
+// title are the broken ones, skipped with their reason.
+TEST_F(CliRun, EveryFormatFixtureIsPlannedToItsName) {
+  auto quoted = [](const Text& s) { return "\"" + s + "\""; };
+  std::map<Text, Text> expected;  // the JSON of each path, from "path" to "reason"
+  std::size_t broken = 0;
+  const std::vector<FormatFixture> fixtures = LoadFormatFixtures();
+  for (const FormatFixture& fixture : fixtures) {
+    const fs::path name(fixture.name);
+    const Text path = Copy(kFormatDir + fixture.name, name.stem().string() + "/" + fixture.name);
+    const TagValues values = ValuesWeRead(fixture);
+    const Text title = FirstValue(values[TagField::title]);
+    const Text target = fs::path(path).parent_path().string() + "/" + FirstValue(values[TagField::artist]) + " - " +
+                        title + name.extension().string();
+    broken += title.empty();
+    expected[path] = R"("path":)" + quoted(path) + R"(,"new":)" + (title.empty() ? "null" : quoted(target)) +
+                     R"(,"outcome":)" + quoted(title.empty() ? "skipped" : "planned") + R"(,"reason":)" +
+                     (title.empty() ? quoted("cannot be read (not a FLAC file)") : "null");
+  }
+  const Ran plan = Run({"plan", "--json", music_});
+  EXPECT_EQ(plan.status, 1) << plan.err;  // the broken files cannot be read
+  std::map<Text, Text> planned;
+  for (const Text& line : Lines(plan.out)) {
+    const std::size_t path = line.find(R"("path":")"), tags = line.find(R"(,"tags":)");
+    if (path == Text::npos || tags == Text::npos) continue;
+    planned[line.substr(path + 8, line.find('"', path + 8) - path - 8)] = line.substr(path, tags - path);
+  }
+  EXPECT_EQ(planned, expected);
+  const Text summary = R"("files":)" + std::to_string(fixtures.size()) + R"(,"planned":)" +
+                       std::to_string(fixtures.size() - broken) + R"(,"kept":0,"skipped":)" + std::to_string(broken);
+  EXPECT_NE(plan.out.find(summary), Text::npos) << plan.out;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // real encoders and taggers, and the values their tags hold (expected.tsv:
 // UTF-8 as written into the tags, before any cleanup; "\0" between two
 // values of one field).
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tags/tag_values.h"
+#include "text/text.h"
 
 inline const std::string kFormatDir = LIRENNO_OWN_FIXTURE_DIR "/formats/";
 
@@ -25,6 +28,8 @@ inline constexpr TagField kFormatColumns[] = {
     TagField::title, TagField::artist, TagField::album,    TagField::track,    TagField::albumArtist,
     TagField::date,  TagField::disc,   TagField::genre,    TagField::composer,
 };
+inline constexpr const char* kFormatColumnNames[] = {"title", "artist", "album", "track",   "albumartist",
+                                                     "year",  "disc",   "genre", "composer"};
 
 inline std::vector<FormatFixture> LoadFormatFixtures() {
   std::vector<FormatFixture> fixtures;
@@ -55,4 +60,21 @@ inline FormatFixture FormatFixtureNamed(const std::string& name) {
     if (fixture.name == name) return fixture;
   ADD_FAILURE() << "no fixture " << name;
   return {};
+}
+
+// The bytes of the fixture of that name.
+inline std::vector<std::uint8_t> FormatFixtureBytes(const std::string& name) {
+  std::ifstream file(kFormatDir + name, std::ios::binary);
+  EXPECT_TRUE(file) << name;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What our readers give for the fixture: its row of expected.tsv, but for
+// the rows they give otherwise on purpose.
+inline TagValues ValuesWeRead(const FormatFixture& fixture) {
+  TagValues values = fixture.expected;
+  // The row keeps the blanks the tagger wrote; readers trim them (tags/tag_values.h).
+  if (fixture.name == "mp3_id3v23_trailing_blanks.mp3")
+    for (Text& value : values.values) value = TrimBlanks(value);
+  return values;
 }
