@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tags/tag_bytes.h"
 #include "text/text.h"
 
 namespace {
@@ -148,6 +149,31 @@ TEST_F(CliWindows, PlanApplyAndUndoOnNonLatinNames) {
   EXPECT_EQ(ReadAll(second), title);
   EXPECT_EQ(ReadAll(dvorak), czech);
   EXPECT_FALSE(Exists(Wide(target)));
+}
+
+// Wine's file system ignores letter case, as NTFS does: targets that differ
+// in case only are one name, planned with numbers, and apply does exactly
+// what the plan said.
+TEST_F(CliWindows, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
+  const char* tags[][2] = {{"Song", "Band"}, {"song", "band"}, {"SONG", "BAND"}};
+  for (int i = 0; i < 3; ++i) {
+    const Bytes tag = Id3v2Tag(3, TextFrame("TIT2", 0, B(tags[i][0])) + TextFrame("TPE1", 0, B(tags[i][1])));
+    WriteAll(folder_ + L"\\" + std::to_wstring(i) + L".mp3", Text(tag.begin(), tag.end()));
+  }
+  const Text folder = Utf8(folder_) + "\\";
+  const Text planned = "rename " + folder + "0.mp3 -> " + folder + "Band - Song.mp3\n" + "rename " + folder +
+                       "1.mp3 -> " + folder + "band - song2.mp3\n" + "rename " + folder + "2.mp3 -> " + folder +
+                       "BAND - SONG3.mp3\n";
+  const Result plan = Run(L"plan \"" + folder_ + L"\"");
+  EXPECT_EQ(plan.status, 0u) << plan.out;
+  EXPECT_EQ(plan.out, planned + "3 files: 3 to rename, 0 kept, 0 skipped\n");
+  const std::wstring journal = root_ + L".case.journal";
+  const Result apply = Run(L"apply --journal \"" + journal + L"\" \"" + folder_ + L"\"");
+  DeleteFileW(journal.c_str());
+  EXPECT_EQ(apply.status, 0u) << apply.out;
+  EXPECT_NE(apply.out.find("3 files: 3 renamed, 0 kept, 0 skipped, 0 refused"), Text::npos) << apply.out;
+  for (const char* name : {"Band - Song.mp3", "band - song2.mp3", "BAND - SONG3.mp3"})
+    EXPECT_TRUE(Exists(Wide(folder + name))) << name;
 }
 
 // The JSON objects and exit codes are those of Linux. (A name with a

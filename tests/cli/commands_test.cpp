@@ -106,6 +106,34 @@ TEST(CliCommands, UndoThatCannotTakeARenameBackLeavesFiles) {
   EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok);
 }
 
+// Where names ignore letter case, targets that differ in case only are one
+// name: the plan numbers them, and apply does what the plan said.
+TEST(CliCommands, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
+  for (const bool ignoresCase : {true, false}) {
+    SCOPED_TRACE(ignoresCase ? "names ignore case" : "names keep case");
+    MemorySystem system(ignoresCase);
+    system.tree().AddFolder("/m");
+    const char* tags[][2] = {{"Song", "Band"}, {"song", "band"}, {"SONG", "BAND"}};
+    for (int i = 0; i < 3; ++i)
+      system.tree().AddFile("/m/" + std::to_string(i) + ".mp3",
+                            Id3v2Tag(3, TextFrame("TIT2", 0, B(tags[i][0])) + TextFrame("TPE1", 0, B(tags[i][1]))));
+    const Text planned = ignoresCase ? "rename /m/0.mp3 -> /m/Band - Song.mp3\n"
+                                       "rename /m/1.mp3 -> /m/band - song2.mp3\n"
+                                       "rename /m/2.mp3 -> /m/BAND - SONG3.mp3\n"
+                                     : "rename /m/0.mp3 -> /m/Band - Song.mp3\n"
+                                       "rename /m/1.mp3 -> /m/band - song.mp3\n"
+                                       "rename /m/2.mp3 -> /m/BAND - SONG.mp3\n";
+    EXPECT_EQ(RunCli({"plan", "/m"}, system), ExitCode::ok);
+    EXPECT_EQ(system.out(), planned + "3 files: 3 to rename, 0 kept, 0 skipped\n");
+    const std::size_t printed = system.out().size();
+    EXPECT_EQ(RunCli({"apply", "--journal", "/j", "/m"}, system), ExitCode::ok);
+    Text renamed;
+    for (std::size_t at = 0, end; (end = planned.find('\n', at)) != Text::npos; at = end + 1)
+      renamed += planned.substr(at, end - at) + ": renamed\n";
+    EXPECT_TRUE(system.out().substr(printed).starts_with(renamed)) << system.out();
+  }
+}
+
 // Every line of --json is one object of a known type, named by its command,
 // and the files not read are counted in the summary.
 TEST(CliCommands, JsonObjectsOfEveryCommand) {

@@ -14,7 +14,9 @@
 
 class MemorySystem : public System {
  public:
-  MemorySystem() : files_(*this) {}
+  MemorySystem() : MemorySystem(false) {}
+  // ignoresCase: names that differ in letter case only are one, as on NTFS.
+  explicit MemorySystem(bool ignoresCase) : tree_(ignoresCase, TextEncoding::utf8), files_(*this) {}
 
   // The audio files and folders, by their full paths ("/music/a.mp3").
   MemoryFileSystem& tree() { return tree_; }
@@ -188,7 +190,7 @@ class MemorySystem : public System {
     MemoryFileSystem& tree_;
   };
 
-  MemoryFileSystem tree_{false, TextEncoding::utf8};
+  MemoryFileSystem tree_;
   TreeFiles files_;
   std::map<Text, Text> journals_;
   Text out_;
