@@ -16,7 +16,7 @@ runs=${LIRENNO_BENCH_RUNS:-5}
 
 install_missing || exit 1
 cmake --preset release >/dev/null
-cmake --build --preset release -j 3 --target lirenno-cli make_bench_tree rename_floor measure >/dev/null
+cmake --build --preset release -j 3 --target lirenno-cli make_bench_tree rename_floor undo_floor measure >/dev/null
 bench=build/release/bench
 mkdir -p "${LIRENNO_BENCH_DIR:=build/release}"
 work=$(mktemp -d "$LIRENNO_BENCH_DIR/cli-bench.XXXXXX")
@@ -36,16 +36,25 @@ silence | ffmpeg -nostdin -v error -f s16le -ar 44100 -ac 1 -i - -c:a aac -b:a 3
 silence | flac --silent --force-raw-format --endian=little --sign=signed --channels=1 --bps=16 \
   --sample-rate=44100 -o "$work/template.flac" -
 
-printf '%8s %4s %10s %10s %7s %12s\n' files run "floor s" "cli s" ratio "cli max RSS"
+printf '%8s %4s %10s %10s %7s %12s %11s %11s %7s\n' files run "floor s" "cli s" ratio "cli max RSS" \
+  "undo fl. s" "undo s" ratio
+summary() {  # summary SIZE WHAT RATIO...
+  local size=$1 what=$2
+  shift 2
+  printf '%s\n' "$@" | sort -n | awk -v n="$size" -v w="$what" \
+    '{ r[NR] = $1 } END { printf "%8d %s ratio min %s, median %s, max %s\n", n, w, r[1], r[int((NR + 1) / 2)], r[NR] }'
+}
 for size in "$@"; do
   ratios=()
+  undo_ratios=()
   for run in $(seq "$runs"); do
     for copy in floor cli; do
       "$bench/make_bench_tree" "$work/audio.mp3" "$work/template.ogg" "$work/template.m4a" "$work/template.flac" \
         "$work/$copy" "$size" >"$work/layout"
     done
     sync
-    read -r floor_s _ floor_rc < <("$bench/measure" "$bench/rename_floor" "$work/floor" "$work/layout")
+    read -r floor_s _ floor_rc < <("$bench/measure" "$bench/rename_floor" "$work/floor" "$work/layout" \
+                                    "$work/done")
     read -r cli_s cli_kb cli_rc < <("$bench/measure" "$cli" apply --quiet --format '%4 %2 - %1' \
                                       --journal "$work/journal" "$work/cli")
     # Every file must have been renamed, or the figures measure something else.
@@ -55,10 +64,21 @@ for size in "$@"; do
       exit 1
     fi
     ratios+=("$(awk -v f="$floor_s" -v c="$cli_s" 'BEGIN { printf "%.2f", c / f }')")
+    # Undo: the same renames back, the floor from its list, the CLI from its journal.
+    sync
+    read -r undo_floor_s _ undo_floor_rc < <("$bench/measure" "$bench/undo_floor" "$work/done")
+    read -r undo_s _ undo_rc < <("$bench/measure" "$cli" undo --quiet "$work/journal")
+    back=$(find "$work/cli" "$work/floor" -name 'file_*' | wc -l)
+    if [ "$undo_floor_rc" != 0 ] || [ "$undo_rc" != 0 ] || [ "$back" != $((2 * size)) ]; then
+      echo "$size files: undo floor exit $undo_floor_rc, undo exit $undo_rc, $back of $((2 * size)) back" >&2
+      exit 1
+    fi
+    undo_ratios+=("$(awk -v f="$undo_floor_s" -v c="$undo_s" 'BEGIN { printf "%.2f", c / f }')")
     awk -v n="$size" -v r="$run" -v f="$floor_s" -v c="$cli_s" -v kb="$cli_kb" -v ratio="${ratios[-1]}" \
-      'BEGIN { printf "%8d %4d %10.3f %10.3f %7s %9.1f MB\n", n, r, f, c, ratio, kb / 1024 }'
-    rm -rf "$work/floor" "$work/cli" "$work/journal"
+      -v uf="$undo_floor_s" -v u="$undo_s" -v uratio="${undo_ratios[-1]}" \
+      'BEGIN { printf "%8d %4d %10.3f %10.3f %7s %9.1f MB %11.3f %11.3f %7s\n", n, r, f, c, ratio, kb / 1024, uf, u, uratio }'
+    rm -rf "$work/floor" "$work/cli" "$work/journal" "$work/done"
   done
-  printf '%s\n' "${ratios[@]}" | sort -n | awk -v n="$size" \
-    '{ r[NR] = $1 } END { printf "%8d ratio min %s, median %s, max %s\n", n, r[1], r[int((NR + 1) / 2)], r[NR] }'
+  summary "$size" apply "${ratios[@]}"
+  summary "$size" undo "${undo_ratios[@]}"
 done

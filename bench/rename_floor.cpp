@@ -1,12 +1,13 @@
 // The floor of the benchmark of lirenno-cli: the least any program must do
 // to rename a tree of audio files after their tags, without taking the tags
 // apart.
-//   rename_floor DIR LAYOUT
+//   rename_floor DIR LAYOUT [DONE]
 // LAYOUT is what make_bench_tree printed: for each extension the byte
 // ranges that hold the tag of every file of that kind. Walks the tree, then
 // for each file of those kinds reads exactly these ranges, checks with
 // lstat that the target name (the name with "r_" before it) is free and
-// renames the file. Prints nothing; exits 1 when a step failed.
+// renames the file. Writes the renames made to DONE, for undo_floor.
+// Prints nothing; exits 1 when a step failed.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,8 +82,8 @@ bool ReadRanges(const std::string& path, const Ranges& ranges, std::vector<char>
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: rename_floor DIR LAYOUT\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: rename_floor DIR LAYOUT [DONE]\n");
     return 2;
   }
   const Layout layout = ReadLayout(argv[2]);
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   Walk(argv[1], layout, entries);
   int failures = 0;
   std::vector<char> buffer;
+  std::string done;
   for (const Entry& e : entries) {
     const std::string from = e.folder + "/" + e.name;
     const std::string to = e.folder + "/r_" + e.name;
@@ -101,6 +103,9 @@ int main(int argc, char** argv) {
     if (!ReadRanges(from, *e.ranges, buffer) || lstat(to.c_str(), &taken) == 0 || errno != ENOENT ||
         rename(from.c_str(), to.c_str()) != 0)
       ++failures;
+    else
+      done += from + '\t' + to + '\n';
   }
+  if (argc == 4) std::ofstream(argv[3]) << done;
   return failures == 0 ? 0 : 1;
 }

@@ -134,7 +134,7 @@ ExitCode Plan(System& system, const Arguments& a) {
         Decide(planned, system.Files(), files->list.Path(i), files->list.files[i].kind, settings);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
-    if (report.result.outcome == EntryOutcome::renamed && report.stamp)
+    if (!savePath->empty() && report.result.outcome == EntryOutcome::renamed && report.stamp)
       saved += PlanRecord({report.path, report.result.target, *report.stamp});
     Count(summary, report);
     Show(system, a, Mode::plan, report);

@@ -23,26 +23,47 @@ int HexValue(char c) {
 }  // namespace
 
 std::uint32_t Crc32(const Text& text) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
+  // Eight bytes a step (slicing by eight): a record is checked on every
+  // line written and read, for every rename of a run.
+  static const std::array<std::array<std::uint32_t, 256>, 8> tables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t n = 0; n < 256; ++n) {
       std::uint32_t c = n;
       for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
+      t[0][n] = c;
     }
+    for (std::uint32_t n = 0; n < 256; ++n)
+      for (std::size_t k = 1; k < 8; ++k) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
     return t;
   }();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (char c : text) crc = table[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t n = text.size();
+  for (; n >= 8; n -= 8, bytes += 8) {
+    const std::uint32_t low =
+        crc ^ (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^ tables[4][low >> 24] ^
+          tables[3][bytes[4]] ^ tables[2][bytes[5]] ^ tables[1][bytes[6]] ^ tables[0][bytes[7]];
+  }
+  for (; n > 0; --n, ++bytes) crc = tables[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
 Text RecordLine(const std::vector<Text>& fields) {
   Text record;
-  for (std::size_t i = 0; i < fields.size(); ++i) record += (i == 0 ? "" : "\t") + fields[i];
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += '\t';
+    record += fields[i];
+  }
   char check[32];
-  std::snprintf(check, sizeof check, "%zu:%08x:", record.size(), static_cast<unsigned>(Crc32(record)));
-  return check + record + "\n";
+  const int length =
+      std::snprintf(check, sizeof check, "%zu:%08x:", record.size(), static_cast<unsigned>(Crc32(record)));
+  Text line;
+  line.reserve(static_cast<std::size_t>(length) + record.size() + 1);
+  line.append(check, static_cast<std::size_t>(length));
+  line += record;
+  line += '\n';
+  return line;
 }
 
 std::optional<std::vector<Text>> RecordFields(const Text& line) {

@@ -37,12 +37,16 @@ class TreeLock {
 };
 
 // A file of lirenno-cli's own being written (a journal, the index of the
-// runs, a saved plan): each line reaches the disk before Append returns.
+// runs, a saved plan).
 class JournalFile {
  public:
   virtual ~JournalFile() = default;
-  // Fails, with the system's words, when the lines did not reach the disk whole.
+  // The lines, and all written before them, reach the disk before it
+  // returns; fails, with the system's words, when they did not whole.
   virtual Result<> Append(const Text& lines) = 0;
+  // The lines go to the system, and to the disk when it writes them: for
+  // lines whose loss in a crash costs nothing but a look at the files.
+  virtual Result<> Write(const Text& lines) = 0;
 };
 
 enum class PathKind { missing, folder, file, link, other };

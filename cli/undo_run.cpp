@@ -7,7 +7,8 @@
 
 namespace {
 
-// Marks are written a batch at a time, with one flush each.
+// Marks are written a batch at a time, and reach the disk with the undo's
+// end: a mark lost in a crash only makes the next undo look at that file.
 constexpr std::size_t kMarkBatch = 256;
 
 constexpr const char* kAlreadyBack = "already at the old name";
@@ -93,7 +94,7 @@ class Undo {
         seam_(seam) {}
 
   UndoOutcome Go() {
-    Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_));
+    Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
     int open = 0;
     for (std::size_t i = journal_.renames.size(); i-- > 0;) {
       const JournalRename& rename = journal_.renames[i];
@@ -123,7 +124,7 @@ class Undo {
     if (!Flush(0)) return Killed();
     if (!outcome_.summary.stopped) {
       if (seam_(UndoStep::end, 0) == AtStep::kill) return Killed();
-      Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open));
+      Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open), true);
     }
     return outcome_;
   }
@@ -142,15 +143,16 @@ class Undo {
   bool Flush(std::size_t rename) {
     if (pending_.empty()) return true;
     if (seam_(UndoStep::mark, rename) == AtStep::kill) return false;
-    Mark(pending_);
+    Mark(pending_, false);
     pending_.clear();
     inBatch_ = 0;
     return true;
   }
 
-  void Mark(const Text& lines) {
+  // flushed: the lines, and all marks before them, reach the disk now.
+  void Mark(const Text& lines, bool flushed) {
     if (!marks_) return;
-    if (const Result<> written = marks_->Append(lines); !written) {
+    if (const Result<> written = flushed ? marks_->Append(lines) : marks_->Write(lines); !written) {
       outcome_.markFailure = written.reason();
       marks_ = nullptr;
     }

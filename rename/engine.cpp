@@ -105,8 +105,10 @@ bool PlannedFileSystem::Exists(const Text& path) {
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
-  const std::optional<Text> real = RealName(path);
-  return real ? real_.ReadOnly(*real) : std::nullopt;
+  // Asked of every file renamed: the path is not copied where no plan moved it.
+  const auto moved = Find(path);
+  if (moved == moves_.end()) return real_.ReadOnly(path);
+  return moved->second ? real_.ReadOnly(*moved->second) : std::nullopt;
 }
 
 RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {

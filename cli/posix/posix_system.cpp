@@ -165,22 +165,24 @@ class PosixFileSystem : public SystemFileSystem {
   }
 
   // Found out per folder: the file's own name with its case turned names
-  // the same file where the folder ignores case.
+  // the same file where the folder ignores case. Asked for every name the
+  // engine looks at: the folder of the last answer is compared in place.
   bool IgnoresCase(const Text& path) override {
     const std::size_t slash = path.rfind('/');
-    const Text folder = path.substr(0, slash == Text::npos ? 0 : slash);
-    if (auto known = ignoresCase_.find(folder); known != ignoresCase_.end()) return known->second;
-    Text turned = path.substr(slash == Text::npos ? 0 : slash + 1);
-    for (char& c : turned) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-    struct stat own, other;
-    bool ignores = false;
-    if (turned != path.substr(slash == Text::npos ? 0 : slash + 1) && lstat(path.c_str(), &own) == 0) {
-      const Text other_path = (slash == Text::npos ? Text() : folder + "/") + turned;
-      ignores = lstat(other_path.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+    const std::size_t cut = slash == Text::npos ? 0 : slash;
+    const std::string_view folder(path.data(), cut);
+    if (lastFolder_ && folder == *lastFolder_) return lastIgnores_;
+    const Text folderText(folder);
+    auto known = ignoresCase_.find(folderText);
+    if (known == ignoresCase_.end()) {
+      const std::optional<bool> probed = Probe(path, slash);
+      // A folder is known only from a file of it at hand.
+      if (!probed) return false;
+      known = ignoresCase_.emplace(folderText, *probed).first;
     }
-    // A folder is asked about only with a file of it at hand.
-    if (lstat(path.c_str(), &own) == 0) ignoresCase_[folder] = ignores;
-    return ignores;
+    lastFolder_ = known->first;
+    lastIgnores_ = known->second;
+    return lastIgnores_;
   }
 
  private:
@@ -197,9 +199,30 @@ class PosixFileSystem : public SystemFileSystem {
     return {identity, size, time};
   }
 
+  // Whether the folder of path ignores case; none when path names no entry.
+  static std::optional<bool> Probe(const Text& path, std::size_t slash) {
+    const std::size_t start = slash == Text::npos ? 0 : slash + 1;
+    Text turned = path;
+    bool changed = false;
+    for (std::size_t i = start; i < turned.size(); ++i) {
+      char& c = turned[i];
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        c = static_cast<char>(c ^ 0x20);
+        changed = true;
+      }
+    }
+    struct stat own, other;
+    if (lstat(path.c_str(), &own) != 0) return std::nullopt;
+    // A name without letters tells nothing; such folders are taken as most are.
+    if (!changed) return false;
+    return lstat(turned.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+  }
+
   std::optional<std::pair<Text, FileStamp>> opened_;
   std::map<dev_t, bool> unstable_;
   std::map<Text, bool> ignoresCase_;
+  std::optional<std::string_view> lastFolder_;  // a key of ignoresCase_
+  bool lastIgnores_ = false;
 };
 
 class PosixJournal : public JournalFile {
@@ -207,6 +230,12 @@ class PosixJournal : public JournalFile {
   explicit PosixJournal(int fd) : fd_(fd) {}
   ~PosixJournal() override { close(fd_); }
   Result<> Append(const Text& lines) override {
+    if (const Result<> written = Write(lines); !written) return written;
+    if (fsync(fd_) != 0) return Failure{ErrorText(errno)};
+    return Done{};
+  }
+
+  Result<> Write(const Text& lines) override {
     std::size_t written = 0;
     while (written < lines.size()) {
       const ssize_t put = write(fd_, lines.data() + written, lines.size() - written);
@@ -214,7 +243,6 @@ class PosixJournal : public JournalFile {
       if (put <= 0) return Failure{ErrorText(put < 0 ? errno : ENOSPC)};
       written += static_cast<std::size_t>(put);
     }
-    if (fsync(fd_) != 0) return Failure{ErrorText(errno)};
     return Done{};
   }
 
@@ -420,7 +448,7 @@ Text NativeSystem::UtcNow() {
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  char stamp[40];
+  char stamp[80];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
   return stamp;

@@ -202,11 +202,16 @@ class WindowsJournal : public JournalFile {
   explicit WindowsJournal(HANDLE file) : file_(file) {}
   ~WindowsJournal() override { CloseHandle(file_); }
   Result<> Append(const Text& lines) override {
+    if (const Result<> written = Write(lines); !written) return written;
+    if (!FlushFileBuffers(file_)) return Failure{ErrorText(GetLastError())};
+    return Done{};
+  }
+
+  Result<> Write(const Text& lines) override {
     DWORD written = 0;
     if (!WriteFile(file_, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) ||
         written != lines.size())
       return Failure{ErrorText(written != lines.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError())};
-    if (!FlushFileBuffers(file_)) return Failure{ErrorText(GetLastError())};
     return Done{};
   }
 
