@@ -134,6 +134,7 @@ class MemorySystem : public System {
   class OwnFile : public JournalFile {
    public:
     OwnFile(MemorySystem& system, Text path) : system_(system), path_(std::move(path)) {}
+    Result<> Write(const Text& lines) override { return Append(lines); }
     Result<> Append(const Text& lines) override {
       // A full disk takes the bytes that fit: a line may be cut.
       const std::size_t fits = std::min(lines.size(), system_.journalRoom);
