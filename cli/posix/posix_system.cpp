@@ -460,10 +460,11 @@ Result<std::unique_ptr<TreeLock>> NativeSystem::LockTree(const Text& root,
   struct stat info;
   if (stat(root.c_str(), &info) != 0) return Failure{root + ": " + ErrorText(errno)};
   const Text folder = StateFolder() + "/locks";
-  if (const Result<> made = MakeFolders(folder); !made) return Failure{"cannot lock " + root + ": " + made.reason()};
+  if (const Result<> made = MakeFolders(folder); !made)
+    return Failure{"cannot lock " + root + " in " + folder + ": " + made.reason()};
   const Text path = folder + "/" + std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino) + ".lock";
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return Failure{"cannot lock " + root + ": " + ErrorText(errno)};
+  if (fd < 0) return Failure{"cannot lock " + root + " in " + folder + ": " + ErrorText(errno)};
   // The lock goes with its holder's process: one left by a killed run is free.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     char number[32] = {};

@@ -428,13 +428,15 @@ Result<std::unique_ptr<TreeLock>> NativeSystem::LockTree(const Text& root,
   CloseHandle(folder);
   if (!known) return Failure{root + ": " + ErrorText(GetLastError())};
   const Text locks = StateFolder() + "\\locks";
-  if (const Result<> made = MakeFolders(locks); !made) return Failure{"cannot lock " + root + ": " + made.reason()};
+  if (const Result<> made = MakeFolders(locks); !made)
+    return Failure{"cannot lock " + root + " in " + locks + ": " + made.reason()};
   const Text path = locks + "\\" + std::to_string(info.dwVolumeSerialNumber) + "-" +
                     std::to_string((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow) +
                     ".lock";
   HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Failure{"cannot lock " + root + ": " + ErrorText(GetLastError())};
+  if (file == INVALID_HANDLE_VALUE)
+    return Failure{"cannot lock " + root + " in " + locks + ": " + ErrorText(GetLastError())};
   // The lock goes with its holder's process: one left by a killed run is free.
   auto tryLock = [&] {
     OVERLAPPED at{};

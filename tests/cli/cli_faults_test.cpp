@@ -93,6 +93,32 @@ TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
   EXPECT_EQ(JournalState(parsed), "undone");
 }
 
+TEST_F(CliFaults, AStateFolderThatCannotBeMadeIsNamedWithTheReason) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  std::ofstream(root_ + "/file") << "a file, no folder";
+  setenv("XDG_STATE_HOME", (root_ + "/file/state").c_str(), 1);
+  // The run's lock lies there too: it cannot start.
+  const Ran apply = Run({"apply", music_});
+  EXPECT_EQ(apply.status, 2);
+  EXPECT_NE(apply.err.find("cannot lock " + music_ + " in " + root_ + "/file/state/lirenno/locks: Not a directory"),
+            Text::npos)
+      << apply.err;
+  EXPECT_EQ(Snapshot(), before);
+  // Where only the journal cannot be written, the run stops before its first rename.
+  // (Immutable: not even root makes a file in it.)
+  const Text state = root_ + "/state/lirenno";
+  fs::create_directories(state + "/locks");
+  setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);
+  ASSERT_EQ(std::system(("chattr +i '" + state + "'").c_str()), 0);
+  immutable_.push_back(state);
+  const Ran unwritable = Run({"apply", music_});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("cannot write a journal in " + state + ": Operation not permitted"), Text::npos)
+      << unwritable.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(CliFaults, ARunKilledBetweenLinkAndUnlinkIsUndone) {
   // Without RENAME_NOREPLACE a rename is a link and an unlink; the run is
   // killed at its first unlink, the file under both names.

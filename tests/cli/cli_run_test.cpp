@@ -201,7 +201,7 @@ TEST_F(CliRun, BadUsageRenamesNothing) {
   const std::map<Text, Text> before = Snapshot();
   const struct {
     std::vector<Text> args;
-    const char* message;
+    Text message;
   } cases[] = {
       {{}, "no command given"},
       {{"apply", "--dry", music_}, "unknown option '--dry'"},
@@ -211,6 +211,7 @@ TEST_F(CliRun, BadUsageRenamesNothing) {
       {{"apply", "--format", "%2 %3", music_}, "the format has no %1"},
       {{"apply", "--format", "%2/%1", music_}, "which a file name cannot hold"},
       {{"undo", root_ + "/missing.journal"}, "cannot read the journal"},
+      {{"apply", "--journal", root_ + "/no/such/folder/j", music_}, "no folder " + root_ + "/no/such/folder"},
       {{"undo", music_ + "/czech.mp3"}, "not a lirenno-cli journal"},
   };
   for (const auto& c : cases) {
