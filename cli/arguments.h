@@ -50,6 +50,3 @@ Text HelpText(Command command);
 
 // "lirenno-cli 1.28".
 Text VersionText();
-
-// The word of words that lies closest to word, within two edits, or empty.
-Text Closest(const Text& word, const std::vector<Text>& words);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/closest.h"
+
 namespace {
 
 TEST(CliArguments, OptionsStandAnywhereAndShortOnesGroup) {
