@@ -1,6 +1,7 @@
 #include "cli/apply_run.h"
 
 #include <future>
+#include <set>
 
 #include "cli/journal.h"
 
@@ -85,13 +86,55 @@ class Run {
     return batch;
   }
 
-  static Text RenameLines(const std::vector<FileReport>& batch) {
+  // The records of a batch: the folders its targets need, not made yet,
+  // and its renames; a rename in letter case only, where names ignore
+  // case, in two steps through a free name in the same folder.
+  Text RenameLines(std::vector<FileReport>& batch) {
     Text lines;
-    for (const FileReport& report : batch)
-      if (IsRename(report))
-        lines += RenameRecord(report.path, report.result.target,
-                              report.stamp ? std::optional(report.stamp->identity) : std::nullopt);
+    for (FileReport& report : batch) {
+      if (!IsRename(report)) continue;
+      for (const Text& folder : report.folders)
+        if (folders_.insert(folder).second) lines += FolderRecord(folder);
+      const std::optional<FileIdentity> identity =
+          report.stamp ? std::optional(report.stamp->identity) : std::nullopt;
+      if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
+        report.via = FreeNameBeside(report.path);
+        lines += RenameRecord(report.path, report.via, identity);
+        lines += RenameRecord(report.via, report.result.target, identity);
+      } else {
+        lines += RenameRecord(report.path, report.result.target, identity);
+      }
+    }
     return lines;
+  }
+
+  // "Song~lirenno1.mp3" beside "Song.mp3", or the first number free.
+  Text FreeNameBeside(const Text& path) {
+    const std::size_t dot = path.rfind('.');
+    for (int number = 1;; ++number) {
+      const Text name = path.substr(0, dot) + "~lirenno" + std::to_string(number) + path.substr(dot);
+      if (!files_.Exists(name)) return name;
+    }
+  }
+
+  // The file to its target: its folders made first, through its name
+  // between where it has one, back to its old name when the second step
+  // fails.
+  EntryResult Move(const FileReport& report) {
+    const Text& target = report.result.target;
+    for (const Text& folder : report.folders) {
+      if (files_.Exists(folder)) continue;
+      if (const RenameResult made = files_.MakeFolder(folder); !made.done)
+        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
+    }
+    if (report.via.empty()) return MoveEntry(files_, report.path, target);
+    if (EntryResult first = MoveEntry(files_, report.path, report.via); first.outcome != EntryOutcome::renamed) {
+      first.target = target;
+      return first;
+    }
+    EntryResult second = MoveEntry(files_, report.via, target);
+    if (second.outcome != EntryOutcome::renamed) (void)MoveEntry(files_, report.via, report.path);
+    return second;
   }
 
   // Makes the batch's renames and shows each file; true when a rename was
@@ -109,8 +152,7 @@ class Run {
       }
       if (IsRename(report)) {
         const Text target = report.result.target;
-        report.result = announced ? MoveEntry(files_, report.path, target)
-                                  : EntryResult{EntryOutcome::refused, target, journal_.failure()};
+        report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
         if (announced && report.result.outcome == EntryOutcome::refused) {
           refused = true;
           if (!Refuse(report, start + k)) return refused;
@@ -137,13 +179,14 @@ class Run {
   const StepSeam& seam_;
   std::size_t next_ = 0;
   bool stopped_ = false;
+  std::set<Text> folders_;  // announced in the journal
   ApplyOutcome outcome_;
 };
 
 }  // namespace
 
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
-                  const RenameSettings& settings) {
+                  const RenameSettings& settings, std::optional<std::uint64_t> intoDevice) {
   if (kind != EntryKind::regular) {
     FileReport report{entry, {}};
     report.link = kind == EntryKind::link;
@@ -152,7 +195,22 @@ FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, 
   }
   FileReport report{entry, RenameEntry(files, entry, settings)};
   report.tags = std::move(report.result.tags);
-  if (report.result.outcome == EntryOutcome::renamed) report.stamp = real.Stamp(entry);
+  if (report.result.outcome == EntryOutcome::renamed) {
+    report.stamp = real.Stamp(entry);
+    // Files are moved, never copied: a rename stays on its file system.
+    if (intoDevice && report.stamp && report.stamp->device != *intoDevice) {
+      (void)files.Rename(report.result.target, entry);  // the plan keeps the file where it is
+      report.result.outcome = EntryOutcome::refused;
+      report.result.reason = "it lies on another file system than " + settings.into;
+      return report;
+    }
+    const char separator = settings.rules.separator;
+    const Text own = entry.substr(0, entry.rfind(separator));
+    for (Text folder = report.result.target.substr(0, report.result.target.rfind(separator));
+         folder.size() > 1 && folder != own && !files.Exists(folder);
+         folder = folder.substr(0, folder.rfind(separator)))
+      report.folders.insert(report.folders.begin(), folder);
+  }
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
     const ReadCheck check = real.CheckRead(entry);
     report.notRegular = check.notRegular;

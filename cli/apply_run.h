@@ -42,7 +42,8 @@ ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSys
                       const std::function<void(const FileReport&)>& show, const StepSeam& seam);
 
 // What the engine decided for a listed file, with why it could not be read
-// when it has no title, and the file's stamp when it is to be renamed. A
-// link or a pipe is not opened.
+// when it has no title, and the file's stamp and the folders its target
+// needs when it is to be renamed. A link or a pipe is not opened. intoDevice:
+// the file system of --into; a file on another one is refused.
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
-                  const RenameSettings& settings);
+                  const RenameSettings& settings, std::optional<std::uint64_t> intoDevice);

@@ -18,7 +18,8 @@ constexpr unsigned kOutput = kRuns | Bit(Command::undo) | Bit(Command::journals)
 constexpr unsigned kChanges = Bit(Command::apply) | Bit(Command::undo);
 
 enum class Name {
-  help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all, save, plan, noWait
+  help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all, save, plan, noWait, into,
+  explain
 };
 
 struct Option {
@@ -29,7 +30,7 @@ struct Option {
   Name id;
 };
 
-constexpr std::array<Option, 14> kOptions{{
+constexpr std::array<Option, 16> kOptions{{
     {"--help", 'h', false, kAnyCommand, Name::help},
     {"--version", 'V', false, kAnyCommand, Name::version},
     {"--format", 'f', true, kRuns, Name::format},
@@ -44,6 +45,8 @@ constexpr std::array<Option, 14> kOptions{{
     {"--save", 0, true, Bit(Command::plan), Name::save},
     {"--plan", 0, true, Bit(Command::apply), Name::plan},
     {"--no-wait", 0, false, kChanges, Name::noWait},
+    {"--into", 0, true, kRuns, Name::into},
+    {"--explain", 0, false, Bit(Command::plan), Name::explain},
 }};
 
 constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands{{
@@ -114,10 +117,10 @@ Text FormatProblem(const Text& format) {
       return "the format holds '" + Text(1, static_cast<char>(c)) + "', which a file name cannot hold";
   }
   if (format.find("%1") == Text::npos) return "the format has no %1 (the title)";
-  return Text();
+  return NumberedFormatProblem(format);
 }
 
-ParsedArguments ParseArguments(const std::vector<Text>& words) {
+ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators) {
   ParsedArguments parsed;
   Arguments& a = parsed.arguments;
   auto fail = [&](const Text& error) {
@@ -207,6 +210,11 @@ ParsedArguments ParseArguments(const std::vector<Text>& words) {
         a.plan = g.value;
         break;
       case Name::noWait: a.noWait = true; break;
+      case Name::into:
+        if (g.value.empty()) return fail("--into needs a folder");
+        a.into = g.value;
+        break;
+      case Name::explain: a.explain = true; break;
     }
   }
   if (a.command == Command::help) {
@@ -231,12 +239,21 @@ ParsedArguments ParseArguments(const std::vector<Text>& words) {
     if (!operands.empty()) return fail("apply --plan takes no PATH");
     for (const Given& g : given)
       if (g.option->id == Name::format || g.option->id == Name::exclude || g.option->id == Name::oneFileSystem ||
-          g.option->id == Name::all)
+          g.option->id == Name::all || g.option->id == Name::into)
         return fail("apply --plan takes no " + g.spelled + ": the plan holds the names");
   } else if (TakesPaths(a.command)) {
     a.paths = operands;
     if (a.paths.empty()) return fail("no PATH given");
-    if (Text problem = FormatProblem(a.format); !problem.empty()) return fail(problem);
+    if (IsNamedFormat(a.format)) {
+      FormatCheck check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
+      if (!check.format) return fail(check.error);
+      a.named = std::move(check.format);
+    } else if (Text problem = FormatProblem(a.format); !problem.empty()) {
+      return fail(problem);
+    } else if (!a.into.empty()) {
+      return fail("--into goes with a named format ({title} ...), not with %1 to %4");
+    }
+    if (a.explain && a.command != Command::plan) return fail("--explain goes with plan");
   } else if (a.command == Command::journals) {
     if (!operands.empty()) return fail("journals takes no operand");
   } else {

@@ -3,8 +3,11 @@
 // Options may stand before or after the command, short ones may be grouped
 // (-qf FORMAT), a value may follow its option as the next word or after "="
 // (--format=F, -fF), and "--" ends the options.
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "rename/named_format.h"
 #include "text/text.h"
 
 enum class Command { none, plan, apply, undo, journals, help };
@@ -15,7 +18,10 @@ struct Arguments {
   bool help = false;
   Command helpOn = Command::none;
   bool version = false;
-  Text format = "%2 - %1";
+  Text format = "<{artist} - >{title}";
+  std::optional<NamedFormat> named;  // the format, when it is a named one
+  Text into;             // named formats: the folder the files go below
+  bool explain = false;  // plan: the fields each name was made of
   Text journal;       // apply: where to write it; undo: which one to read
   bool last = false;  // undo: the newest run not yet taken back
   Text save;          // plan: where to save the plan
@@ -35,14 +41,15 @@ struct ParsedArguments {
   Text error;  // not empty: bad usage, nothing may be done
 };
 
-// words: the arguments after the program name.
-ParsedArguments ParseArguments(const std::vector<Text>& words);
+// words: the arguments after the program name; folderSeparators: what ends
+// a folder name in a format given with --into ("/", on Windows also "\").
+ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
 
-// Why a name format is refused, or empty. Refused: the empty format, one
-// without %1 (every file of a folder would get one name), and one with a
-// character that no Windows name can hold: a name must stay valid when the
-// music is copied to a FAT or NTFS drive, and a separator would move files
-// into other folders.
+// Why a format of %1 to %4 is refused, or empty. Refused: the empty format,
+// one without %1 (every file of a folder would get one name), %5 to %9, and
+// one with a character that no Windows name can hold: a name must stay valid
+// when the music is copied to a FAT or NTFS drive, and a separator would
+// move files into other folders.
 Text FormatProblem(const Text& format);
 
 // The help of one command, or of the tool for Command::none.

@@ -73,11 +73,35 @@ std::vector<Text> AbsolutePaths(System& system, const std::vector<Text>& paths) 
   return absolute;
 }
 
-RenameSettings SettingsFor(const System& system, const Arguments& a) {
+// --into as the shell means it: "~" the home folder, a relative path from
+// the current folder.
+Text IntoFolder(System& system, const Text& into) {
+  if (into.empty()) return Text();
+  const char separator = system.Rules().separator;
+  Text path = into;
+  if (path == "~" || path.starts_with("~/") || (separator == '\\' && path.starts_with("~\\")))
+    path = system.HomeFolder() + path.substr(1);
+  return system.AbsolutePath(path);
+}
+
+RenameSettings SettingsFor(System& system, const Arguments& a) {
   RenameSettings settings = SystemRenameSettings(system, a.format);
-  // The JSON shows every value read.
-  if (a.json) settings.needs = kAllFields;
+  settings.named = a.named;
+  settings.into = IntoFolder(system, a.into);
+  // The JSON shows every value read, and the named formats may use any field.
+  if (a.json || a.named) settings.needs = kAllFields;
   return settings;
+}
+
+// The file system --into lies on: of the folder, or of the nearest folder
+// above it that exists.
+std::optional<std::uint64_t> IntoDevice(System& system, const Text& into) {
+  const char separator = system.Rules().separator;
+  for (Text folder = into; !folder.empty(); folder = FolderOfPath(folder, separator)) {
+    if (const std::optional<FileStamp> stamp = system.Files().Stamp(folder)) return stamp->device;
+    if (folder == FolderOfPath(folder, separator)) break;
+  }
+  return std::nullopt;
 }
 
 void ReportProblems(System& system, const std::vector<Text>& problems) {
@@ -87,6 +111,7 @@ void ReportProblems(System& system, const std::vector<Text>& problems) {
 void Show(System& system, const Arguments& a, Mode mode, const FileReport& report) {
   if (a.quiet) return;
   system.WriteOut((a.json ? ReportJson(mode, report) : ReportLine(mode, report)) + "\n");
+  if (a.explain && !a.json) system.WriteOut("  " + ExplainLine(report, a.named) + "\n");
 }
 
 ExitCode ExitStatus(const Summary& summary, bool problems, bool strict) {
@@ -123,15 +148,16 @@ ExitCode Plan(System& system, const Arguments& a) {
   if (!files) return CannotStart(system, files.reason());
   ReportProblems(system, files->problems);
   const RenameSettings settings = SettingsFor(system, a);
+  const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
   PlannedFileSystem planned(system.Files(), settings.encoding);
   Summary summary;
   summary.otherFiles = files->otherFiles;
-  Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths));
+  Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
   Progress progress(system, files->list.size());
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) break;
     const FileReport report =
-        Decide(planned, system.Files(), files->list.Path(i), files->list.files[i].kind, settings);
+        Decide(planned, system.Files(), files->list.Path(i), files->list.files[i].kind, settings, intoDevice);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
     if (!savePath->empty() && report.result.outcome == EntryOutcome::renamed && report.stamp)
@@ -159,35 +185,41 @@ ExitCode Plan(System& system, const Arguments& a) {
 }
 
 // Where the journal goes: the given file, which must not exist, or the state folder.
-Result<RunJournal> JournalFor(System& system, const Arguments& a, std::vector<Text> paths) {
+Result<RunJournal> JournalFor(System& system, const Arguments& a, std::vector<Text> paths, const Text& into) {
   if (!a.journal.empty()) {
     const Result<Text> path = NewFilePath(system, a.journal, "the journal");
     if (!path) return Failure{path.reason()};
-    return RunJournal(system, *path, false, std::move(paths));
+    return RunJournal(system, *path, false, std::move(paths), into);
   }
   const Text folder = system.StateFolder();
   if (folder.empty()) return Failure{"no state folder for the journal (HOME is not set): give --journal FILE"};
-  return RunJournal(system, folder, true, std::move(paths));
+  return RunJournal(system, folder, true, std::move(paths), into);
 }
 
 // A saved plan's rename as the run makes it now: refused when the file
 // changed since or its new name is taken.
-FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename) {
+FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename, char separator) {
   FileReport report{rename.from, {EntryOutcome::refused, rename.to, Text()}};
   const std::optional<FileStamp> now = real.Stamp(rename.from);
-  // A name that differs from the old one in letter case only, where names
-  // ignore case, is the file's own.
-  const bool ownName = planned.IgnoresCase(rename.to) &&
-                       FoldedCase(rename.to, TextEncoding::utf8) == FoldedCase(rename.from, TextEncoding::utf8);
+  // A name that differs from the old one in letter case only is the file's own.
+  const bool ownName = FoldedCase(rename.to, TextEncoding::utf8) == FoldedCase(rename.from, TextEncoding::utf8);
+  const FileStamp& then = rename.stamp;
   if (!now)
     report.result.reason = "gone since the plan";
-  else if (*now != rename.stamp)
+  else if (now->identity != then.identity || now->size != then.size || now->modified != then.modified)
     report.result.reason = "changed since the plan";
-  else if (!ownName && planned.Exists(rename.to))
+  else if (!(ownName && planned.IgnoresCase(rename.to)) && planned.Exists(rename.to))
     report.result.reason = "the new name is taken now";
   else
-    report.result.outcome = EntryOutcome::renamed;
+    report.result = MoveEntry(planned, rename.from, rename.to);
+  report.result.caseOnly = ownName && report.result.outcome == EntryOutcome::renamed;
   report.stamp = now;
+  if (report.result.outcome == EntryOutcome::renamed) {
+    const Text own = FolderOfPath(rename.from, separator);
+    for (Text folder = FolderOfPath(rename.to, separator); folder.size() > 1 && folder != own && !planned.Exists(folder);
+         folder = FolderOfPath(folder, separator))
+      report.folders.insert(report.folders.begin(), folder);
+  }
   return report;
 }
 
@@ -202,7 +234,8 @@ ExitCode Apply(System& system, const Arguments& a) {
     plan = std::move(*parsed);
   }
   const std::vector<Text> paths = plan ? plan->paths : AbsolutePaths(system, a.paths);
-  Result<RunJournal> journal = JournalFor(system, a, paths);
+  const RenameSettings settings = SettingsFor(system, a);
+  Result<RunJournal> journal = JournalFor(system, a, paths, plan ? plan->into : settings.into);
   if (!journal) return CannotStart(system, journal.reason());
   Files files;
   if (plan) {
@@ -221,11 +254,11 @@ ExitCode Apply(System& system, const Arguments& a) {
     return CannotStart(system, locks.reason());
   }
   ReportProblems(system, files.problems);
-  const RenameSettings settings = SettingsFor(system, a);
+  const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
   SystemFileSystem& real = system.Files();
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
-    if (plan) return Replanned(planned, real, plan->renames[i]);
-    return Decide(planned, real, files.list.Path(i), files.list.files[i].kind, settings);
+    if (plan) return Replanned(planned, real, plan->renames[i], system.Rules().separator);
+    return Decide(planned, real, files.list.Path(i), files.list.files[i].kind, settings, intoDevice);
   };
   const std::size_t count = plan ? plan->renames.size() : files.list.size();
   Progress progress(system, count);
@@ -258,7 +291,7 @@ ExitCode Apply(System& system, const Arguments& a) {
 }  // namespace
 
 ExitCode RunCli(const std::vector<Text>& words, System& system) {
-  const ParsedArguments parsed = ParseArguments(words);
+  const ParsedArguments parsed = ParseArguments(words, system.Rules().separator == '\\' ? "/\\" : "/");
   if (!parsed.error.empty()) return UsageError(system, parsed.error);
   const Arguments& a = parsed.arguments;
   if (a.help) {

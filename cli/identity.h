@@ -23,6 +23,7 @@ struct FileStamp {
   FileIdentity identity;
   std::uint64_t size = 0;
   std::int64_t modified = 0;  // nanoseconds since 1970
+  std::uint64_t device = 0;   // the file system it lies on, as the system numbers it now
 
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };

@@ -109,6 +109,10 @@ ParsedJournal ParseV2(const Text& text) {
       parsed.started = fields[1];
       for (std::size_t i = 2; i < fields.size(); ++i)
         if (const std::optional<Text> path = UnescapedName(fields[i])) parsed.paths.push_back(*path);
+    } else if (type == "into" && fields.size() == 2) {
+      if (const std::optional<Text> into = UnescapedName(fields[1])) parsed.into = *into;
+    } else if (type == "folder" && fields.size() == 2) {
+      if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed.folders.push_back(*folder);
     } else if (type == "rename" && fields.size() == 4) {
       if (const auto pair = Names(fields)) open.Add({pair->first, pair->second, IdentityFromText(fields[3])});
     } else if ((type == "refused" && fields.size() == 3) || (type == "settled" && fields.size() == 4)) {
@@ -135,6 +139,10 @@ Text RunRecord(const Text& utc, const std::vector<Text>& paths) {
   for (const Text& path : paths) fields.push_back(EscapedName(path));
   return RecordLine(fields);
 }
+
+Text IntoRecord(const Text& into) { return RecordLine({"into", EscapedName(into)}); }
+
+Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName(folder)}); }
 
 Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity) {
   return RecordLine({"rename", EscapedName(from), EscapedName(to), identity ? IdentityText(*identity) : Text("-")});

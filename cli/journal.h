@@ -5,6 +5,8 @@
 //
 //   # lirenno-cli journal 2
 //   run       UTC  PATH...         the run began: when, and on what
+//   into      DIR                  the run moves the files below DIR
+//   folder    PATH                 written before the run makes that folder
 //   rename    OLD  NEW  IDENTITY   written before the rename is made
 //   refused   OLD  NEW             the rename above was not made after all
 //   end       done | stopped       the run ended by itself, or was stopped
@@ -29,6 +31,8 @@ inline constexpr const char* kJournalHeader = "# lirenno-cli journal 2\n";
 inline constexpr const char* kJournalHeaderV1 = "# lirenno-cli journal 1\n";
 
 Text RunRecord(const Text& utc, const std::vector<Text>& paths);
+Text IntoRecord(const Text& into);
+Text FolderRecord(const Text& folder);
 Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity);
 Text RefusedRecord(const Text& from, const Text& to);
 Text EndRecord(bool stopped);
@@ -54,6 +58,8 @@ struct ParsedJournal {
   int version = 0;
   Text started;  // UTC, "2026-12-24T10:00:00.000Z"; empty in version 1
   std::vector<Text> paths;
+  Text into;                  // where the run moved the files; empty: in their folders
+  std::vector<Text> folders;  // the folders the run made, in the order made
   // Every rename announced, in the order made, with what became of it.
   std::vector<JournalRename> renames;
   enum class End { none, done, stopped };

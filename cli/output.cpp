@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/shown_name.h"
+#include "tags/tag_cleanup.h"
 #include "text/numbers.h"
 #include "text/utf8.h"
 
@@ -208,6 +209,26 @@ Text ReportJson(Mode mode, const FileReport& report) {
          (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
          outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
          ",\"tags\":" + TagsJson(report.tags) + "}";
+}
+
+Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named) {
+  Text line;
+  auto add = [&](const char* name, const Text& value) {
+    if (!line.empty()) line += ' ';
+    line += Text(name) + "=" + (value.empty() ? Text("(empty)") : "\"" + value + "\"");
+  };
+  if (named) {
+    for (std::size_t i = 0; i < kNamedFieldCount; ++i)
+      if (named->Names(static_cast<NamedField>(i)))
+        add(NamedFieldName(static_cast<NamedField>(i)), report.result.named[i]);
+    return line;
+  }
+  const TagFields fields = NameFields(report.tags, TextEncoding::utf8);
+  add("%1", fields.title);
+  add("%2", fields.artist);
+  add("%3", fields.album);
+  add("%4", fields.track);
+  return line;
 }
 
 void Count(Summary& summary, const FileReport& report) {

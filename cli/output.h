@@ -14,6 +14,7 @@
 // or new_bytes. A tag's value is a string, or an array of its values.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "cli/identity.h"
 #include "rename/engine.h"
@@ -29,6 +30,8 @@ struct FileReport {
   bool link = false;        // a link to a file: never renamed, its target is
   TagValues tags = {};      // what its tags hold, as read
   std::optional<FileStamp> stamp = {};  // to be renamed: the file as it was read
+  std::vector<Text> folders = {};  // to be renamed: the folders the target needs made, the first first
+  Text via = {};  // a rename in letter case only where names ignore case: the name between
 };
 
 // A file skipped for want of a title or because it is no regular file: the
@@ -42,6 +45,10 @@ bool IsFailure(const FileReport& report);
 // outcome of a rename.
 Text ReportLine(Mode mode, const FileReport& report);
 Text ReportJson(Mode mode, const FileReport& report);
+
+// plan --explain: the values the name was made of, title="Song" artist=(empty):
+// each field a named format names, or the four of %1 to %4.
+Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named);
 
 struct Summary {
   int files = 0;

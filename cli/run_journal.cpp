@@ -25,7 +25,7 @@ void RunJournal::End(bool stopped) {
 
 Result<> RunJournal::Create() {
   const Text started = system_.UtcNow();
-  const Text head = kJournalHeader + RunRecord(started, paths_);
+  const Text head = kJournalHeader + RunRecord(started, paths_) + (into_.empty() ? Text() : IntoRecord(into_));
   auto make = [&](const Text& path) -> Result<> {
     Result<std::unique_ptr<JournalFile>> made = system_.CreateNewFile(path);
     if (!made) return Failure{made.reason()};

@@ -12,8 +12,9 @@ class RunJournal {
   // numbered: path is the folder, in which the journal gets a name after the
   // date and time; otherwise the journal's own path. paths: what the run
   // works on, for the journal's first record.
-  RunJournal(System& system, Text path, bool numbered, std::vector<Text> paths)
-      : system_(system), path_(std::move(path)), numbered_(numbered), paths_(std::move(paths)) {}
+  // into: where the run moves the files; empty: in their own folders.
+  RunJournal(System& system, Text path, bool numbered, std::vector<Text> paths, Text into)
+      : system_(system), path_(std::move(path)), numbered_(numbered), paths_(std::move(paths)), into_(std::move(into)) {}
 
   // Writes the rename records of a batch with one flush to disk; false, with
   // failure() set, when they did not all reach it.
@@ -38,6 +39,7 @@ class RunJournal {
   Text path_;  // numbered: the folder until the file is made
   bool numbered_;
   std::vector<Text> paths_;
+  Text into_;
   std::unique_ptr<JournalFile> journal_;
   Text failure_;
   Text indexFailure_;

@@ -16,10 +16,13 @@ std::optional<Number> NumberOf(const Text& text) {
 
 }  // namespace
 
-Text PlanHead(const Text& utc, const std::vector<Text>& paths) {
+Text PlanHead(const Text& utc, const std::vector<Text>& paths, const Text& into) {
   std::vector<Text> fields{"run", utc};
   for (const Text& path : paths) fields.push_back(EscapedName(path));
-  return kPlanHeader + RecordLine(fields);
+  Text head = kPlanHeader;
+  head += RecordLine(fields);
+  if (!into.empty()) head += RecordLine({"into", EscapedName(into)});
+  return head;
 }
 
 Text PlanRecord(const PlannedRename& rename) {
@@ -45,6 +48,10 @@ Result<SavedPlan> ParsePlan(const Text& text) {
       plan.started = f[1];
       for (std::size_t i = 2; i < f.size(); ++i)
         if (const std::optional<Text> path = UnescapedName(f[i])) plan.paths.push_back(*path);
+      return;
+    }
+    if (f[0] == "into" && f.size() == 2) {
+      if (const std::optional<Text> into = UnescapedName(f[1])) plan.into = *into;
       return;
     }
     std::optional<Text> from, to;

@@ -5,6 +5,7 @@
 //
 //   # lirenno-cli plan 1
 //   run     UTC  PATH...
+//   into    DIR                 where the files go, when not in their folders
 //   rename  OLD  NEW  IDENTITY  SIZE  MODIFIED
 #include <vector>
 
@@ -22,10 +23,11 @@ struct PlannedRename {
 struct SavedPlan {
   Text started;
   std::vector<Text> paths;
+  Text into;
   std::vector<PlannedRename> renames;
 };
 
-Text PlanHead(const Text& utc, const std::vector<Text>& paths);
+Text PlanHead(const Text& utc, const std::vector<Text>& paths, const Text& into);
 Text PlanRecord(const PlannedRename& rename);
 
 // A plan is taken whole or not at all: a line that does not check fails it.

@@ -27,6 +27,10 @@ class SystemFileSystem : public FileSystem {
   // Removes one name of a file that has another: a rename made halfway,
   // its link made and the old name not yet removed.
   virtual RenameResult RemoveName(const Text& path) = 0;
+  // Makes one folder, whose parent exists; fails on any entry of that name.
+  virtual RenameResult MakeFolder(const Text& path) = 0;
+  // Removes a folder that is empty; fails on any other.
+  virtual RenameResult RemoveFolder(const Text& path) = 0;
 };
 
 // Held while a run works on a tree; given up when it ends, also when the
@@ -79,6 +83,9 @@ class System {
   virtual bool PathExists(const Text& path) = 0;
   // The user's folder for lirenno-cli's journals; empty when the system names none.
   virtual Text StateFolder() = 0;
+  // The user's home folder, for a "~" the shell did not expand; empty when
+  // the system names none.
+  virtual Text HomeFolder() = 0;
   virtual std::vector<Text> FileNamesIn(const Text& folder) = 0;
   virtual Text JournalNameNow(int number) = 0;
   // "2026-12-24T10:00:00.123Z": one form, so that the times compare as texts.

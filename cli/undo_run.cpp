@@ -122,6 +122,9 @@ class Undo {
       if (++inBatch_ == kMarkBatch && !Flush(i)) return Killed();
     }
     if (!Flush(0)) return Killed();
+    if (!outcome_.summary.stopped)
+      for (auto folder = journal_.folders.rbegin(); folder != journal_.folders.rend(); ++folder)
+        (void)files_.RemoveFolder(*folder);  // one that holds anything stays
     if (!outcome_.summary.stopped) {
       if (seam_(UndoStep::end, 0) == AtStep::kill) return Killed();
       Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open), true);
@@ -132,7 +135,7 @@ class Undo {
  private:
   Decision Decide(const JournalRename& rename) {
     UndoReport shown{rename.to, rename.from, false, Text()};
-    if (const Text why = NotARunsRename(rename.from, rename.to, separator_); !why.empty()) {
+    if (const Text why = NotARunsRename(rename, journal_, separator_); !why.empty()) {
       shown.reason = why;
       return {shown, std::nullopt};
     }
@@ -177,11 +180,24 @@ class Undo {
 
 }  // namespace
 
-Text NotARunsRename(const Text& from, const Text& to, char separator) {
-  if (FolderOf(from, separator) != FolderOf(to, separator))
-    return "not a rename a run could make: the names lie in different folders";
+Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, char separator) {
+  const Text& from = rename.from;
+  const Text& to = rename.to;
   if (AudioExtension(from).empty() || AudioExtension(to).empty())
     return "not a rename a run could make: not the name of an audio file";
+  auto below = [separator](const Text& path, const Text& folder) {
+    return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == separator;
+  };
+  if (journal.into.empty()) {
+    if (FolderOf(from, separator) != FolderOf(to, separator))
+      return "not a rename a run could make: the names lie in different folders";
+    return Text();
+  }
+  const bool fromARunsPath = std::ranges::any_of(journal.paths, [&](const Text& path) {
+    return from == path || below(from, path) || FolderOf(from, separator) == FolderOf(path, separator);
+  });
+  if (!fromARunsPath || !(below(to, journal.into) || FolderOf(from, separator) == FolderOf(to, separator)))
+    return "not a rename a run could make: the names lie outside the run's folders";
   return Text();
 }
 

@@ -4,7 +4,8 @@
 // made halfway, moved since by hand) and taken back where it was made.
 // What is settled is marked in the journal, a batch at a time with one
 // flush, so that a later undo has nothing more to say of it; a refusal by
-// the system stays open for a later undo.
+// the system stays open for a later undo. The folders the run made go
+// last, the last made first, those that are empty again.
 #include <cstddef>
 #include <functional>
 
@@ -34,6 +35,8 @@ UndoOutcome UndoRun(const ParsedJournal& journal, SystemFileSystem& files, Journ
                     char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam);
 
 // Why a journal's rename is not one a run could have made (empty when it
-// is): old and new name in one folder, both of a kind lirenno-cli reads. A
-// journal written by hand must not move other files.
-Text NotARunsRename(const Text& from, const Text& to, char separator);
+// is): both names of a kind lirenno-cli reads, in one folder, or, where the
+// run moved the files below a folder of its own, the old name below one of
+// its PATHs and the new one below that folder. A journal written by hand
+// must not move other files.
+Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, char separator);

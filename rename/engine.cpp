@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "rename/target_names.h"
 #include "tags/tag_cleanup.h"
 #include "tags/tag_reader.h"
 #include "text/case_folding.h"
+#include "text/cp1252.h"
 
 namespace {
 
@@ -24,6 +26,28 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
   return FindFreeName(
       target, entry, settings.highestNumber, [&](const Text& path) { return files.Exists(path); }, settings.rules,
       settings.encoding);
+}
+
+// The named formats' target: the whole values, " (2)" numbering, the
+// folders of the format below into, a name differing only in letter case
+// from the entry's corrected.
+FreeName DecideNamedTarget(FileSystem& files, const Text& entry, const Text& extension, const NamedValues& values,
+                           const RenameSettings& settings) {
+  if (values[static_cast<std::size_t>(NamedField::title)].empty()) return {EntryOutcome::noTitle, Text()};
+  const std::vector<Text> names = ExpandNamedFormat(*settings.named, values);
+  if (names.back().empty()) return {EntryOutcome::noTitle, Text()};
+  if (std::ranges::any_of(names, [](const Text& name) { return name.find(kLostChar) != Text::npos; }))
+    return {EntryOutcome::lostCharacters, Text()};
+  const char separator = settings.rules.separator;
+  Text folder = settings.into.empty() ? FolderOfPath(entry, settings.rules) : settings.into + separator;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    const std::optional<Text> fitted = FittedFolderName(names[i], settings.rules, settings.encoding);
+    if (!fitted) return {EntryOutcome::tooLong, Text()};
+    folder += *fitted + separator;
+  }
+  return FindFreeNamedName(
+      {folder, names.back(), extension}, entry, settings.highestNumber,
+      [&](const Text& path) { return files.Exists(path); }, settings.rules, settings.encoding);
 }
 
 }  // namespace
@@ -57,16 +81,26 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
     read = ReadTags(*file, KindOfExtension(extension),
                     {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
   }
-  const TagFields tags = NameFields(read.values, settings.encoding);
   EntryResult result;
-  if (TextEqual(tags.title, Text()) && !read.problem.empty()) {
+  NamedValues named;
+  FreeName decision{EntryOutcome::noTitle, Text()};
+  if (settings.named) {
+    named = NamedFieldValues(read.values, settings.replacements);
+    decision = DecideNamedTarget(files, entry, extension, named, settings);
+  } else {
+    const TagFields tags = NameFields(read.values, settings.encoding);
+    if (!TextEqual(tags.title, Text()) || read.problem.empty())
+      decision = DecideTarget(files, entry, extension, tags, settings);
+  }
+  if (decision.outcome == EntryOutcome::noTitle && !read.problem.empty()) {
     result = {EntryOutcome::noTitle, Text(), read.problem};
   } else {
-    const FreeName decision = DecideTarget(files, entry, extension, tags, settings);
     result = decision.outcome == EntryOutcome::renamed ? MoveEntry(files, entry, decision.path)
                                                        : EntryResult{decision.outcome, decision.path, Text()};
+    result.caseOnly = decision.caseOnly;
   }
   result.tags = std::move(read.values);
+  result.named = std::move(named);
   return result;
 }
 

@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "rename/file_system.h"
+#include "rename/named_format.h"
+#include "rename/named_values.h"
 #include "rename/rename_outcome.h"
 #include "rename/target_names.h"
 #include "tags/id3_tags.h"
@@ -27,6 +29,12 @@ struct RenameSettings {
   int highestNumber = kHighestNumber;
   // The fields the caller wants read besides those the format names.
   FieldSet needs = kNameFields;
+  // Set: the format is a named one, and format is not used (lirenno-cli).
+  std::optional<NamedFormat> named;
+  NameReplacements replacements = DefaultNameReplacements();
+  // Named formats: the folder the targets and the format's folders go
+  // below, without its last separator; empty: each file's own folder.
+  Text into;
 };
 
 struct EntryResult {
@@ -36,6 +44,9 @@ struct EntryResult {
   // be read, when that is why it has no title
   Text reason;
   TagValues tags = {};  // what the file's tags hold, as read
+  // renamed: the target is the entry's own name in other letter case.
+  bool caseOnly = false;
+  NamedValues named = {};  // named formats: the value each field gave
 };
 
 // The extension of an audio file the engine reads (".mp3", ".m4a", ...: the

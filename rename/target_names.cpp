@@ -97,3 +97,65 @@ FreeName FindFreeName(const TargetName& target, const Text& entry, int highestNu
   }
   return {EntryOutcome::noFreeNumber, Text()};
 }
+
+namespace {
+
+bool IsTrailingTrim(char c) { return c == ' ' || c == '.' || c == '\t'; }
+
+// The start of text that fits room, without the blanks and dots a cut
+// leaves at its end.
+std::optional<Text> CutToFit(const Text& text, int room, const NameRules& rules, TextEncoding encoding) {
+  if (room < 1) return std::nullopt;
+  Text cut = NameLength(text, rules, encoding) <= room ? text : NameStart(text, room, rules, encoding);
+  while (!cut.empty() && IsTrailingTrim(cut.back())) cut.pop_back();
+  if (cut.empty()) return std::nullopt;
+  return cut;
+}
+
+Text WithoutDevice(Text name, TextEncoding encoding) {
+  if (const std::size_t word = DeviceWordLength(name, encoding))
+    name.insert(name.begin() + static_cast<std::ptrdiff_t>(word), '_');
+  return name;
+}
+
+}  // namespace
+
+std::optional<Text> NamedCandidatePath(const TargetName& target, int number, const NameRules& rules,
+                                       TextEncoding encoding) {
+  const Text suffix = number > 1 ? " (" + IntToText(number) + ")" : Text();
+  auto length = [&](const Text& text) { return NameLength(text, rules, encoding); };
+  const int nameRoom =
+      rules.maxPath > 0 ? std::min(rules.maxPath - length(target.folder), rules.maxName) : rules.maxName;
+  const int room = nameRoom - length(target.extension) - length(suffix);
+  for (int extra = 0; extra < 2; ++extra) {
+    const std::optional<Text> stem = CutToFit(target.body, room - extra, rules, encoding);
+    if (!stem) return std::nullopt;
+    const Text name = WithoutDevice(*stem + suffix, encoding);
+    if (length(name) + length(target.extension) <= nameRoom) return target.folder + name + target.extension;
+  }
+  return std::nullopt;
+}
+
+std::optional<Text> FittedFolderName(const Text& name, const NameRules& rules, TextEncoding encoding) {
+  for (int extra = 0; extra < 2; ++extra) {
+    const std::optional<Text> cut = CutToFit(name, rules.maxName - extra, rules, encoding);
+    if (!cut) return std::nullopt;
+    const Text fitted = WithoutDevice(*cut, encoding);
+    if (NameLength(fitted, rules, encoding) <= rules.maxName) return fitted;
+  }
+  return std::nullopt;
+}
+
+FreeName FindFreeNamedName(const TargetName& target, const Text& entry, int highestNumber,
+                           const std::function<bool(const Text&)>& taken, const NameRules& rules,
+                           TextEncoding encoding) {
+  const Text own = FoldedCase(entry, encoding);
+  for (int number = 1; number <= highestNumber; ++number) {
+    const std::optional<Text> candidate = NamedCandidatePath(target, number, rules, encoding);
+    if (!candidate) return {EntryOutcome::tooLong, Text()};
+    if (*candidate == entry) return {EntryOutcome::alreadyNamed, *candidate};
+    if (FoldedCase(*candidate, encoding) == own) return {EntryOutcome::renamed, *candidate, true};
+    if (!taken(*candidate)) return {EntryOutcome::renamed, *candidate};
+  }
+  return {EntryOutcome::noFreeNumber, Text()};
+}

@@ -29,6 +29,7 @@ std::optional<Text> CandidatePath(const TargetName& target, int number, const Na
 struct FreeName {
   EntryOutcome outcome;  // renamed: path is free; alreadyNamed: path is the entry's own
   Text path;
+  bool caseOnly = false;  // renamed: the path is the entry's own in other letter case
 };
 // The first of the candidates 1, 2 ... highestNumber that is not taken or
 // that is the entry's own name (letter case ignored, FoldedCase): a file
@@ -37,3 +38,20 @@ struct FreeName {
 FreeName FindFreeName(const TargetName& target, const Text& entry, int highestNumber,
                       const std::function<bool(const Text&)>& taken, const NameRules& rules,
                       TextEncoding encoding);
+
+// The named formats' candidate: " (2)", " (3)" ... before the extension, a
+// body cut to fit ending in no blank or dot, "_" after a reserved device
+// word. Nothing when not one character of the body fits.
+std::optional<Text> NamedCandidatePath(const TargetName& target, int number, const NameRules& rules,
+                                       TextEncoding encoding);
+
+// A folder's name made to fit the rules, as a body is; nothing when not one
+// character of it fits.
+std::optional<Text> FittedFolderName(const Text& name, const NameRules& rules, TextEncoding encoding);
+
+// FindFreeName with the named formats' candidates. The entry's own name in
+// other letter case is no taken name: the file gets the case its tags give
+// (caseOnly).
+FreeName FindFreeNamedName(const TargetName& target, const Text& entry, int highestNumber,
+                           const std::function<bool(const Text&)>& taken, const NameRules& rules,
+                           TextEncoding encoding);

@@ -164,6 +164,16 @@ class PosixFileSystem : public SystemFileSystem {
     return {false, ErrorText(errno)};
   }
 
+  RenameResult MakeFolder(const Text& path) override {
+    if (mkdir(path.c_str(), 0777) == 0) return {true, Text()};
+    return {false, ErrorText(errno)};
+  }
+
+  RenameResult RemoveFolder(const Text& path) override {
+    if (rmdir(path.c_str()) == 0) return {true, Text()};
+    return {false, ErrorText(errno)};
+  }
+
   // Found out per folder: the file's own name with its case turned names
   // the same file where the folder ignores case. Asked for every name the
   // engine looks at: the folder of the last answer is compared in place.
@@ -196,7 +206,7 @@ class PosixFileSystem : public SystemFileSystem {
             ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
             : FileIdentity{FileIdentity::Kind::inode, static_cast<std::uint64_t>(info.st_dev),
                            static_cast<std::uint64_t>(info.st_ino)};
-    return {identity, size, time};
+    return {identity, size, time, static_cast<std::uint64_t>(info.st_dev)};
   }
 
   // Whether the folder of path ignores case; none when path names no entry.
@@ -423,6 +433,11 @@ Text NativeSystem::StateFolder() {
   if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return Text(state) + "/lirenno";
   if (const char* home = std::getenv("HOME"); home && home[0]) return Text(home) + "/.local/state/lirenno";
   return Text();
+}
+
+Text NativeSystem::HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home ? Text(home) : Text();
 }
 
 std::vector<Text> NativeSystem::FileNamesIn(const Text& folder) {

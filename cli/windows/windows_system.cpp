@@ -159,6 +159,16 @@ class WindowsFileSystem : public SystemFileSystem {
     return {false, ErrorText(GetLastError())};
   }
 
+  RenameResult MakeFolder(const Text& path) override {
+    if (CreateDirectoryW(Long(path).c_str(), nullptr)) return {true, Text()};
+    return {false, ErrorText(GetLastError())};
+  }
+
+  RenameResult RemoveFolder(const Text& path) override {
+    if (RemoveDirectoryW(Long(path).c_str())) return {true, Text()};
+    return {false, ErrorText(GetLastError())};
+  }
+
   // Found out per folder, as a folder may be made case-sensitive: the
   // file's own name with its case turned names the same file where the
   // folder ignores case.
@@ -189,7 +199,7 @@ class WindowsFileSystem : public SystemFileSystem {
     const FileIdentity identity =
         unstable->second ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
                          : FileIdentity{FileIdentity::Kind::inode, info.dwVolumeSerialNumber, index};
-    return {identity, size, time};
+    return {identity, size, time, info.dwVolumeSerialNumber};
   }
 
   std::optional<std::pair<Text, FileStamp>> opened_;
@@ -383,6 +393,14 @@ Text NativeSystem::StateFolder() {
   std::wstring value(length, L'\0');
   value.resize(GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), length));
   return value.empty() ? Text() : Utf8(value) + "\\Lirenno";
+}
+
+Text NativeSystem::HomeFolder() {
+  const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", nullptr, 0);
+  if (length == 0) return Text();
+  std::wstring value(length, L'\0');
+  value.resize(GetEnvironmentVariableW(L"USERPROFILE", value.data(), length));
+  return Utf8(value);
 }
 
 std::vector<Text> NativeSystem::FileNamesIn(const Text& folder) {

@@ -74,10 +74,10 @@ struct Ran {
 };
 
 Ran Apply(Tree& tree, const StepSeam& seam) {
-  RunJournal journal(tree.system, kJournal, false, {"/m"});
+  RunJournal journal(tree.system, kJournal, false, {"/m"}, Text());
   const RenameSettings settings = SystemRenameSettings(tree.system, "%2 - %1");
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
-    return Decide(planned, tree.system.Files(), tree.list.Path(i), tree.list.files[i].kind, settings);
+    return Decide(planned, tree.system.Files(), tree.list.Path(i), tree.list.files[i].kind, settings, std::nullopt);
   };
   Ran ran;
   ran.outcome = ApplyRun(tree.list.size(), decide, tree.system.Files(), journal,

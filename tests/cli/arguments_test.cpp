@@ -6,6 +6,9 @@
 
 namespace {
 
+// The words on Linux, where "/" alone ends a folder name.
+ParsedArguments Parsed(const std::vector<Text>& words) { return ParseArguments(words, "/"); }
+
 TEST(CliArguments, OptionsStandAnywhereAndShortOnesGroup) {
   const struct {
     std::vector<Text> words;
@@ -15,17 +18,17 @@ TEST(CliArguments, OptionsStandAnywhereAndShortOnesGroup) {
     std::vector<Text> paths;
   } cases[] = {
       {{"plan", "--format", "%4 %1", "a", "--json", "b"}, Command::plan, "%4 %1", true, false, {"a", "b"}},
-      {{"--json", "plan", "a"}, Command::plan, "%2 - %1", true, false, {"a"}},
-      {{"plan", "a", "-q"}, Command::plan, "%2 - %1", false, true, {"a"}},
+      {{"--json", "plan", "a"}, Command::plan, "<{artist} - >{title}", true, false, {"a"}},
+      {{"plan", "a", "-q"}, Command::plan, "<{artist} - >{title}", false, true, {"a"}},
       {{"apply", "-f", "%1", "a"}, Command::apply, "%1", false, false, {"a"}},
       {{"apply", "-f%1", "a"}, Command::apply, "%1", false, false, {"a"}},
       {{"apply", "--format=%1 x", "a"}, Command::apply, "%1 x", false, false, {"a"}},
       {{"-qf", "%1", "plan", "a"}, Command::plan, "%1", false, true, {"a"}},
-      {{"plan", "--", "-q", "--json"}, Command::plan, "%2 - %1", false, false, {"-q", "--json"}},
-      {{"plan", "-"}, Command::plan, "%2 - %1", false, false, {"-"}},
+      {{"plan", "--", "-q", "--json"}, Command::plan, "<{artist} - >{title}", false, false, {"-q", "--json"}},
+      {{"plan", "-"}, Command::plan, "<{artist} - >{title}", false, false, {"-"}},
   };
   for (const auto& c : cases) {
-    const ParsedArguments parsed = ParseArguments(c.words);
+    const ParsedArguments parsed = Parsed(c.words);
     EXPECT_EQ(parsed.error, "") << c.words[0];
     EXPECT_EQ(parsed.arguments.command, c.command);
     EXPECT_EQ(parsed.arguments.format, c.format);
@@ -35,14 +38,14 @@ TEST(CliArguments, OptionsStandAnywhereAndShortOnesGroup) {
   }
 
   const Arguments apply =
-      ParseArguments({"apply", "--journal=j.txt", "--exclude", "*.tmp", "--exclude=**/Demos", "--strict", "--all",
+      Parsed({"apply", "--journal=j.txt", "--exclude", "*.tmp", "--exclude=**/Demos", "--strict", "--all",
                       "--one-file-system", "m"})
           .arguments;
   EXPECT_EQ(apply.journal, "j.txt");
   EXPECT_EQ(apply.excludes, (std::vector<Text>{"*.tmp", "**/Demos"}));
   EXPECT_TRUE(apply.strict && apply.all && apply.oneFileSystem);
-  EXPECT_TRUE(ParseArguments({"undo", "--last"}).arguments.last);
-  EXPECT_EQ(ParseArguments({"undo", "x.journal"}).arguments.journal, "x.journal");
+  EXPECT_TRUE(Parsed({"undo", "--last"}).arguments.last);
+  EXPECT_EQ(Parsed({"undo", "x.journal"}).arguments.journal, "x.journal");
 }
 
 TEST(CliArguments, HelpAndVersionNeedNothingElse) {
@@ -54,13 +57,13 @@ TEST(CliArguments, HelpAndVersionNeedNothingElse) {
       {{"apply", "-h"}, Command::apply}, {{"help", "undo"}, Command::undo}, {{"-h", "plan", "x"}, Command::plan},
   };
   for (const auto& c : help) {
-    const ParsedArguments parsed = ParseArguments(c.words);
+    const ParsedArguments parsed = Parsed(c.words);
     EXPECT_EQ(parsed.error, "") << c.words[0];
     EXPECT_TRUE(parsed.arguments.help);
     EXPECT_EQ(parsed.arguments.helpOn, c.helpOn) << c.words[0];
   }
   for (const std::vector<Text>& words : {std::vector<Text>{"--version"}, {"-V"}, {"plan", "-V"}}) {
-    const ParsedArguments parsed = ParseArguments(words);
+    const ParsedArguments parsed = Parsed(words);
     EXPECT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.arguments.version);
   }
@@ -99,7 +102,7 @@ TEST(CliArguments, BadUsageIsNamedWithASuggestion) {
       {{"undo", "a", "b"}, "undo takes one journal"},
       {{"help", "plan", "apply"}, "help takes one command"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseArguments(c.words).error, c.error) << c.error;
+  for (const auto& c : cases) EXPECT_EQ(Parsed(c.words).error, c.error) << c.error;
 }
 
 TEST(CliArguments, SuggestionsLieWithinTwoEdits) {

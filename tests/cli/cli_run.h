@@ -33,7 +33,7 @@ inline const Text kOgg = Text(LIRENNO_OWN_FIXTURE_DIR) + "/ogg/";
 // arguments in the execution character set.
 inline const Text kCzechName = U8(u8"/Dvořák - Rusalka, Měsíčku.mp3");
 inline const Text kPolishName = U8(u8"/Česká - Łódź nocą.ogg");
-inline const Text kPolishName2 = U8(u8"/Česká - Łódź nocą2.ogg");
+inline const Text kPolishName2 = U8(u8"/Česká - Łódź nocą (2).ogg");
 
 struct Ran {
   int status = -1;

@@ -22,8 +22,8 @@ TEST_F(CliRun, ApplyDoesWhatThePlanSaidAndUndoGivesTheTreeBack) {
   const Text folder = music_ + "/" + cyrillicFolder + "/";
   const std::vector<Text> expected = {
       "rename " + folder + "A.mp3 -> " + folder + U8(u8"Band - Звезда.mp3"),
-      "rename " + folder + "b.mp3 -> " + folder + U8(u8"Band - Звезда2.mp3"),
-      "rename " + folder + "c.MP3 -> " + folder + U8(u8"Band - Звезда3.mp3"),
+      "rename " + folder + "b.mp3 -> " + folder + U8(u8"Band - Звезда (2).mp3"),
+      "rename " + folder + "c.MP3 -> " + folder + U8(u8"Band - Звезда (3).mp3"),
   };
   const std::vector<Text> planned = Renames(plan.out, "");
   std::vector<Text> inFolder;
@@ -135,8 +135,8 @@ TEST_F(CliRun, ARefusalCountsForTheNextBatch) {
   EXPECT_EQ(apply.status, 1) << apply.out << apply.err;
   const Text numbered = music_ + kCzechName.substr(0, kCzechName.size() - 4);
   EXPECT_EQ(ReadFile(music_ + kCzechName), ReadFile(kNames + "czech.mp3"));
-  EXPECT_TRUE(fs::exists(numbered + "299.mp3"));
-  EXPECT_FALSE(fs::exists(numbered + "300.mp3"));
+  EXPECT_TRUE(fs::exists(numbered + " (299).mp3"));
+  EXPECT_FALSE(fs::exists(numbered + " (300).mp3"));
   EXPECT_TRUE(fs::exists(locked));
 }
 
@@ -339,7 +339,8 @@ TEST_F(CliRun, EveryFormatFixtureIsPlannedToItsName) {
                      R"(,"outcome":)" + quoted(title.empty() ? "skipped" : "planned") + R"(,"reason":)" +
                      (title.empty() ? quoted("cannot be read (not a FLAC file)") : "null");
   }
-  const Ran plan = Run({"plan", "--json", music_});
+  // The window program's format: the first value of each field.
+  const Ran plan = Run({"plan", "--json", "--format", "%2 - %1", music_});
   EXPECT_EQ(plan.status, 1) << plan.err;  // the broken files cannot be read
   std::map<Text, Text> planned;
   for (const Text& line : Lines(plan.out)) {

@@ -123,7 +123,7 @@ TEST_F(CliWindows, PlanApplyAndUndoOnNonLatinNames) {
   WriteAll(dvorak, czech);
   const Text folder = Utf8(folder_) + "\\";
   const Text target = folder + U8(u8"Band - Звезда.mp3");
-  const Text target2 = folder + U8(u8"Band - Звезда2.mp3");
+  const Text target2 = folder + U8(u8"Band - Звезда (2).mp3");
   const Text czechTarget = folder + U8(u8"Dvořák - Rusalka, Měsíčku.mp3");
 
   const Result plan = Run(L"plan \"" + root_ + L"\"");
@@ -162,8 +162,8 @@ TEST_F(CliWindows, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
   }
   const Text folder = Utf8(folder_) + "\\";
   const Text planned = "rename " + folder + "0.mp3 -> " + folder + "Band - Song.mp3\n" + "rename " + folder +
-                       "1.mp3 -> " + folder + "band - song2.mp3\n" + "rename " + folder + "2.mp3 -> " + folder +
-                       "BAND - SONG3.mp3\n";
+                       "1.mp3 -> " + folder + "band - song (2).mp3\n" + "rename " + folder + "2.mp3 -> " + folder +
+                       "BAND - SONG (3).mp3\n";
   const Result plan = Run(L"plan \"" + folder_ + L"\"");
   EXPECT_EQ(plan.status, 0u) << plan.out;
   EXPECT_EQ(plan.out, planned + "3 files: 3 to rename, 0 kept, 0 skipped\n");
@@ -172,7 +172,7 @@ TEST_F(CliWindows, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
   DeleteFileW(journal.c_str());
   EXPECT_EQ(apply.status, 0u) << apply.out;
   EXPECT_NE(apply.out.find("3 files: 3 renamed, 0 kept, 0 skipped, 0 refused"), Text::npos) << apply.out;
-  for (const char* name : {"Band - Song.mp3", "band - song2.mp3", "BAND - SONG3.mp3"})
+  for (const char* name : {"Band - Song.mp3", "band - song (2).mp3", "BAND - SONG (3).mp3"})
     EXPECT_TRUE(Exists(Wide(folder + name))) << name;
 }
 

@@ -118,8 +118,8 @@ TEST(CliCommands, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
       system.tree().AddFile("/m/" + std::to_string(i) + ".mp3",
                             Id3v2Tag(3, TextFrame("TIT2", 0, B(tags[i][0])) + TextFrame("TPE1", 0, B(tags[i][1]))));
     const Text planned = ignoresCase ? "rename /m/0.mp3 -> /m/Band - Song.mp3\n"
-                                       "rename /m/1.mp3 -> /m/band - song2.mp3\n"
-                                       "rename /m/2.mp3 -> /m/BAND - SONG3.mp3\n"
+                                       "rename /m/1.mp3 -> /m/band - song (2).mp3\n"
+                                       "rename /m/2.mp3 -> /m/BAND - SONG (3).mp3\n"
                                      : "rename /m/0.mp3 -> /m/Band - Song.mp3\n"
                                        "rename /m/1.mp3 -> /m/band - song.mp3\n"
                                        "rename /m/2.mp3 -> /m/BAND - SONG.mp3\n";

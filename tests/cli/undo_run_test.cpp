@@ -121,14 +121,25 @@ TEST(UndoRun, OnlyRenamesARunCouldMakeAreTakenBack) {
   system.tree().AddFile("/m/notes.txt", B("notes"));
   const FileIdentity key = IdentityOf(system, "/home/u/.ssh/id_ed25519");
   system.journals()["/j"] = Text(kJournalHeader) + RenameRecord("/m/x.mp3", "/home/u/.ssh/id_ed25519", key) +
-                            RenameRecord("/m/y.mp3", "/m/notes.txt", IdentityOf(system, "/m/notes.txt"));
+                            RenameRecord("/m/y.mp3", "/m/notes.txt", IdentityOf(system, "/m/notes.txt")) +
+                            RenameRecord("/m/z.mp3", "/home/u/.ssh/z.mp3", key);
   const Undone undone = RunUndo(system, "/j", Go);
-  ASSERT_EQ(undone.shown.size(), 2u);
-  EXPECT_EQ(undone.shown[0].reason, "not a rename a run could make: not the name of an audio file");
-  EXPECT_EQ(undone.shown[1].reason, "not a rename a run could make: the names lie in different folders");
-  EXPECT_EQ(undone.outcome.summary.notUndone, 2);
+  ASSERT_EQ(undone.shown.size(), 3u);
+  EXPECT_EQ(undone.shown[0].reason, "not a rename a run could make: the names lie in different folders");
+  EXPECT_EQ(undone.shown[1].reason, "not a rename a run could make: not the name of an audio file");
+  EXPECT_EQ(undone.shown[2].reason, "not a rename a run could make: not the name of an audio file");
+  EXPECT_EQ(undone.outcome.summary.notUndone, 3);
   EXPECT_TRUE(system.tree().Exists("/home/u/.ssh/id_ed25519"));
   EXPECT_TRUE(system.tree().Exists("/m/notes.txt"));
+  EXPECT_EQ(system.tree().renames, 0);
+  // A run that moves files below a folder of its own: no farther.
+  system.journals()["/k"] = Text(kJournalHeader) + RunRecord("t", {"/m"}) + IntoRecord("/music") +
+                            RenameRecord("/m/x.mp3", "/home/u/.ssh/id.mp3", key) +
+                            RenameRecord("/home/u/y.mp3", "/music/y.mp3", key);
+  const Undone into = RunUndo(system, "/k", Go);
+  ASSERT_EQ(into.shown.size(), 2u);
+  for (const UndoReport& report : into.shown)
+    EXPECT_EQ(report.reason, "not a rename a run could make: the names lie outside the run's folders");
   EXPECT_EQ(system.tree().renames, 0);
 }
 
@@ -202,11 +213,11 @@ TEST(UndoRun, AKilledRunAndAKilledUndoAreTakenBackWhole) {
     std::set<Text> visited;
     CollectFolder("/m", '/', [&](const Text& f) { return system.ReadFolder(f); }, {}, visited, collected);
     const FileList list = ListOrder(std::move(collected.files));
-    RunJournal journal(system, "/j", false, {"/m"});
+    RunJournal journal(system, "/j", false, {"/m"}, Text());
     const ApplyOutcome applied = ApplyRun(
         list.size(),
         [&](FileSystem& planned, std::size_t i) {
-          return Decide(planned, system.Files(), list.Path(i), list.files[i].kind, settings);
+          return Decide(planned, system.Files(), list.Path(i), list.files[i].kind, settings, std::nullopt);
         },
         system.Files(), journal, [](const FileReport&) {},
         [&](ApplyStep, std::size_t) { return steps++ == killAt ? AtStep::kill : AtStep::go; });

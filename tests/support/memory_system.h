@@ -90,6 +90,7 @@ class MemorySystem : public System {
   }
   bool PathExists(const Text& path) override { return journals_.contains(path) || tree_.Exists(path); }
   Text StateFolder() override { return "/state"; }
+  Text HomeFolder() override { return "/home/u"; }
   std::vector<Text> FileNamesIn(const Text& folder) override {
     std::vector<Text> names;
     for (const auto& [path, text] : journals_)
@@ -178,10 +179,24 @@ class MemorySystem : public System {
           system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
                                              static_cast<std::uint64_t>(entry->modified)}
                               : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
-      return FileStamp{identity, size, entry->modified};
+      return FileStamp{identity, size, entry->modified, 1};
     }
     RenameResult RemoveName(const Text& path) override {
       if (!tree_.Exists(path)) return {false, "No such file or directory"};
+      tree_.Remove(path);
+      return {true, Text()};
+    }
+    RenameResult MakeFolder(const Text& path) override {
+      if (tree_.Exists(path)) return {false, "File exists"};
+      tree_.AddFolder(path);
+      return {true, Text()};
+    }
+    RenameResult RemoveFolder(const Text& path) override {
+      const MemoryFileSystem::Entry* entry = tree_.Find(path);
+      if (!entry || !entry->folder) return {false, "No such file or directory"};
+      bool empty = true;
+      tree_.ForEachEntry([&](const MemoryFileSystem::Entry& e) { empty = empty && !e.name.starts_with(path + "/"); });
+      if (!empty) return {false, "Directory not empty"};
       tree_.Remove(path);
       return {true, Text()};
     }

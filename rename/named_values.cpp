@@ -1,0 +1,150 @@
+#include "rename/named_values.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "tags/genres.h"
+#include "tags/tag_cleanup.h"
+#include "text/cp1252.h"
+#include "text/utf8.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits the value begins with.
+std::size_t LeadingDigits(const Text& value) {
+  std::size_t n = 0;
+  while (n < value.size() && IsDigit(value[n])) ++n;
+  return n;
+}
+
+// A number as a number reads: without leading zeros, "0" for zeros alone.
+Text WithoutLeadingZeros(const Text& digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == Text::npos ? Text("0") : digits.substr(first);
+}
+
+Text Joined(const Text& values) {
+  if (values.find('\0') == Text::npos) return values;
+  Text joined;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = values.find('\0', from);
+    if (!joined.empty()) joined += ", ";
+    joined += values.substr(from, end == Text::npos ? end : end - from);
+    if (end == Text::npos) return joined;
+    from = end + 1;
+  }
+}
+
+// Each value of a field through a transform, joined again.
+template <typename Transform>
+Text EachValue(const Text& values, Transform transform) {
+  Text out;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = values.find('\0', from);
+    if (const Text one = transform(values.substr(from, end == Text::npos ? end : end - from)); !one.empty()) {
+      if (!out.empty()) out += '\0';
+      out += one;
+    }
+    if (end == Text::npos) return out;
+    from = end + 1;
+  }
+}
+
+Text Replaced(const Text& value, const NameReplacements& replacements) {
+  Text out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size();) {
+    const std::optional<Utf8Char> c = Utf8At(value, i);
+    const std::size_t length = c ? c->length : 1;
+    const auto row = c ? std::ranges::find(replacements, c->c, &NameReplacement::occurrence) : replacements.end();
+    if (row != replacements.end())
+      out += row->replacement;
+    else if ((static_cast<unsigned char>(value[i]) >= 0x20 && value[i] != 0x7F) || value[i] == kLostChar)
+      out.append(value, i, length);
+    i += length;
+  }
+  return out;
+}
+
+bool IsLeadingTrim(char c) { return c == ' ' || c == '.' || c == '\t'; }
+
+Text NameReady(const Text& value, const NameReplacements& replacements) {
+  Text out = Replaced(Joined(value), replacements);
+  std::size_t start = 0;
+  while (start < out.size() && IsLeadingTrim(out[start])) ++start;
+  std::size_t end = out.size();
+  while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\t')) --end;
+  return out.substr(start, end - start);
+}
+
+}  // namespace
+
+NameReplacements DefaultNameReplacements() {
+  NameReplacements rows;
+  for (const NameCharReplacement& row : nameCharReplacements)
+    rows.push_back({static_cast<char32_t>(static_cast<unsigned char>(row.occurrence[0])), row.replacement});
+  return rows;
+}
+
+Text TrackOfValue(const Text& value) {
+  const std::size_t digits = LeadingDigits(value);
+  if (digits == 0) return value.substr(0, value.find('/'));
+  const Text number = WithoutLeadingZeros(value.substr(0, digits));
+  return number.size() < 2 ? "0" + number : number;
+}
+
+Text DiscOfValue(const Text& value) {
+  const std::size_t digits = LeadingDigits(value);
+  if (digits == 0) return value.substr(0, value.find('/'));
+  return WithoutLeadingZeros(value.substr(0, digits));
+}
+
+Text YearOfValue(const Text& value) {
+  for (std::size_t i = 0; i + 4 <= value.size(); ++i)
+    if (std::all_of(value.begin() + static_cast<std::ptrdiff_t>(i), value.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                    IsDigit))
+      return value.substr(i, 4);
+  return Text();
+}
+
+Text GenreOfValue(const Text& value) {
+  auto numbered = [](const Text& digits) -> Text {
+    if (digits.empty() || digits.size() > 3) return Text();
+    return GenreName(std::stoi(digits));
+  };
+  if (value.starts_with("(") && !value.starts_with("((")) {
+    const std::size_t close = value.find(')');
+    if (close != Text::npos) {
+      const Text inner = value.substr(1, close - 1);
+      const Text rest = value.substr(close + 1);
+      // "(17)Indie": the words refine the number.
+      if (!rest.empty()) return rest;
+      if (inner == "RX") return "Remix";
+      if (inner == "CR") return "Cover";
+      if (LeadingDigits(inner) == inner.size())
+        if (const Text name = numbered(inner); !name.empty()) return name;
+    }
+  }
+  if (!value.empty() && LeadingDigits(value) == value.size())
+    if (const Text name = numbered(value); !name.empty()) return name;
+  return value;
+}
+
+NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements) {
+  NamedValues named;
+  auto set = [&](NamedField field, const Text& value) {
+    named[static_cast<std::size_t>(field)] = NameReady(value, replacements);
+  };
+  set(NamedField::title, values[TagField::title]);
+  set(NamedField::artist, values[TagField::artist]);
+  set(NamedField::album, values[TagField::album]);
+  set(NamedField::track, TrackOfValue(FirstValue(values[TagField::track])));
+  set(NamedField::disc, DiscOfValue(FirstValue(values[TagField::disc])));
+  set(NamedField::year, YearOfValue(FirstValue(values[TagField::date])));
+  set(NamedField::albumArtist, values[TagField::albumArtist]);
+  set(NamedField::genre, EachValue(values[TagField::genre], GenreOfValue));
+  set(NamedField::composer, values[TagField::composer]);
+  return named;
+}

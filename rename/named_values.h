@@ -1,0 +1,35 @@
+#pragma once
+// The values of the named fields, from what a file's tags hold, each made
+// fit for a name: the whole value (no cut), several values joined with
+// ", ", the characters a file name cannot hold replaced, control characters
+// taken out (but the stand-in of a lost character, which the engine looks
+// for), Unicode NFC, no leading dots or blanks and no trailing blanks. A
+// value that is empty after that is empty.
+#include <vector>
+
+#include "rename/named_format.h"
+#include "tags/tag_values.h"
+
+// What stands in a name for a character that no name may hold: one row for
+// each such character, applied in one pass over a value.
+struct NameReplacement {
+  char32_t occurrence;
+  Text replacement;
+};
+using NameReplacements = std::vector<NameReplacement>;
+
+// The window program's table ("?" gone, "<" "(", "/" "," ...), which the
+// named formats use unless the configuration changes a row.
+NameReplacements DefaultNameReplacements();
+
+NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements);
+
+// The number before any "/", with two digits at least ("3/12" gives "03");
+// a value that does not begin with a number is taken as it is.
+Text TrackOfValue(const Text& value);
+// The number before any "/" ("1/2" gives "1").
+Text DiscOfValue(const Text& value);
+// The first run of four digits ("15.03.1999" gives "1999"); empty without.
+Text YearOfValue(const Text& value);
+// ID3's numbered genres: "(17)" and "17" give "Rock", "(17)Indie" "Indie".
+Text GenreOfValue(const Text& value);

@@ -1,0 +1,113 @@
+// The named formats on the built tool: folders from tags below --into and
+// back, names corrected in letter case, long values, the fields explained.
+#include "tests/cli/cli_run.h"
+#include "tests/tags/tag_bytes.h"
+
+namespace {
+
+using CliNames = CliRun;
+
+// An MP3 file of an ID3v2.3 tag of UTF-8 text frames (frame id, value) and
+// some audio.
+Text TaggedMp3(std::initializer_list<std::pair<const char*, Text>> frames) {
+  Bytes body;
+  for (const auto& [id, value] : frames) body = body + Frame(3, id, Bytes{3} + B(value));
+  const Bytes tag = Id3v2Tag(3, body) + Bytes(400, 0xFF);
+  return Text(tag.begin(), tag.end());
+}
+
+void Write(const Text& path, const Text& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(CliNames, IntoMakesTheFoldersOfTheTagsAndUndoTakesThemAway) {
+  Write(music_ + "/in/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}, {"TALB", "Album"}, {"TRCK", "3/12"}}));
+  Write(music_ + "/in/b.mp3", TaggedMp3({{"TIT2", "Other"}, {"TPE1", "Band"}, {"TPE2", "Various"}, {"TALB", "Mix"}}));
+  Write(music_ + "/in/c.mp3", TaggedMp3({{"TIT2", "Solo"}}));
+  Write(music_ + "/in/notes.txt", "notes");
+  const std::map<Text, Text> before = Snapshot();
+  const Text library = music_ + "/library";
+  const Text format = "<{albumartist|artist}/><{album}/><{track} - >{title}";
+  const Ran plan = Run({"plan", "--into", library, "--format", format, music_ + "/in"});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(Renames(plan.out, ""), (std::vector<Text>{
+                                       "rename " + music_ + "/in/a.mp3 -> " + library + "/Band/Album/03 - Song.mp3",
+                                       "rename " + music_ + "/in/b.mp3 -> " + library + "/Various/Mix/Other.mp3",
+                                       "rename " + music_ + "/in/c.mp3 -> " + library + "/Solo.mp3",
+                                   }));
+  EXPECT_EQ(Snapshot(), before);
+  const Text journal = root_ + "/into.journal";
+  const Ran apply = Run({"apply", "--journal", journal, "--into", library, "--format", format, music_ + "/in"});
+  EXPECT_EQ(apply.status, 0) << apply.out << apply.err;
+  EXPECT_TRUE(fs::is_regular_file(library + "/Band/Album/03 - Song.mp3"));
+  EXPECT_TRUE(fs::is_regular_file(library + "/Solo.mp3"));
+  EXPECT_TRUE(fs::is_regular_file(music_ + "/in/notes.txt"));
+  // The folders the run made are in its journal, the first first.
+  const ParsedJournal parsed = ParseJournal(ReadFile(journal));
+  EXPECT_EQ(parsed.into, library);
+  EXPECT_EQ(parsed.folders, (std::vector<Text>{library, library + "/Band", library + "/Band/Album",
+                                               library + "/Various", library + "/Various/Mix"}));
+  const Ran undo = Run({"undo", journal});
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  EXPECT_EQ(Snapshot(), before);  // the made folders gone, the emptied one left
+  EXPECT_FALSE(fs::exists(library));
+}
+
+TEST_F(CliNames, AFolderThatHoldsOtherFilesStaysAfterUndo) {
+  Write(music_ + "/in/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}}));
+  const Text library = music_ + "/library";
+  const Text journal = root_ + "/j";
+  ASSERT_EQ(Run({"apply", "--journal", journal, "--into", library, "--format", "{artist}/{title}", music_ + "/in"})
+                .status,
+            0);
+  Write(library + "/Band/mine.txt", "mine");
+  EXPECT_EQ(Run({"undo", journal}).status, 0);
+  EXPECT_TRUE(fs::is_regular_file(music_ + "/in/a.mp3"));
+  EXPECT_TRUE(fs::is_regular_file(library + "/Band/mine.txt"));
+}
+
+TEST_F(CliNames, NamesDifferingInLetterCaseOnlyAreCorrected) {
+  const Text lower = U8(u8"/dvořák - rusalka, měsíčku.mp3");
+  Copy(kNames + "czech.mp3", lower.substr(1));
+  const Ran named = Run({"apply", "--journal", root_ + "/1.journal", music_});
+  EXPECT_EQ(named.status, 0) << named.err;
+  const std::vector<Text> expected{"rename " + music_ + lower + " -> " + music_ + kCzechName};
+  EXPECT_EQ(Renames(named.out, ": renamed"), expected);
+  EXPECT_TRUE(fs::is_regular_file(music_ + kCzechName));
+  EXPECT_EQ(Run({"undo", root_ + "/1.journal"}).status, 0);
+  // The window program's format keeps such a name.
+  const Ran numbered = Run({"plan", "--format", "%2 - %1", music_});
+  const Text kept = "keep " + music_ + lower;
+  EXPECT_EQ(Lines(numbered.out)[0], kept);
+}
+
+TEST_F(CliNames, WholeValuesCutOnlyByTheSystemsLimit) {
+  Text title;
+  const Text word = U8(u8"Žluťoučký ");
+  while (title.size() < 300) title += word;
+  Write(music_ + "/a.mp3", TaggedMp3({{"TIT2", title}, {"TPE1", "Band"}}));
+  Write(music_ + "/b.mp3", TaggedMp3({{"TIT2", title}, {"TPE1", "Band"}}));
+  const Ran apply = Run({"apply", "--journal", root_ + "/j", music_});
+  EXPECT_EQ(apply.status, 0) << apply.out << apply.err;
+  std::vector<Text> names;
+  for (const auto& entry : fs::directory_iterator(music_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  for (const Text& name : names) {
+    EXPECT_LE(name.size(), 255u) << name;
+    EXPECT_GT(name.size(), 240u) << name;  // not the window program's 64 bytes
+    EXPECT_TRUE(name.starts_with("Band - " + title.substr(0, 100))) << name;
+  }
+  EXPECT_TRUE(names[0].ends_with(" (2).mp3") || names[1].ends_with(" (2).mp3")) << names[0];
+}
+
+TEST_F(CliNames, PlanExplainsTheFieldsOfEachName) {
+  Write(music_ + "/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TRCK", "3/12"}}));
+  const Ran plan = Run({"plan", "--explain", "--format", "<{track} - ><{artist} - >{title}", music_});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(Lines(plan.out)[0], "rename " + music_ + "/a.mp3 -> " + music_ + "/03 - Song.mp3");
+  EXPECT_EQ(Lines(plan.out)[1], "  title=\"Song\" artist=(empty) track=\"03\"");
+}
+
+}  // namespace
