@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -46,9 +47,19 @@ const NormalClass& ClassOf(char32_t c) {
 std::uint8_t CombiningClass(char32_t c) { return ClassOf(c).combiningClass; }
 
 // Whether every character is sure and the marks stand in canonical order.
+// ASCII, most of most names, is taken eight bytes at a time.
 bool SurelyNfc(std::span<const std::uint8_t> bytes) {
   std::uint8_t last = 0;
   for (std::size_t i = 0; i < bytes.size();) {
+    if (i + 8 <= bytes.size()) {
+      std::uint64_t eight;
+      std::memcpy(&eight, bytes.data() + i, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        last = 0;
+        i += 8;
+        continue;
+      }
+    }
     if (bytes[i] < 0x80) {
       last = 0;
       ++i;
