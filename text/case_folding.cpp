@@ -1,13 +1,23 @@
 #include "text/case_folding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "text/cp1252.h"
 #include "text/utf8.h"
 
 namespace {
+
+struct FoldingRun {
+  char32_t first;
+  char32_t last;
+  std::int32_t delta;
+  std::uint8_t step;
+};
+#include "text/simple_folding.inc"
 
 // Each byte's folded byte, from the characters' folding.
 const std::array<std::uint8_t, 256>& Cp1252Folding() {
@@ -21,6 +31,27 @@ const std::array<std::uint8_t, 256>& Cp1252Folding() {
     return folded;
   }();
   return table;
+}
+
+// Both foldings fold ASCII alike: A to Z and nothing else.
+Text FoldedUtf8(const Text& text, char32_t (*fold)(char32_t)) {
+  Text out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (const char c = text[i]; static_cast<unsigned char>(c) < 0x80) {
+      out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+      ++i;
+      continue;
+    }
+    const std::optional<Utf8Char> at = Utf8At(text, i);
+    if (!at) {
+      out += text[i++];
+      continue;
+    }
+    AppendUtf8(out, fold(at->c));
+    i += at->length;
+  }
+  return out;
 }
 
 }  // namespace
@@ -46,21 +77,16 @@ Text LowerText(const Text& s) {
 
 Text FoldedCase(const Text& text, TextEncoding encoding) {
   if (encoding == TextEncoding::cp1252) return LowerText(text);
-  Text out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (const char c = text[i]; static_cast<unsigned char>(c) < 0x80) {
-      out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
-      ++i;
-      continue;
-    }
-    const std::optional<Utf8Char> at = Utf8At(text, i);
-    if (!at) {
-      out += text[i++];
-      continue;
-    }
-    AppendUtf8(out, FoldedChar(at->c));
-    i += at->length;
-  }
-  return out;
+  return FoldedUtf8(text, FoldedChar);
 }
+
+char32_t SimpleFoldedChar(char32_t c) {
+  const FoldingRun* at = std::upper_bound(std::begin(kFoldingRuns), std::end(kFoldingRuns), c,
+                                          [](char32_t x, const FoldingRun& run) { return x < run.first; });
+  if (at == std::begin(kFoldingRuns)) return c;
+  const FoldingRun& run = *(at - 1);
+  if (c > run.last || (c - run.first) % run.step != 0) return c;
+  return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
+}
+
+Text SimpleFoldedCase(const Text& utf8) { return FoldedUtf8(utf8, SimpleFoldedChar); }

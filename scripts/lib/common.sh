@@ -7,12 +7,13 @@ LIRENNO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # fonts-wine its own fonts (copied into each prefix), clang with its run-time
 # libraries builds the fuzzers; dpkg-dev finds the .deb's dependencies;
 # python3 checks lirenno-cli's JSON; pkg-config and libtag1-dev give TagLib to
-# the test that reads the format fixtures with it; lame, vorbis-tools, ffmpeg
+# the test that reads the format fixtures with it, libutf8proc-dev utf8proc to
+# the test that checks NFC and case folding with it; lame, vorbis-tools, ffmpeg
 # and flac make the benchmark's audio; strace injects the faults of
 # lirenno-cli's fault tests into its system calls.
 LIRENNO_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-i686-posix
                   wine wine32:i386 fonts-wine xvfb xauth clang-14 libclang-rt-14-dev
-                  dpkg-dev python3 pkg-config libtag1-dev lame vorbis-tools ffmpeg flac strace)
+                  dpkg-dev python3 pkg-config libtag1-dev libutf8proc-dev lame vorbis-tools ffmpeg flac strace)
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
