@@ -19,6 +19,7 @@ class NativeSystem : public System {
   Result<Text> ReadWholeFile(const Text& path) override;
   bool PathExists(const Text& path) override;
   Text StateFolder() override;
+  Text ConfigPath() override;
   std::vector<Text> FileNamesIn(const Text& folder) override;
   Text JournalNameNow(int number) override;
   Text UtcNow() override;

@@ -75,6 +75,9 @@ class System {
   virtual bool PathExists(const Text& path) = 0;
   // The user's folder for lirenno-cli's journals; empty when the system names none.
   virtual Text StateFolder() = 0;
+  // Where the user's config.toml lies, whether or not it is there; empty
+  // when the system names no place for it.
+  virtual Text ConfigPath() = 0;
   virtual std::vector<Text> FileNamesIn(const Text& folder) = 0;
   virtual Text JournalNameNow(int number) = 0;
   // "2026-12-24T10:00:00.123Z": one form, so that the times compare as texts.
