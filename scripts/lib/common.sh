@@ -9,10 +9,12 @@ LIRENNO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # python3 checks lirenno-cli's JSON; pkg-config and libtag1-dev give TagLib to
 # the test that reads the format fixtures with it; lame, vorbis-tools, ffmpeg
 # and flac make the benchmark's audio; strace injects the faults of
-# lirenno-cli's fault tests into its system calls.
+# lirenno-cli's fault tests into its system calls; libtomlplusplus-dev reads
+# its config.toml (header-only, in both builds).
 LIRENNO_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-i686-posix
                   wine wine32:i386 fonts-wine xvfb xauth clang-14 libclang-rt-14-dev
-                  dpkg-dev python3 pkg-config libtag1-dev lame vorbis-tools ffmpeg flac strace)
+                  dpkg-dev python3 pkg-config libtag1-dev lame vorbis-tools ffmpeg flac strace
+                  libtomlplusplus-dev)
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
