@@ -16,7 +16,10 @@ constexpr milliseconds kBetweenDraws{100};
 // 20 characters of bar keep the whole line within 80 columns.
 constexpr int kBarWidth = 20;
 
-Text TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+Text TwoDigits(long long n) {
+  Text digits = std::to_string(n);
+  return digits.size() < 2 ? Text(1, '0') + digits : digits;
+}
 
 // "0:05", "10:57", "1:02:03".
 Text Duration(long long seconds) {
@@ -64,7 +67,11 @@ void Progress::Step(std::size_t done) {
 }
 
 void Progress::Clear() {
-  if (drawnWidth_ > 0) system_.WriteError("\r" + Text(drawnWidth_, ' ') + "\r");
+  if (drawnWidth_ > 0) {
+    Text blank(drawnWidth_ + 2, ' ');
+    blank.front() = blank.back() = '\r';
+    system_.WriteError(blank);
+  }
   drawnWidth_ = 0;
   shown_ = false;
 }

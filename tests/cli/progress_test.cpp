@@ -50,7 +50,7 @@ TEST_F(ProgressOnTerminal, FromHalfASecondOnAtMostTenTimesASecond) {
        }) {
     now = at;
     progress.Step(done);
-    if (shown) drawn += "\r" + ProgressLine(done, 100, at) + "\r";
+    if (shown) drawn += Text("\r") + ProgressLine(done, 100, at) + "\r";
     EXPECT_EQ(system.err(), drawn) << at.count();
   }
 }
