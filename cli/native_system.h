@@ -20,6 +20,7 @@ class NativeSystem : public System {
   bool PathExists(const Text& path) override;
   Text StateFolder() override;
   Text HomeFolder() override;
+  Text ConfigPath() override;
   std::vector<Text> FileNamesIn(const Text& folder) override;
   Text JournalNameNow(int number) override;
   Text UtcNow() override;

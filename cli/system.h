@@ -86,6 +86,9 @@ class System {
   // The user's home folder, for a "~" the shell did not expand; empty when
   // the system names none.
   virtual Text HomeFolder() = 0;
+  // Where the user's config.toml lies, whether or not it is there; empty
+  // when the system names no place for it.
+  virtual Text ConfigPath() = 0;
   virtual std::vector<Text> FileNamesIn(const Text& folder) = 0;
   virtual Text JournalNameNow(int number) = 0;
   // "2026-12-24T10:00:00.123Z": one form, so that the times compare as texts.

@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, and the release packages CPack makes of
-# it. Natively: lirenno-cli in bin/, packed as a .deb and a .tar.gz (from the
-# release build). On Windows: the window program with its two DLLs and
+# it. Natively: lirenno-cli in bin/ with its manual page, completions and
+# Debian's documents (unix-files.cmake), packed as a .deb and a .tar.gz (from
+# the release build). On Windows: the window program with its two DLLs and
 # lirenno-cli.exe in one folder, since the program loads the DLLs from its
 # own, packed as one ZIP (from the win32 build).
 include(GNUInstallDirs)
@@ -19,12 +20,21 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   install(TARGETS lirenno-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  include(${CMAKE_CURRENT_LIST_DIR}/unix-files.cmake)
   set(CPACK_PACKAGE_NAME lirenno-cli)
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Renames MP3 and Ogg files after the tags inside them")
-  set(CPACK_PACKAGE_DESCRIPTION
-      "lirenno-cli plans, applies and undoes renames of audio files after their title, artist, album and track, with a journal of every rename.")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rename audio files after the tags inside them")
+  # Lines of at most 80 characters, as Debian wants them.
+  string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+         "lirenno-cli plans, applies and undoes renames of audio files after their"
+         "title, artist, album and track number. It writes each rename into a journal"
+         "before it makes it, so that a run can be taken back, even one cut short."
+         ""
+         "It reads MP3 (ID3v2, APEv2, ID3v1), Ogg Vorbis, Ogg Opus, Ogg Speex, FLAC in"
+         "Ogg, FLAC, MP4 (M4A, M4B), WMA, WAV, AIFF, WavPack, Musepack and Monkey's"
+         "Audio files.")
   set(CPACK_GENERATOR DEB TGZ)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lirenno-Projekt")
+  # A stand-in address until the project names one.
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lirenno-Projekt <lirenno@example.org>")
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -440,6 +440,13 @@ Text NativeSystem::HomeFolder() {
   return home ? Text(home) : Text();
 }
 
+Text NativeSystem::ConfigPath() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+    return Text(config) + "/lirenno/config.toml";
+  if (const char* home = std::getenv("HOME"); home && home[0]) return Text(home) + "/.config/lirenno/config.toml";
+  return Text();
+}
+
 std::vector<Text> NativeSystem::FileNamesIn(const Text& folder) {
   std::vector<Text> names;
   if (DIR* dir = opendir(folder.c_str())) {

@@ -299,6 +299,15 @@ class WindowsLock : public TreeLock {
 // The byte locked, past the holder's number: the number stays readable.
 constexpr DWORD kLockedByte = 0x7FFFFFFF;
 
+// A variable of the environment in UTF-8; empty when it is not set.
+Text EnvironmentValue(const wchar_t* name) {
+  const DWORD length = GetEnvironmentVariableW(name, nullptr, 0);
+  if (length == 0) return Text();
+  std::wstring value(length, L'\0');
+  value.resize(GetEnvironmentVariableW(name, value.data(), length));
+  return Utf8(value);
+}
+
 }  // namespace
 
 Text NativeSystem::AbsolutePath(const Text& path) {
@@ -388,11 +397,13 @@ bool NativeSystem::PathExists(const Text& path) {
 }
 
 Text NativeSystem::StateFolder() {
-  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
-  if (length == 0) return Text();
-  std::wstring value(length, L'\0');
-  value.resize(GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), length));
-  return value.empty() ? Text() : Utf8(value) + "\\Lirenno";
+  const Text folder = EnvironmentValue(L"LOCALAPPDATA");
+  return folder.empty() ? Text() : folder + "\\Lirenno";
+}
+
+Text NativeSystem::ConfigPath() {
+  const Text folder = EnvironmentValue(L"APPDATA");
+  return folder.empty() ? Text() : folder + "\\Lirenno\\config.toml";
 }
 
 Text NativeSystem::HomeFolder() {

@@ -39,6 +39,8 @@ class MemorySystem : public System {
   std::map<Text, Text> lockedByOthers;
   std::set<Text> locked;  // the roots this run holds now
   Text now = "2026-12-24T10:00:00.000Z";
+  Text configPath = "/config/lirenno/config.toml";  // its text, when there is one, among journals()
+  bool errorIsTerminal = false;
 
   NameRules Rules() const override { return {'/', 0, 255, LengthUnit::bytes}; }
   SystemFileSystem& Files() override { return files_; }
@@ -91,6 +93,7 @@ class MemorySystem : public System {
   bool PathExists(const Text& path) override { return journals_.contains(path) || tree_.Exists(path); }
   Text StateFolder() override { return "/state"; }
   Text HomeFolder() override { return "/home/u"; }
+  Text ConfigPath() override { return configPath; }
   std::vector<Text> FileNamesIn(const Text& folder) override {
     std::vector<Text> names;
     for (const auto& [path, text] : journals_)
@@ -114,7 +117,7 @@ class MemorySystem : public System {
 
   void WatchForStop() override {}
   bool StopRequested() override { return stopRequested; }
-  bool ErrorIsTerminal() override { return false; }
+  bool ErrorIsTerminal() override { return errorIsTerminal; }
   void WriteOut(const Text& text) override {
     if (outputClosed) {
       stopRequested = true;

@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,39 @@ TEST(PosixFileSystem, ANameIsTakenUnlessTheSystemRulesItOut) {
   };
   for (const auto& c : cases) EXPECT_EQ(files.Exists(root + "/" + c.name), c.taken) << c.name;
   fs::remove_all(root);
+}
+
+// XDG_CONFIG_HOME counts only as an absolute path, as the base directory
+// rules say; else the file lies below HOME.
+TEST(PosixSystem, ConfigPathFollowsTheXdgRules) {
+  const struct {
+    const char* configHome;  // nullptr: not set
+    const char* home;
+    Text path;
+  } cases[] = {
+      {"/x/conf", "/home/u", "/x/conf/lirenno/config.toml"},
+      {"relative/conf", "/home/u", "/home/u/.config/lirenno/config.toml"},
+      {"", "/home/u", "/home/u/.config/lirenno/config.toml"},
+      {nullptr, "/home/u", "/home/u/.config/lirenno/config.toml"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+  };
+  auto set = [](const char* name, const std::optional<Text>& value) {
+    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  };
+  auto get = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<Text>(value) : std::nullopt;
+  };
+  const std::optional<Text> savedConfigHome = get("XDG_CONFIG_HOME"), savedHome = get("HOME");
+  NativeSystem system;
+  for (const auto& c : cases) {
+    set("XDG_CONFIG_HOME", c.configHome ? std::optional<Text>(c.configHome) : std::nullopt);
+    set("HOME", c.home ? std::optional<Text>(c.home) : std::nullopt);
+    EXPECT_EQ(system.ConfigPath(), c.path) << (c.configHome ? c.configHome : "(unset)");
+  }
+  set("XDG_CONFIG_HOME", savedConfigHome);
+  set("HOME", savedHome);
 }
 
 }  // namespace
