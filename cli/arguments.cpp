@@ -19,7 +19,7 @@ constexpr unsigned kChanges = Bit(Command::apply) | Bit(Command::undo);
 
 enum class Name {
   help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all, save, plan, noWait, into,
-  explain
+  explain, noConfig
 };
 
 struct Option {
@@ -30,7 +30,7 @@ struct Option {
   Name id;
 };
 
-constexpr std::array<Option, 16> kOptions{{
+constexpr std::array<Option, 17> kOptions{{
     {"--help", 'h', false, kAnyCommand, Name::help},
     {"--version", 'V', false, kAnyCommand, Name::version},
     {"--format", 'f', true, kRuns, Name::format},
@@ -47,6 +47,7 @@ constexpr std::array<Option, 16> kOptions{{
     {"--no-wait", 0, false, kChanges, Name::noWait},
     {"--into", 0, true, kRuns, Name::into},
     {"--explain", 0, false, Bit(Command::plan), Name::explain},
+    {"--no-config", 0, false, kRuns, Name::noConfig},
 }};
 
 constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands{{
@@ -120,6 +121,19 @@ Text FormatProblem(const Text& format) {
   return NumberedFormatProblem(format);
 }
 
+Text CheckFormat(Arguments& a, std::string_view folderSeparators) {
+  a.named.reset();
+  if (IsNamedFormat(a.format)) {
+    FormatCheck check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
+    if (!check.format) return check.error;
+    a.named = std::move(check.format);
+    return Text();
+  }
+  if (Text problem = FormatProblem(a.format); !problem.empty()) return problem;
+  if (!a.into.empty()) return "--into goes with a named format ({title} ...), not with %1 to %4";
+  return Text();
+}
+
 ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators) {
   ParsedArguments parsed;
   Arguments& a = parsed.arguments;
@@ -186,7 +200,10 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
     switch (g.option->id) {
       case Name::help: a.help = true; break;
       case Name::version: a.version = true; break;
-      case Name::format: a.format = g.value; break;
+      case Name::format:
+        a.format = g.value;
+        a.formatGiven = true;
+        break;
       case Name::journal:
         if (g.value.empty()) return fail("--journal needs a file name");
         a.journal = g.value;
@@ -215,6 +232,7 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
         a.into = g.value;
         break;
       case Name::explain: a.explain = true; break;
+      case Name::noConfig: a.noConfig = true; break;
     }
   }
   if (a.command == Command::help) {
@@ -244,15 +262,7 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
   } else if (TakesPaths(a.command)) {
     a.paths = operands;
     if (a.paths.empty()) return fail("no PATH given");
-    if (IsNamedFormat(a.format)) {
-      FormatCheck check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
-      if (!check.format) return fail(check.error);
-      a.named = std::move(check.format);
-    } else if (Text problem = FormatProblem(a.format); !problem.empty()) {
-      return fail(problem);
-    } else if (!a.into.empty()) {
-      return fail("--into goes with a named format ({title} ...), not with %1 to %4");
-    }
+    if (const Text problem = CheckFormat(a, folderSeparators); !problem.empty()) return fail(problem);
     if (a.explain && a.command != Command::plan) return fail("--explain goes with plan");
   } else if (a.command == Command::journals) {
     if (!operands.empty()) return fail("journals takes no operand");

@@ -3,6 +3,7 @@
 // Options may stand before or after the command, short ones may be grouped
 // (-qf FORMAT), a value may follow its option as the next word or after "="
 // (--format=F, -fF), and "--" ends the options.
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,12 @@ struct Arguments {
   Command helpOn = Command::none;
   bool version = false;
   Text format = "<{artist} - >{title}";
+  bool formatGiven = false;  // on the command line, not the default
   std::optional<NamedFormat> named;  // the format, when it is a named one
   Text into;             // named formats: the folder the files go below
   bool explain = false;  // plan: the fields each name was made of
+  bool noConfig = false;  // read no configuration file
+  std::map<Text, Text> replace;  // from the configuration: a character, and what stands for it
   Text journal;       // apply: where to write it; undo: which one to read
   bool last = false;  // undo: the newest run not yet taken back
   Text save;          // plan: where to save the plan
@@ -44,6 +48,11 @@ struct ParsedArguments {
 // words: the arguments after the program name; folderSeparators: what ends
 // a folder name in a format given with --into ("/", on Windows also "\").
 ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
+
+// Checks the format of a plan or apply, and parses a named one into
+// a.named: a named format may make folders where --into is given. The
+// error, or empty.
+Text CheckFormat(Arguments& a, std::string_view folderSeparators);
 
 // Why a format of %1 to %4 is refused, or empty. Refused: the empty format,
 // one without %1 (every file of a folder would get one name), %5 to %9, and

@@ -1,11 +1,13 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "cli/apply_run.h"
 #include "cli/arguments.h"
 #include "cli/command_support.h"
+#include "cli/config.h"
 #include "cli/journal.h"
 #include "cli/output.h"
 #include "cli/progress.h"
@@ -14,6 +16,7 @@
 #include "cli/shown_name.h"
 #include "cli/undo_commands.h"
 #include "text/case_folding.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -84,9 +87,24 @@ Text IntoFolder(System& system, const Text& into) {
   return system.AbsolutePath(path);
 }
 
+// The configuration's rows over the default table of replacements.
+NameReplacements ReplacementsFor(const std::map<Text, Text>& rows) {
+  NameReplacements table = DefaultNameReplacements();
+  for (const auto& [character, replacement] : rows) {
+    const std::optional<Utf8Char> c = Utf8At(character, 0);
+    if (!c) continue;
+    if (auto row = std::ranges::find(table, c->c, &NameReplacement::occurrence); row != table.end())
+      row->replacement = replacement;
+    else
+      table.push_back({c->c, replacement});
+  }
+  return table;
+}
+
 RenameSettings SettingsFor(System& system, const Arguments& a) {
   RenameSettings settings = SystemRenameSettings(system, a.format);
   settings.named = a.named;
+  settings.replacements = ReplacementsFor(a.replace);
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;
@@ -288,12 +306,38 @@ ExitCode Apply(System& system, const Arguments& a) {
   return ExitStatus(outcome.summary, !files.problems.empty(), a.strict);
 }
 
+// The defaults of the configuration file under what the command line gives:
+// for plan and apply, whose names it shapes; a saved plan holds its names.
+Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separators) {
+  if (a.noConfig || (a.command != Command::plan && a.command != Command::apply) || a.help || a.version) return a;
+  const Result<Config> config = ReadConfig(system);
+  if (!config) return Failure{config.reason()};
+  if (!a.plan.empty()) return a;
+  bool changed = false;
+  if (!a.formatGiven && config->format) {
+    a.format = *config->format;
+    changed = true;
+  }
+  if (a.into.empty() && config->into && IsNamedFormat(a.format)) {
+    a.into = *config->into;
+    changed = true;
+  }
+  a.replace = config->replace;
+  if (changed)
+    if (const Text problem = CheckFormat(a, separators); !problem.empty())
+      return Failure{system.ConfigPath() + ": " + problem};
+  return a;
+}
+
 }  // namespace
 
 ExitCode RunCli(const std::vector<Text>& words, System& system) {
-  const ParsedArguments parsed = ParseArguments(words, system.Rules().separator == '\\' ? "/\\" : "/");
+  const std::string_view separators = system.Rules().separator == '\\' ? "/\\" : "/";
+  const ParsedArguments parsed = ParseArguments(words, separators);
   if (!parsed.error.empty()) return UsageError(system, parsed.error);
-  const Arguments& a = parsed.arguments;
+  const Result<Arguments> configured = WithConfig(system, parsed.arguments, separators);
+  if (!configured) return CannotStart(system, configured.reason());
+  const Arguments& a = *configured;
   if (a.help) {
     system.WriteOut(HelpText(a.helpOn));
     return ExitCode::ok;

@@ -13,6 +13,7 @@
 #include <toml++/toml.h>
 
 #include "cli/arguments.h"
+#include "text/closest.h"
 #include "text/numbers.h"
 #include "text/utf8.h"
 
@@ -83,7 +84,10 @@ std::optional<Problem> ReadValue(const toml::key& key, const toml::node& value, 
       if (text.empty()) return At(value.source(), "into is empty");
       config.into = text;
     } else {
-      if (Text problem = FormatProblem(text); !problem.empty()) return At(value.source(), problem);
+      // The folders of a named format are checked again by the run, which
+      // knows whether it makes any.
+      const Text problem = IsNamedFormat(text) ? ParseNamedFormat(text, "/\\").error : FormatProblem(text);
+      if (!problem.empty()) return At(value.source(), problem);
       config.format = text;
     }
     return std::nullopt;

@@ -134,6 +134,44 @@ TEST(CliCommands, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
   }
 }
 
+// The configuration file gives the defaults; the command line wins, and
+// --no-config reads none.
+TEST(CliCommands, TheConfigurationUnderTheCommandLine) {
+  const Bytes acdc = Id3v2Tag(3, TextFrame("TIT2", 0, B("Back/Black")) + TextFrame("TPE1", 0, B("AC/DC")) +
+                                     TextFrame("TALB", 0, B("Back")));
+  const struct {
+    const char* config;
+    std::vector<Text> words;
+    ExitCode exit;
+    const char* out;  // the first line
+  } cases[] = {
+      {"", {"plan", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/AC,DC - Back,Black.mp3"},
+      {"format = \"{title}\"", {"plan", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/Back,Black.mp3"},
+      {"format = \"{title}\"", {"plan", "-f", "%3 %1", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/Back Back,Black.mp3"},
+      {"format = \"{title}\"", {"plan", "--no-config", "/m"}, ExitCode::ok,
+       "rename /m/a.mp3 -> /m/AC,DC - Back,Black.mp3"},
+      {"[replace]\n\"/\" = \" - \"", {"plan", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/AC - DC - Back - Black.mp3"},
+      {"into = \"/sorted\"\nformat = \"{artist}/{title}\"", {"plan", "/m"}, ExitCode::ok,
+       "rename /m/a.mp3 -> /sorted/AC,DC/Back,Black.mp3"},
+      {"jobs = 99", {"plan", "/m"}, ExitCode::usage, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config);
+    MemorySystem system;
+    system.configPath = "/home/u/.config/lirenno/config.toml";
+    if (*c.config) system.journals()[system.configPath] = c.config;
+    system.tree().AddFolder("/m");
+    system.tree().AddFile("/m/a.mp3", acdc);
+    EXPECT_EQ(RunCli(c.words, system), c.exit) << system.err();
+    EXPECT_EQ(system.out().substr(0, system.out().find('\n')), c.out);
+    if (c.exit == ExitCode::usage) {
+      EXPECT_TRUE(system.err().starts_with("lirenno-cli: /home/u/.config/lirenno/config.toml:1: ")) << system.err();
+      // A bad file keeps no journal from being taken back.
+      EXPECT_NE(RunCli({"journals"}, system), ExitCode::usage);
+    }
+  }
+}
+
 // Every line of --json is one object of a known type, named by its command,
 // and the files not read are counted in the summary.
 TEST(CliCommands, JsonObjectsOfEveryCommand) {
