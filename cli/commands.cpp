@@ -181,6 +181,7 @@ ExitCode Plan(System& system, const Arguments& a) {
     if (!savePath->empty() && report.result.outcome == EntryOutcome::renamed && report.stamp)
       saved += PlanRecord({report.path, report.result.target, *report.stamp});
     Count(summary, report);
+    if (!a.quiet) progress.Hide();
     Show(system, a, Mode::plan, report);
     progress.Step(summary.files);
   }
@@ -284,6 +285,7 @@ ExitCode Apply(System& system, const Arguments& a) {
   ApplyOutcome outcome = ApplyRun(
       count, decide, real, *journal,
       [&](const FileReport& report) {
+        if (!a.quiet) progress.Hide();
         Show(system, a, Mode::apply, report);
         progress.Step(++shown);
       },

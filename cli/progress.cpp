@@ -66,12 +66,15 @@ void Progress::Step(std::size_t done) {
   drawnWidth_ = std::max(drawnWidth_, line.size());
 }
 
-void Progress::Clear() {
-  if (drawnWidth_ > 0) {
-    Text blank(drawnWidth_ + 2, ' ');
-    blank.front() = blank.back() = '\r';
-    system_.WriteError(blank);
-  }
+void Progress::Hide() {
+  if (drawnWidth_ == 0) return;
+  Text blank(drawnWidth_ + 2, ' ');
+  blank.front() = blank.back() = '\r';
+  system_.WriteError(blank);
   drawnWidth_ = 0;
+}
+
+void Progress::Clear() {
+  Hide();
   shown_ = false;
 }

@@ -25,6 +25,9 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
 
   void Step(std::size_t done);
+  // Takes the bar off the line until the next step draws it: a line of the
+  // output written to the same terminal then stands alone.
+  void Hide();
   // Takes the bar off the line for good, so that the summary does not stand
   // behind it.
   void Clear();
