@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "rename/engine.h"
-#include "text/case_folding.h"
-#include "text/text_encoding.h"
+#include "text/list_box_order.h"
+#include "text/unicode_normalization.h"
 
 namespace {
 
@@ -130,26 +130,26 @@ Text ExtensionOf(const Text& name) {
 }
 
 FileList ListOrder(FileList files) {
-  // The folded path is the folder's folded once and the name's: a folder
-  // ends with an ASCII separator, so no character spans the seam.
+  // The window program's list order (its word sort) on the names in NFC,
+  // so that both programs number files of the same tags alike.
   std::vector<Text> folderKeys, nameKeys;
   folderKeys.reserve(files.folders.size());
-  for (const Text& folder : files.folders) folderKeys.push_back(FoldedCase(folder, TextEncoding::utf8));
+  for (const Text& folder : files.folders) folderKeys.push_back(IsNfc(folder) ? folder : NfcText(folder));
   nameKeys.reserve(files.size());
-  for (const FileList::File& file : files.files) nameKeys.push_back(FoldedCase(file.name, TextEncoding::utf8));
+  for (const FileList::File& file : files.files) nameKeys.push_back(IsNfc(file.name) ? file.name : NfcText(file.name));
   auto comparePaths = [&](std::uint32_t a, std::uint32_t b) {
     const FileList::File &fa = files.files[a], &fb = files.files[b];
     return CompareJoined(files.folders[fa.folder], fa.name, files.folders[fb.folder], fb.name);
   };
   std::vector<std::uint32_t> order(files.size());
   std::iota(order.begin(), order.end(), 0);
-  // Paths the same but for letter case come in byte order, so that exact
-  // copies stand together.
+  // Paths the list takes as equal come in byte order, so that exact copies
+  // stand together.
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     const std::uint32_t fa = files.files[a].folder, fb = files.files[b].folder;
-    const int folded = fa == fb ? nameKeys[a].compare(nameKeys[b])
-                                : CompareJoined(folderKeys[fa], nameKeys[a], folderKeys[fb], nameKeys[b]);
-    return folded != 0 ? folded < 0 : comparePaths(a, b) < 0;
+    const int listed = fa == fb ? ListBoxComparePaths({"", nameKeys[a]}, {"", nameKeys[b]})
+                                : ListBoxComparePaths({folderKeys[fa], nameKeys[a]}, {folderKeys[fb], nameKeys[b]});
+    return listed != 0 ? listed < 0 : comparePaths(a, b) < 0;
   });
   nameKeys = {};
   FileList ordered;

@@ -86,6 +86,6 @@ bool IsNeverMusic(const Text& name);
 // dot on, in lower case; empty without one.
 Text ExtensionOf(const Text& name);
 
-// Sorted as the window program's list sorts: by full path, letter case
-// ignored (UTF-8 paths, FoldedCase), exact duplicates removed.
+// Sorted as the window program's list sorts: by full path in its word sort
+// (text/list_box_order.h) on the names in NFC, exact duplicates removed.
 FileList ListOrder(FileList files);

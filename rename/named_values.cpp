@@ -6,6 +6,7 @@
 #include "tags/genres.h"
 #include "tags/tag_cleanup.h"
 #include "text/cp1252.h"
+#include "text/unicode_normalization.h"
 #include "text/utf8.h"
 
 namespace {
@@ -72,6 +73,7 @@ bool IsLeadingTrim(char c) { return c == ' ' || c == '.' || c == '\t'; }
 
 Text NameReady(const Text& value, const NameReplacements& replacements) {
   Text out = Replaced(Joined(value), replacements);
+  if (!IsNfc(out)) out = NfcText(out);
   std::size_t start = 0;
   while (start < out.size() && IsLeadingTrim(out[start])) ++start;
   std::size_t end = out.size();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/case_folding.h"
+#include "text/unicode_normalization.h"
 #include "text/numbers.h"
 #include "text/utf8.h"
 
@@ -149,12 +150,14 @@ std::optional<Text> FittedFolderName(const Text& name, const NameRules& rules, T
 FreeName FindFreeNamedName(const TargetName& target, const Text& entry, int highestNumber,
                            const std::function<bool(const Text&)>& taken, const NameRules& rules,
                            TextEncoding encoding) {
-  const Text own = FoldedCase(entry, encoding);
+  // Unicode's simple folding, as NTFS compares names; the entry's own name
+  // in NFC, so that a decomposed name is its composed one.
+  const Text own = SimpleFoldedCase(NfcText(entry));
   for (int number = 1; number <= highestNumber; ++number) {
     const std::optional<Text> candidate = NamedCandidatePath(target, number, rules, encoding);
     if (!candidate) return {EntryOutcome::tooLong, Text()};
     if (*candidate == entry) return {EntryOutcome::alreadyNamed, *candidate};
-    if (FoldedCase(*candidate, encoding) == own) return {EntryOutcome::renamed, *candidate, true};
+    if (SimpleFoldedCase(*candidate) == own) return {EntryOutcome::renamed, *candidate, true};
     if (!taken(*candidate)) return {EntryOutcome::renamed, *candidate};
   }
   return {EntryOutcome::noFreeNumber, Text()};

@@ -102,6 +102,20 @@ TEST_F(CliNames, WholeValuesCutOnlyByTheSystemsLimit) {
   EXPECT_TRUE(names[0].ends_with(" (2).mp3") || names[1].ends_with(" (2).mp3")) << names[0];
 }
 
+TEST_F(CliNames, DecomposedValuesGiveComposedNames) {
+  // As a Mac writes them: o and a combining diaeresis.
+  const Text decomposed = U8(u8"Bjo\u0308rk"), composed = U8(u8"Björk");
+  Write(music_ + "/a.mp3", TaggedMp3({{"TIT2", decomposed}, {"TPE1", U8(u8"Sigur Ro\u0301s")}}));
+  const Ran plan = Run({"plan", music_});
+  const Text expected = "rename " + music_ + "/a.mp3 -> " + music_ + "/" + U8(u8"Sigur Rós") + " - " + composed + ".mp3";
+  EXPECT_EQ(Lines(plan.out)[0], expected);
+  // A file named in the decomposed form already is renamed to the composed one.
+  Copy(music_ + "/a.mp3", U8(u8"Sigur Ro\u0301s - Bjo\u0308rk.mp3"));
+  fs::remove(music_ + "/a.mp3");
+  const Ran again = Run({"plan", music_});
+  EXPECT_TRUE(Lines(again.out)[0].starts_with("rename ")) << again.out;
+}
+
 TEST_F(CliNames, PlanExplainsTheFieldsOfEachName) {
   Write(music_ + "/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TRCK", "3/12"}}));
   const Ran plan = Run({"plan", "--explain", "--format", "<{track} - ><{artist} - >{title}", music_});

@@ -124,7 +124,7 @@ TEST(CliWalk, Globs) {
   EXPECT_TRUE(GlobMatches("Live/Demos", "Live\\Demos", '\\'));
 }
 
-TEST(CliWalk, ListOrderIgnoresCaseAndDropsExactCopies) {
+TEST(CliWalk, ListOrderIsTheWindowProgramsAndDropsExactCopies) {
   EXPECT_EQ(SortedPaths({"/m/b.mp3", "/m/Sub/c.MP3", "/m/A.ogg", "/m/b.mp3", "/m/B.mp3", "/m/a.ogg"}),
             (std::vector<Text>{"/m/A.ogg", "/m/a.ogg", "/m/B.mp3", "/m/b.mp3", "/m/Sub/c.MP3"}));
   const Text apple = U8(u8"/m/Яблоко.mp3"), beetle = U8(u8"/m/жук.mp3"), toad = U8(u8"/m/Жаба.mp3");
@@ -134,6 +134,13 @@ TEST(CliWalk, ListOrderIgnoresCaseAndDropsExactCopies) {
   EXPECT_EQ(SortedPaths({"/m/a/z.mp3", "/m/a b/x.mp3", "/m/a/sub/b.mp3", "/m/A/y.mp3", "/m/a/Y.mp3", "/m/a/z.mp3"}),
             (std::vector<Text>{"/m/a b/x.mp3", "/m/a/sub/b.mp3", "/m/A/y.mp3", "/m/a/Y.mp3", "/m/a/z.mp3"}));
   EXPECT_EQ(SortedPaths({"b.mp3", "/m/a.mp3", "A.mp3"}), (std::vector<Text>{"/m/a.mp3", "A.mp3", "b.mp3"}));
+  // The window program's word sort: hyphens and apostrophes weigh little,
+  // so files of the same tags are numbered alike in both programs.
+  EXPECT_EQ(SortedPaths({"/m/silence-44-s-v1.mp3", "/m/silence-44-s.mp3", "/m/it's.mp3", "/m/its.mp3"}),
+            (std::vector<Text>{"/m/its.mp3", "/m/it's.mp3", "/m/silence-44-s.mp3", "/m/silence-44-s-v1.mp3"}));
+  // A decomposed name sorts as its composed one.
+  EXPECT_EQ(SortedPaths({U8(u8"/m/Bjo\u0308rk.mp3"), "/m/Bjork.mp3", "/m/Bjz.mp3"}),
+            (std::vector<Text>{"/m/Bjork.mp3", U8(u8"/m/Bjo\u0308rk.mp3"), "/m/Bjz.mp3"}));
 }
 
 }  // namespace
