@@ -104,6 +104,8 @@ class Run {
       } else {
         lines += RenameRecord(report.path, report.result.target, identity);
       }
+      for (const FileReport::MovedWith& with : report.with)
+        lines += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
     }
     return lines;
   }
@@ -127,7 +129,17 @@ class Run {
       if (const RenameResult made = files_.MakeFolder(folder); !made.done)
         return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
     }
-    if (report.via.empty()) return MoveEntry(files_, report.path, target);
+    EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
+    // What moves with the file goes once the file went; what cannot go
+    // stays, marked as not moved.
+    for (const FileReport::MovedWith& with : report.with)
+      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to).done)
+        journal_.Refused(with.from, with.to);
+    return moved;
+  }
+
+  EntryResult MoveThroughName(const FileReport& report) {
+    const Text& target = report.result.target;
     if (EntryResult first = MoveEntry(files_, report.path, report.via); first.outcome != EntryOutcome::renamed) {
       first.target = target;
       return first;
@@ -167,7 +179,16 @@ class Run {
   // False when killed before the mark.
   bool Refuse(const FileReport& report, std::size_t file) {
     if (!Ask(ApplyStep::refuse, file)) return false;
-    journal_.Refused(report.path, report.result.target);
+    if (!report.via.empty()) {
+      // A file left at its name between stays open, for undo to find.
+      if (!files_.Exists(report.via)) {
+        journal_.Refused(report.path, report.via);
+        journal_.Refused(report.via, report.result.target);
+      }
+    } else {
+      journal_.Refused(report.path, report.result.target);
+    }
+    for (const FileReport::MovedWith& with : report.with) journal_.Refused(with.from, with.to);
     return true;
   }
 

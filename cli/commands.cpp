@@ -7,6 +7,7 @@
 #include "cli/apply_run.h"
 #include "cli/arguments.h"
 #include "cli/command_support.h"
+#include "cli/companions.h"
 #include "cli/config.h"
 #include "cli/journal.h"
 #include "cli/output.h"
@@ -25,6 +26,7 @@ struct Files {
   std::vector<Text> problems;
   std::map<Text, int> otherFiles;
   std::vector<Text> roots;  // the folders of the trees the run works on
+  std::map<std::uint32_t, std::vector<Text>> otherNames;  // --into: beside the music, by folder
 };
 
 EntryKind KindOfPath(PathKind kind) {
@@ -54,7 +56,7 @@ Result<Files> CollectFiles(System& system, const Arguments& a) {
   Collected collected;
   std::set<Text> visited;
   const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
-  const WalkRules rules{a.excludes, a.oneFileSystem, a.all};
+  const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty()};
   for (const auto& [path, kind] : checked) {
     if (kind == PathKind::folder) {
       CollectFolder(path, separator, list, rules, visited, collected);
@@ -67,6 +69,7 @@ Result<Files> CollectFiles(System& system, const Arguments& a) {
   files.list = ListOrder(std::move(collected.files));
   files.problems = std::move(collected.problems);
   files.otherFiles = std::move(collected.otherFiles);
+  files.otherNames = std::move(collected.otherNames);
   return files;
 }
 
@@ -129,8 +132,75 @@ void ReportProblems(System& system, const std::vector<Text>& problems) {
 void Show(System& system, const Arguments& a, Mode mode, const FileReport& report) {
   if (a.quiet) return;
   system.WriteOut((a.json ? ReportJson(mode, report) : ReportLine(mode, report)) + "\n");
+  if (!a.json && !report.with.empty()) system.WriteOut(WithLines(report));
   if (a.explain && !a.json) system.WriteOut("  " + ExplainLine(report, a.named) + "\n");
 }
+
+// Below --into, the lyrics, cue sheet and notes of a track go with it
+// under its new stem, where that name is free.
+void AddCompanions(FileReport& report, FileSystem& planned, SystemFileSystem& real, const Files& files,
+                   std::size_t i) {
+  if (report.result.outcome != EntryOutcome::renamed) return;
+  const FileList::File& file = files.list.files[i];
+  const auto others = files.otherNames.find(file.folder);
+  if (others == files.otherNames.end()) return;
+  const Text& target = report.result.target;
+  const Text newStem = StemOf(target);
+  for (const Text& name : others->second) {
+    if (!IsCompanionOf(name, file.name)) continue;
+    const Text from = files.list.folders[file.folder] + name;
+    const Text to = newStem + name.substr(StemOf(name).size());
+    if (planned.Exists(to) || !planned.Rename(from, to).done) continue;
+    report.with.push_back({from, to, real.Stamp(from)});
+  }
+}
+
+// A folder's pictures go with its music where all of it went to one folder.
+class Pictures {
+ public:
+  Pictures(const Files& files, char separator) : files_(files), separator_(separator) {
+    for (const FileList::File& file : files.list.files) ++folders_[file.folder].music;
+  }
+  void Count(std::size_t i, const FileReport& report) {
+    Folder& folder = folders_[files_.list.files[i].folder];
+    if (report.result.outcome == EntryOutcome::renamed)
+      folder.targets.insert(report.result.target.substr(0, report.result.target.rfind(separator_) + 1));
+    else
+      folder.left = true;
+  }
+  // The pictures that go, as one report a folder, and how many stay.
+  std::vector<FileReport> Moves(FileSystem& planned, SystemFileSystem& real, int& stayed) {
+    std::vector<FileReport> moves;
+    for (const auto& [index, names] : files_.otherNames) {
+      const Folder& folder = folders_[index];
+      if (folder.targets.empty()) continue;
+      const bool together = !folder.left && folder.targets.size() == 1;
+      FileReport report{files_.list.folders[index], {EntryOutcome::alreadyNamed, Text(), Text()}};
+      for (const Text& name : names) {
+        if (!IsFolderPicture(name)) continue;
+        const Text from = files_.list.folders[index] + name;
+        const Text to = together ? *folder.targets.begin() + name : Text();
+        if (!together || planned.Exists(to) || !planned.Rename(from, to).done) {
+          ++stayed;
+          continue;
+        }
+        report.with.push_back({from, to, real.Stamp(from)});
+      }
+      if (!report.with.empty()) moves.push_back(std::move(report));
+    }
+    return moves;
+  }
+
+ private:
+  struct Folder {
+    int music = 0;
+    std::set<Text> targets;
+    bool left = false;  // a file of it went nowhere
+  };
+  const Files& files_;
+  char separator_;
+  std::map<std::uint32_t, Folder> folders_;
+};
 
 ExitCode ExitStatus(const Summary& summary, bool problems, bool strict) {
   if (summary.stopped) return ExitCode::stopped;
@@ -171,21 +241,35 @@ ExitCode Plan(System& system, const Arguments& a) {
   Summary summary;
   summary.otherFiles = files->otherFiles;
   Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
+  auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
+    if (!savePath->empty() && stamp) saved += PlanRecord({from, to, *stamp});
+  };
+  Pictures pictures(*files, system.Rules().separator);
   Progress progress(system, files->list.size());
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) break;
-    const FileReport report =
+    FileReport report =
         Decide(planned, system.Files(), files->list.Path(i), files->list.files[i].kind, settings, intoDevice);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
-    if (!savePath->empty() && report.result.outcome == EntryOutcome::renamed && report.stamp)
-      saved += PlanRecord({report.path, report.result.target, *report.stamp});
+    if (!settings.into.empty()) {
+      AddCompanions(report, planned, system.Files(), *files, i);
+      pictures.Count(i, report);
+    }
+    if (report.result.outcome == EntryOutcome::renamed) save(report.path, report.result.target, report.stamp);
+    for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp);
     Count(summary, report);
     if (!a.quiet) progress.Hide();
     Show(system, a, Mode::plan, report);
     progress.Step(summary.files);
   }
   summary.stopped = system.StopRequested();
+  if (!summary.stopped && !settings.into.empty())
+    for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
+      for (const FileReport::MovedWith& with : moves.with) {
+        save(with.from, with.to, with.stamp);
+        if (!a.quiet) system.WriteOut(a.json ? WithJson(Mode::plan, with) + "\n" : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
+      }
   progress.Clear();
   WriteSummary(system, a, Mode::plan, summary, Text());
   if (!savePath->empty()) {
@@ -201,6 +285,28 @@ ExitCode Plan(System& system, const Arguments& a) {
     }
   }
   return ExitStatus(summary, !files->problems.empty(), a.strict);
+}
+
+// The pictures of the folders whose music all went to one folder go there
+// too, each in the journal before it moves.
+void MovePictures(System& system, const Arguments& a, Pictures& pictures, RunJournal& journal, Summary& summary) {
+  SystemFileSystem& files = system.Files();
+  PlannedFileSystem planned(files, TextEncoding::utf8);
+  for (const FileReport& moves : pictures.Moves(planned, files, summary.picturesStayed)) {
+    Text records;
+    for (const FileReport::MovedWith& with : moves.with)
+      records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+    if (!journal.Announce(records)) return;
+    for (const FileReport::MovedWith& with : moves.with) {
+      if (!files.Rename(with.from, with.to).done) {
+        journal.Refused(with.from, with.to);
+        ++summary.picturesStayed;
+      } else if (!a.quiet) {
+        system.WriteOut(a.json ? WithJson(Mode::apply, with) + "\n"
+                               : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
+      }
+    }
+  }
 }
 
 // Where the journal goes: the given file, which must not exist, or the state folder.
@@ -275,22 +381,29 @@ ExitCode Apply(System& system, const Arguments& a) {
   ReportProblems(system, files.problems);
   const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
   SystemFileSystem& real = system.Files();
+  const bool moving = !plan && !settings.into.empty();
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
     if (plan) return Replanned(planned, real, plan->renames[i], system.Rules().separator);
-    return Decide(planned, real, files.list.Path(i), files.list.files[i].kind, settings, intoDevice);
+    FileReport report = Decide(planned, real, files.list.Path(i), files.list.files[i].kind, settings, intoDevice);
+    if (moving) AddCompanions(report, planned, real, files, i);
+    return report;
   };
   const std::size_t count = plan ? plan->renames.size() : files.list.size();
+  Pictures pictures(files, system.Rules().separator);
   Progress progress(system, count);
   std::size_t shown = 0;
   ApplyOutcome outcome = ApplyRun(
       count, decide, real, *journal,
       [&](const FileReport& report) {
+        if (moving) pictures.Count(shown, report);
         if (!a.quiet) progress.Hide();
         Show(system, a, Mode::apply, report);
         progress.Step(++shown);
       },
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
   progress.Clear();
+  if (moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
+    MovePictures(system, a, pictures, *journal, outcome.summary);
   outcome.summary.otherFiles = files.otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
   WriteSummary(system, a, Mode::apply, outcome.summary, written);

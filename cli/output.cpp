@@ -205,10 +205,25 @@ Text ReportJson(Mode mode, const FileReport& report) {
   } else {
     outcome = mode == Mode::plan ? "planned" : "renamed";
   }
+  Text with;
+  for (const FileReport::MovedWith& moved : report.with)
+    with += Text(with.empty() ? "" : ",") + "{" + JsonName("path", moved.from) + "," + JsonName("new", moved.to) + "}";
   return Text("{\"type\":\"file\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", report.path) + "," +
          (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
          outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
-         ",\"tags\":" + TagsJson(report.tags) + "}";
+         ",\"tags\":" + TagsJson(report.tags) + (with.empty() ? Text() : ",\"with\":[" + with + "]") + "}";
+}
+
+Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
+  return Text("{\"type\":\"with\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", moved.from) + "," +
+         JsonName("new", moved.to) + "}";
+}
+
+Text WithLines(const FileReport& report) {
+  Text lines;
+  for (const FileReport::MovedWith& moved : report.with)
+    lines += "  with " + ShownName(moved.from) + " -> " + ShownName(moved.to) + "\n";
+  return lines;
 }
 
 Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named) {
@@ -253,6 +268,9 @@ Text SummaryLines(Mode mode, const Summary& s) {
   if (s.stopped) line += " (stopped early)";
   line += "\n";
   if (!s.otherFiles.empty()) line += OtherFilesLine(s.otherFiles) + "\n";
+  if (s.picturesStayed > 0)
+    line += IntToText(s.picturesStayed) + (s.picturesStayed == 1 ? " picture stayed" : " pictures stayed") +
+            " in its folder: its music went to several folders\n";
   return line;
 }
 
@@ -262,7 +280,8 @@ Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
               ",\"kept\":" + IntToText(s.kept) + ",\"skipped\":" + IntToText(s.skipped) +
               ",\"failed\":" + IntToText(s.failed);
   if (mode == Mode::apply) json += ",\"refused\":" + IntToText(s.refused);
-  json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"other_files\":" + OtherFilesJson(s.otherFiles);
+  json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"other_files\":" + OtherFilesJson(s.otherFiles) +
+          ",\"pictures_stayed\":" + IntToText(s.picturesStayed);
   if (mode == Mode::apply) json += ",\"journal\":" + (journal.empty() ? Text("null") : JsonString(journal));
   return json + "}";
 }

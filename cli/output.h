@@ -32,6 +32,14 @@ struct FileReport {
   std::optional<FileStamp> stamp = {};  // to be renamed: the file as it was read
   std::vector<Text> folders = {};  // to be renamed: the folders the target needs made, the first first
   Text via = {};  // a rename in letter case only where names ignore case: the name between
+  // Files that move with this one (its lyrics, its cue sheet), or, in a
+  // report of their own, a folder's pictures.
+  struct MovedWith {
+    Text from;
+    Text to;
+    std::optional<FileStamp> stamp;  // as it was found
+  };
+  std::vector<MovedWith> with = {};
 };
 
 // A file skipped for want of a title or because it is no regular file: the
@@ -45,6 +53,11 @@ bool IsFailure(const FileReport& report);
 // outcome of a rename.
 Text ReportLine(Mode mode, const FileReport& report);
 Text ReportJson(Mode mode, const FileReport& report);
+
+// "  with OLD -> NEW", a line each, of the files that move with a file.
+Text WithLines(const FileReport& report);
+// The same as objects of type "with", one a line.
+Text WithJson(Mode mode, const FileReport::MovedWith& moved);
 
 // plan --explain: the values the name was made of, title="Song" artist=(empty):
 // each field a named format names, or the four of %1 to %4.
@@ -61,6 +74,7 @@ struct Summary {
   // The files below the PATHs that no reader reads, by extension (".jpg",
   // "" for none).
   std::map<Text, int> otherFiles;
+  int picturesStayed = 0;  // --into: a folder's pictures whose music went to several folders
 };
 
 void Count(Summary& summary, const FileReport& report);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/companions.h"
+#include "cli/walk.h"
 #include "rename/engine.h"
 
 namespace {
@@ -183,8 +185,12 @@ class Undo {
 Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, char separator) {
   const Text& from = rename.from;
   const Text& to = rename.to;
-  if (AudioExtension(from).empty() || AudioExtension(to).empty())
-    return "not a rename a run could make: not the name of an audio file";
+  // A run that moves the files takes their lyrics, cue sheets and pictures along.
+  auto nameOf = [separator](const Text& path) { return path.substr(path.rfind(separator) + 1); };
+  const bool audio = !AudioExtension(from).empty() && !AudioExtension(to).empty();
+  const bool companion = !journal.into.empty() && IsCompanionName(nameOf(from)) && IsCompanionName(nameOf(to)) &&
+                         ExtensionOf(from) == ExtensionOf(to);
+  if (!audio && !companion) return "not a rename a run could make: not the name of an audio file";
   auto below = [separator](const Text& path, const Text& folder) {
     return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == separator;
   };

@@ -66,12 +66,14 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, c
     if (!visited.insert(read.listing->identity).second) continue;
     FileList& files = collected.files;
     bool added = false;
+    std::vector<Text> others;
     // Links and pipes are listed, to be skipped with their reason.
     auto take = [&](std::vector<Text>& names, EntryKind kind) {
       for (Text& name : names) {
         if (excluded(name, below + name)) continue;
         if (AudioExtension(name).empty()) {
           ++collected.otherFiles[ExtensionOf(name)];
+          if (rules.otherNames && kind == EntryKind::regular) others.push_back(name);
           continue;
         }
         if (!added) AddFolder(files, Join(current, separator, Text()));
@@ -82,6 +84,8 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, c
     take(read.listing->files, EntryKind::regular);
     take(read.listing->links, EntryKind::link);
     take(read.listing->others, EntryKind::other);
+    if (added && !others.empty())
+      collected.otherNames[static_cast<std::uint32_t>(files.folders.size() - 1)] = std::move(others);
     for (auto it = read.listing->folders.rbegin(); it != read.listing->folders.rend(); ++it)
       if (!excluded(*it, below + *it)) pending.emplace_back(Join(current, separator, *it), below + *it + separator);
   }

@@ -56,6 +56,9 @@ struct Collected {
   // The files no reader reads, by extension in lower case (".jpg"; "" for
   // a name without one).
   std::map<Text, int> otherFiles;
+  // With WalkRules::otherNames: the names of those regular files, by the
+  // index in files.folders of a folder with music.
+  std::map<std::uint32_t, std::vector<Text>> otherNames;
 };
 
 // What a walk leaves out.
@@ -66,6 +69,7 @@ struct WalkRules {
   std::vector<Text> excludes;
   bool oneFileSystem = false;  // no folder on another device than the PATH's
   bool all = false;            // take in the folders that are never music
+  bool otherNames = false;     // keep the names of the other files beside music
 };
 
 // Adds the audio files of folder and of every folder below it, depth first.

@@ -10,8 +10,9 @@ command, path = sys.argv[1], sys.argv[2]
 OUTCOMES = {"plan": {"planned", "kept", "skipped"},
             "apply": {"renamed", "kept", "skipped", "refused"},
             "undo": {"undone", "not-undone"}}
-SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "other_files"},
-           "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "other_files", "journal"},
+SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "other_files", "pictures_stayed"},
+           "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "other_files",
+                     "pictures_stayed", "journal"},
            "undo": {"undone", "not_undone", "already_back", "stopped"}}
 TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
 
@@ -65,10 +66,14 @@ for obj in objects:
         if "other_files" in obj and not all(isinstance(v, int) for v in obj["other_files"].values()):
             fail("other_files", obj)
         continue
+    if obj["type"] == "with":
+        if set(obj) - {"path_bytes", "new_bytes"} != {"type", "command", "path", "new"}:
+            fail("the with object's members", obj)
+        continue
     if obj["type"] != "file":
         fail("an unknown type", obj)
     keys = {"type", "command", "path", "new", "outcome", "reason"} | ({"tags"} if command != "undo" else set())
-    if not keys <= set(obj) or not set(obj) <= keys | {"path_bytes", "new_bytes"}:
+    if not keys <= set(obj) or not set(obj) <= keys | {"path_bytes", "new_bytes", "with"}:
         fail("the file object's members", obj)
     if obj["outcome"] not in OUTCOMES[command]:
         fail("an unknown outcome", obj)

@@ -54,6 +54,39 @@ TEST_F(CliNames, IntoMakesTheFoldersOfTheTagsAndUndoTakesThemAway) {
   EXPECT_FALSE(fs::exists(library));
 }
 
+TEST_F(CliNames, WhatBelongsToATrackMovesWithIt) {
+  // One album in one folder: its lyrics, cue sheet and pictures go along.
+  Write(music_ + "/album/01.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}, {"TALB", "Album"}}));
+  Write(music_ + "/album/01.lrc", "lyrics");
+  Write(music_ + "/album/01.CUE", "cue");
+  Write(music_ + "/album/01b.txt", "not its stem");
+  Write(music_ + "/album/cover.jpg", "cover");
+  Write(music_ + "/album/Back.png", "back");
+  // A folder whose music goes to two albums keeps its picture.
+  Write(music_ + "/mixed/a.mp3", TaggedMp3({{"TIT2", "A"}, {"TPE1", "Band"}, {"TALB", "One"}}));
+  Write(music_ + "/mixed/b.mp3", TaggedMp3({{"TIT2", "B"}, {"TPE1", "Band"}, {"TALB", "Two"}}));
+  Write(music_ + "/mixed/folder.jpg", "folder");
+  const std::map<Text, Text> before = Snapshot();
+  const Text library = root_ + "/library";
+  const Text journal = root_ + "/j";
+  const Ran apply =
+      Run({"apply", "--journal", journal, "--into", library, "--format", "{artist}/{album}/{title}", music_});
+  EXPECT_EQ(apply.status, 0) << apply.out << apply.err;
+  for (const char* moved : {"/Band/Album/Song.mp3", "/Band/Album/Song.lrc", "/Band/Album/Song.CUE",
+                            "/Band/Album/cover.jpg", "/Band/Album/Back.png", "/Band/One/A.mp3", "/Band/Two/B.mp3"})
+    EXPECT_TRUE(fs::is_regular_file(library + moved)) << moved << "\n" << apply.out;
+  EXPECT_TRUE(fs::is_regular_file(music_ + "/album/01b.txt"));
+  EXPECT_TRUE(fs::is_regular_file(music_ + "/mixed/folder.jpg"));
+  EXPECT_NE(apply.out.find("  with " + music_ + "/album/01.lrc -> " + library + "/Band/Album/Song.lrc\n"), Text::npos)
+      << apply.out;
+  EXPECT_NE(apply.out.find("1 picture stayed in its folder: its music went to several folders"), Text::npos)
+      << apply.out;
+  const Ran undo = Run({"undo", journal});
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(fs::exists(library));
+}
+
 TEST_F(CliNames, AFolderThatHoldsOtherFilesStaysAfterUndo) {
   Write(music_ + "/in/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}}));
   const Text library = music_ + "/library";
