@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/journal.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/text.h"
 
@@ -174,6 +175,44 @@ TEST_F(CliWindows, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
   EXPECT_NE(apply.out.find("3 files: 3 renamed, 0 kept, 0 skipped, 0 refused"), Text::npos) << apply.out;
   for (const char* name : {"Band - Song.mp3", "band - song (2).mp3", "BAND - SONG (3).mp3"})
     EXPECT_TRUE(Exists(Wide(folder + name))) << name;
+}
+
+// The name a folder holds for a file, in the letter case it has there.
+Text ListedName(const std::wstring& path) {
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW(path.c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return Text();
+  FindClose(find);
+  return Utf8(entry.cFileName);
+}
+
+// Where names ignore case, a name corrected in case only goes through a
+// name between; folders from tags below --into are made and taken away again.
+TEST_F(CliWindows, CaseOnlyRenamesAndFoldersFromTags) {
+  const Bytes tag = Id3v2Tag(3, TextFrame("TIT2", 0, B("Song")) + TextFrame("TPE1", 0, B("Band")) +
+                                     TextFrame("TALB", 0, B("Album")));
+  WriteAll(folder_ + L"\\band - song.mp3", Text(tag.begin(), tag.end()));
+  const std::wstring journal = root_ + L".names.journal";
+  const Result apply = Run(L"apply --journal \"" + journal + L"\" \"" + folder_ + L"\"");
+  EXPECT_EQ(apply.status, 0u) << apply.out;
+  EXPECT_EQ(ListedName(folder_ + L"\\band - song.mp3"), "Band - Song.mp3");
+  EXPECT_EQ(ParseJournal(ReadAll(journal)).renames.size(), 2u);  // through a name between
+  const Result undo = Run(L"undo \"" + journal + L"\"");
+  DeleteFileW(journal.c_str());
+  EXPECT_EQ(undo.status, 0u) << undo.out;
+  EXPECT_EQ(ListedName(folder_ + L"\\band - song.mp3"), "band - song.mp3");
+
+  const std::wstring library = root_ + L"\\library";
+  const std::wstring into = root_ + L".into.journal";
+  const Result moved = Run(L"apply --journal \"" + into + L"\" --into \"" + library +
+                           L"\" --format \"{artist}\\{album}/{title}\" \"" + folder_ + L"\"");
+  EXPECT_EQ(moved.status, 0u) << moved.out;
+  EXPECT_TRUE(Exists(library + L"\\Band\\Album\\Song.mp3")) << moved.out;
+  const Result back = Run(L"undo \"" + into + L"\"");
+  DeleteFileW(into.c_str());
+  EXPECT_EQ(back.status, 0u) << back.out;
+  EXPECT_TRUE(Exists(folder_ + L"\\band - song.mp3"));
+  EXPECT_FALSE(Exists(library));
 }
 
 // The JSON objects and exit codes are those of Linux. (A name with a
