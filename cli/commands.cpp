@@ -264,6 +264,7 @@ ExitCode Plan(System& system, const Arguments& a) {
     progress.Step(summary.files);
   }
   summary.stopped = system.StopRequested();
+  if (summary.stopped) summary.notReached = static_cast<int>(files->list.size()) - summary.files;
   if (!summary.stopped && !settings.into.empty())
     for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
       for (const FileReport::MovedWith& with : moves.with) {
@@ -402,6 +403,7 @@ ExitCode Apply(System& system, const Arguments& a) {
       },
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
   progress.Clear();
+  if (outcome.summary.stopped) outcome.summary.notReached = static_cast<int>(count - shown);
   if (moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
     MovePictures(system, a, pictures, *journal, outcome.summary);
   outcome.summary.otherFiles = files.otherFiles;

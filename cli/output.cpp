@@ -265,7 +265,7 @@ Text SummaryLines(Mode mode, const Summary& s) {
               (mode == Mode::plan ? " to rename, " : " renamed, ") + IntToText(s.kept) + " kept, " +
               IntToText(s.skipped) + " skipped";
   if (mode == Mode::apply) line += ", " + IntToText(s.refused) + " refused";
-  if (s.stopped) line += " (stopped early)";
+  if (s.stopped) line += " (stopped early, " + IntToText(s.notReached) + " not reached)";
   line += "\n";
   if (!s.otherFiles.empty()) line += OtherFilesLine(s.otherFiles) + "\n";
   if (s.picturesStayed > 0)
@@ -280,7 +280,8 @@ Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
               ",\"kept\":" + IntToText(s.kept) + ",\"skipped\":" + IntToText(s.skipped) +
               ",\"failed\":" + IntToText(s.failed);
   if (mode == Mode::apply) json += ",\"refused\":" + IntToText(s.refused);
-  json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"other_files\":" + OtherFilesJson(s.otherFiles) +
+  json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"not_reached\":" + IntToText(s.notReached) +
+          ",\"other_files\":" + OtherFilesJson(s.otherFiles) +
           ",\"pictures_stayed\":" + IntToText(s.picturesStayed);
   if (mode == Mode::apply) json += ",\"journal\":" + (journal.empty() ? Text("null") : JsonString(journal));
   return json + "}";

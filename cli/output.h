@@ -75,6 +75,7 @@ struct Summary {
   // "" for none).
   std::map<Text, int> otherFiles;
   int picturesStayed = 0;  // --into: a folder's pictures whose music went to several folders
+  int notReached = 0;      // stopped: the listed files the run did not come to
 };
 
 void Count(Summary& summary, const FileReport& report);

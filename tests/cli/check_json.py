@@ -10,9 +10,10 @@ command, path = sys.argv[1], sys.argv[2]
 OUTCOMES = {"plan": {"planned", "kept", "skipped"},
             "apply": {"renamed", "kept", "skipped", "refused"},
             "undo": {"undone", "not-undone"}}
-SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "other_files", "pictures_stayed"},
-           "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "other_files",
-                     "pictures_stayed", "journal"},
+SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "not_reached", "other_files",
+                    "pictures_stayed"},
+           "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "not_reached",
+                     "other_files", "pictures_stayed", "journal"},
            "undo": {"undone", "not_undone", "already_back", "stopped"}}
 TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
 

@@ -255,7 +255,9 @@ TEST_F(CliFaults, AClosedOutputStopsTheRunWithItsSummaryOnStandardError) {
   EXPECT_EQ(WEXITSTATUS(status), 130);
   const Text err = ReadFile(root_ + "/err");
   EXPECT_NE(err.find(" renamed, 0 kept, "), Text::npos) << err;
-  EXPECT_NE(err.find("(stopped early)"), Text::npos) << err;
+  // What was not reached is counted: the summary's files and those add up.
+  const std::size_t files = std::stoul(err), notReached = std::stoul(err.substr(err.find("(stopped early, ") + 16));
+  EXPECT_EQ(files + notReached, 2000u) << err;
   EXPECT_EQ(Records(ReadFile(journal)).back(), (std::vector<Text>{"end", "stopped"}));
   EXPECT_EQ(Run({"undo", journal}).status, 0);
   EXPECT_EQ(Snapshot(), before);
