@@ -13,9 +13,14 @@ constexpr const char* kNoWait =
     "                        once instead of waiting for it\n";
 
 constexpr const char* kWalkOptions =
-    "  -f, --format F        the name format: %1 title, %2 artist, %3 album,\n"
-    "                        %4 track (default \"%2 - %1\"); it must hold %1 and no\n"
-    "                        character a file name cannot hold (< > : \" / \\ | ? *)\n"
+    "  -f, --format F        the name format (default \"<{artist} - >{title}\"):\n"
+    "                        {title} {artist} {album} {track} {disc} {year}\n"
+    "                        {albumartist} {genre} {composer}; {a|b} the first that\n"
+    "                        is not empty; <...> a part dropped when a field in it\n"
+    "                        is empty; %1 title, %2 artist, %3 album, %4 track give\n"
+    "                        the window program's names instead\n"
+    "      --into DIR        move the files below DIR, into the folders that \"/\"\n"
+    "                        in a named format makes\n"
     "      --exclude GLOB    leave out the files and folders below each PATH whose\n"
     "                        name (or, with a /, whose path below the PATH) GLOB\n"
     "                        matches: * and ? within a name, ** across folders;\n"
@@ -25,6 +30,8 @@ constexpr const char* kWalkOptions =
     "                        .Trash-*, $RECYCLE.BIN, System Volume Information,\n"
     "                        .AppleDouble and names that begin with \"._\"\n"
     "      --strict          count every skipped file as one not done\n"
+    "      --no-config       read no configuration file (config.toml in\n"
+    "                        $XDG_CONFIG_HOME/lirenno, %APPDATA%\\Lirenno on Windows)\n"
     "      --json            one JSON object per file and one for the summary\n"
     "  -q, --quiet           only the summary\n";
 
@@ -38,6 +45,7 @@ Text HelpText(Command command) {
                   "folders below them, or files), one line per file; nothing is changed.\n"
                   "\n") +
              kWalkOptions +
+             "      --explain         show the values each name was made of\n"
              "      --save FILE       save the plan (a new file), to be carried out as it\n"
              "                        is by apply --plan FILE\n"
              "\n" +

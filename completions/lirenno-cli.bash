@@ -8,9 +8,9 @@ _lirenno_cli_fields="title artist album track disc year albumartist genre compos
 # The options of a command; none given: those that stand before one.
 _lirenno_cli_options()
 {
-    local walk="-f --format --exclude --one-file-system --all --strict --json -q --quiet -h --help"
+    local walk="-f --format --into --exclude --one-file-system --all --strict --no-config --json -q --quiet -h --help"
     case $1 in
-        plan) echo "$walk --save" ;;
+        plan) echo "$walk --save --explain" ;;
         apply) echo "$walk --journal --plan --no-wait" ;;
         undo) echo "--last --json -q --quiet --no-wait -h --help" ;;
         journals) echo "--json -q --quiet -h --help" ;;
@@ -27,6 +27,7 @@ _lirenno_cli_value()
     case $1 in
         -f | --format | -[!-]*f) echo format ;;
         --journal | --save | --plan) echo file ;;
+        --into) echo folder ;;
         --exclude) echo word ;;
         *) return 1 ;;
     esac
@@ -80,6 +81,7 @@ _lirenno_cli()
             case $kind in
                 format) _lirenno_cli_format ;;
                 file) _filedir ;;
+                folder) _filedir -d ;;
             esac
             return
         fi
