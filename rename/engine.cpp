@@ -71,35 +71,44 @@ Text AudioExtensionList() {
 }
 
 EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings) {
-  const Text extension = AudioExtension(entry);
-  if (extension.empty()) return {};
-  TagRead read;
+  if (AudioExtension(entry).empty()) return {};
+  std::optional<TagRead> read;
   {
     // Closed again before the rename, which an open file would hinder.
     std::unique_ptr<ByteSource> file = files.Open(entry);
-    if (!file) return {};
-    read = ReadTags(*file, KindOfExtension(extension),
-                    {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
+    if (file) read = ReadEntryTags(*file, entry, settings);
   }
+  return DecideEntry(files, entry, std::move(read), settings);
+}
+
+TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings& settings) {
+  return ReadTags(file, KindOfExtension(AudioExtension(entry)),
+                  {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
+}
+
+EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
+                        const RenameSettings& settings) {
+  const Text extension = AudioExtension(entry);
+  if (extension.empty() || !read) return {};
   EntryResult result;
   NamedValues named;
   FreeName decision{EntryOutcome::noTitle, Text()};
   if (settings.named) {
-    named = NamedFieldValues(read.values, settings.replacements);
+    named = NamedFieldValues(read->values, settings.replacements);
     decision = DecideNamedTarget(files, entry, extension, named, settings);
   } else {
-    const TagFields tags = NameFields(read.values, settings.encoding);
-    if (!TextEqual(tags.title, Text()) || read.problem.empty())
+    const TagFields tags = NameFields(read->values, settings.encoding);
+    if (!TextEqual(tags.title, Text()) || read->problem.empty())
       decision = DecideTarget(files, entry, extension, tags, settings);
   }
-  if (decision.outcome == EntryOutcome::noTitle && !read.problem.empty()) {
-    result = {EntryOutcome::noTitle, Text(), read.problem};
+  if (decision.outcome == EntryOutcome::noTitle && !read->problem.empty()) {
+    result = {EntryOutcome::noTitle, Text(), read->problem};
   } else {
     result = decision.outcome == EntryOutcome::renamed ? MoveEntry(files, entry, decision.path)
                                                        : EntryResult{decision.outcome, decision.path, Text()};
     result.caseOnly = decision.caseOnly;
   }
-  result.tags = std::move(read.values);
+  result.tags = std::move(read->values);
   result.named = std::move(named);
   return result;
 }

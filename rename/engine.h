@@ -59,6 +59,15 @@ Text AudioExtensionList();
 
 EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettings& settings);
 
+// RenameEntry in its two steps, so that the reading of many files can go
+// ahead of the deciding, which keeps the list's order. The tags of an
+// opened file, as RenameEntry reads them:
+TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings& settings);
+// The rest of RenameEntry with the tags read before; nothing: the file
+// could not be opened (it vanished), or it has no audio extension.
+EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
+                        const RenameSettings& settings);
+
 // The last step of RenameEntry alone: the rename to a target decided
 // before, e.g. on a PlannedFileSystem, read-only mark included.
 EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target);
