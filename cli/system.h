@@ -20,6 +20,9 @@ struct ReadCheck {
 class SystemFileSystem : public FileSystem {
  public:
   virtual ReadCheck CheckRead(const Text& path) = 0;
+  // A file opened for reading its tags, from any thread, with what it is
+  // (its stamp); nothing when it cannot be opened, never through a link.
+  virtual std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) = 0;
   // The entry of that name as it is now (a link itself, not what it leads
   // to); none when no entry has that name. The file opened last is known
   // without another call.

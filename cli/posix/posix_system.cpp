@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "cli/journal.h"
 #include "cli/native_system.h"
@@ -111,6 +112,14 @@ class PosixFileSystem : public SystemFileSystem {
         std::make_unique<FileSource>(file->fd, static_cast<std::int64_t>(file->info.st_size)), Stopping);
   }
 
+  std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {
+    const Result<OpenFile> file = OpenRegular(path);
+    if (!file) return nullptr;
+    stamp = Of(path, file->info);
+    return std::make_unique<StoppableSource>(
+        std::make_unique<FileSource>(file->fd, static_cast<std::int64_t>(file->info.st_size)), Stopping);
+  }
+
   ReadCheck CheckRead(const Text& path) override {
     const Result<OpenFile> file = OpenRegular(path);
     if (!file) return {file.reason() == kNotRegular, file.reason() == kNotRegular ? Text() : file.reason()};
@@ -197,12 +206,18 @@ class PosixFileSystem : public SystemFileSystem {
 
  private:
   FileStamp Of(const Text& path, const struct stat& info) {
-    auto unstable = unstable_.find(info.st_dev);
-    if (unstable == unstable_.end()) unstable = unstable_.emplace(info.st_dev, NumbersUnstable(path)).first;
+    bool numbersUnstable;
+    {
+      // Asked from the threads that read ahead too.
+      const std::lock_guard<std::mutex> guard(unstableGuard_);
+      auto unstable = unstable_.find(info.st_dev);
+      if (unstable == unstable_.end()) unstable = unstable_.emplace(info.st_dev, NumbersUnstable(path)).first;
+      numbersUnstable = unstable->second;
+    }
     const std::int64_t time = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const FileIdentity identity =
-        unstable->second
+        numbersUnstable
             ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
             : FileIdentity{FileIdentity::Kind::inode, static_cast<std::uint64_t>(info.st_dev),
                            static_cast<std::uint64_t>(info.st_ino)};
@@ -229,6 +244,7 @@ class PosixFileSystem : public SystemFileSystem {
   }
 
   std::optional<std::pair<Text, FileStamp>> opened_;
+  std::mutex unstableGuard_;
   std::map<dev_t, bool> unstable_;
   std::map<Text, bool> ignoresCase_;
   std::optional<std::string_view> lastFolder_;  // a key of ignoresCase_

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "cli/journal.h"
 #include "cli/native_system.h"
@@ -106,6 +107,19 @@ class WindowsFileSystem : public SystemFileSystem {
         std::make_unique<FileSource>(file, static_cast<std::int64_t>(opened_->second.size)), Stopping);
   }
 
+  std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {
+    HANDLE file = OpenForReading(path);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      CloseHandle(file);
+      return nullptr;
+    }
+    stamp = Of(file, info);
+    return std::make_unique<StoppableSource>(
+        std::make_unique<FileSource>(file, static_cast<std::int64_t>(stamp->size)), Stopping);
+  }
+
   ReadCheck CheckRead(const Text& path) override {
     const DWORD attributes = GetFileAttributesW(Long(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {true, Text()};
@@ -190,19 +204,26 @@ class WindowsFileSystem : public SystemFileSystem {
 
  private:
   FileStamp Of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
-    auto unstable = unstable_.find(info.dwVolumeSerialNumber);
-    if (unstable == unstable_.end())
-      unstable = unstable_.emplace(info.dwVolumeSerialNumber, NumbersUnstable(file)).first;
+    bool numbersUnstable;
+    {
+      // Asked from the threads that read ahead too.
+      const std::lock_guard<std::mutex> guard(unstableGuard_);
+      auto unstable = unstable_.find(info.dwVolumeSerialNumber);
+      if (unstable == unstable_.end())
+        unstable = unstable_.emplace(info.dwVolumeSerialNumber, NumbersUnstable(file)).first;
+      numbersUnstable = unstable->second;
+    }
     const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     const std::int64_t time = Nanoseconds(info.ftLastWriteTime);
     const std::uint64_t index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     const FileIdentity identity =
-        unstable->second ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
+        numbersUnstable ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
                          : FileIdentity{FileIdentity::Kind::inode, info.dwVolumeSerialNumber, index};
     return {identity, size, time, info.dwVolumeSerialNumber};
   }
 
   std::optional<std::pair<Text, FileStamp>> opened_;
+  std::mutex unstableGuard_;
   std::map<DWORD, bool> unstable_;
   std::map<Text, bool> ignoresCase_;
 };

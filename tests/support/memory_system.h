@@ -6,6 +6,7 @@
 // by other runs, and an output that goes away.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "cli/journal.h"
@@ -39,6 +40,7 @@ class MemorySystem : public System {
   std::map<Text, Text> lockedByOthers;
   std::set<Text> locked;  // the roots this run holds now
   Text now = "2026-12-24T10:00:00.000Z";
+  std::mutex treeGuard;  // the tree's renames against the reads ahead
   Text configPath = "/config/lirenno/config.toml";  // its text, when there is one, among journals()
   bool errorIsTerminal = false;
 
@@ -171,9 +173,18 @@ class MemorySystem : public System {
     bool Exists(const Text& path) override { return tree_.Exists(path); }
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
-    RenameResult Rename(const Text& from, const Text& to) override { return tree_.Rename(from, to); }
+    RenameResult Rename(const Text& from, const Text& to) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return tree_.Rename(from, to);
+    }
     bool IgnoresCase(const Text& path) override { return tree_.IgnoresCase(path); }
     ReadCheck CheckRead(const Text&) override { return {}; }
+    std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {
+      // The tree is read from the threads that read ahead, and changed by the run.
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      stamp = Stamp(path);
+      return tree_.Open(path);
+    }
     std::optional<FileStamp> Stamp(const Text& path) override {
       const MemoryFileSystem::Entry* entry = tree_.Find(path);
       if (!entry) return std::nullopt;
@@ -190,6 +201,7 @@ class MemorySystem : public System {
       return {true, Text()};
     }
     RenameResult MakeFolder(const Text& path) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
       if (tree_.Exists(path)) return {false, "File exists"};
       tree_.AddFolder(path);
       return {true, Text()};
