@@ -13,7 +13,7 @@ Text U8(std::u8string_view s) { return Text(s.begin(), s.end()); }
 // A file as a run reports it: what the engine decided, what the system said.
 FileReport Report(EntryResult result, const char* readError = "", bool notRegular = false) {
   FileReport report{"/m/x.mp3", std::move(result), readError, notRegular};
-  report.tags[TagField::title] = "T";
+  report.tags[TagField::title] = Text(1, 'T');
   return report;
 }
 
