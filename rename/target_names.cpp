@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "text/case_folding.h"
-#include "text/unicode_normalization.h"
 #include "text/numbers.h"
+#include "text/unicode_normalization.h"
 #include "text/utf8.h"
 
 namespace {

@@ -4,12 +4,12 @@
 // located and read as an MP3 file's would be, after a leading ID3v2 tag: the
 // tags found must lie within the file, after that tag, in their order. Then
 // the whole input as the items of an APEv2 tag.
-#include <cstring>
 #include <optional>
 
 #include "tags/ape_tags.h"
 #include "tags/end_tags.h"
 #include "tags/id3_tags.h"
+#include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
 #include "text/numbers.h"
 
@@ -37,12 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::span<const std::uint8_t> file(data, size);
-  std::int64_t claimed = static_cast<std::int64_t>(size);
-  if (size >= sizeof claimed) {
-    std::memcpy(&claimed, data + size - sizeof claimed, sizeof claimed);
-    file = file.first(size - sizeof claimed);
-  }
+  const auto [file, claimed] = FuzzFileOf(data, size);
   MemoryByteSource exact(file);
   Finished(ApeFileTagsFromSource(exact, TextEncoding::cp1252), TextEncoding::cp1252);
   MemoryByteSource stub(file, claimed);

@@ -2,10 +2,10 @@
 // many, give the size that the file claims (a stub of a file of any size),
 // as mp3_tags_fuzz takes it. Then once more after the Header Object's GUID,
 // so that any input reaches the walk of the header's objects.
-#include <cstring>
 #include <vector>
 
 #include "tags/asf_tags.h"
+#include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
 #include "text/numbers.h"
 
@@ -29,12 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::span<const std::uint8_t> file(data, size);
-  std::int64_t claimed = static_cast<std::int64_t>(size);
-  if (size >= sizeof claimed) {
-    std::memcpy(&claimed, data + size - sizeof claimed, sizeof claimed);
-    file = file.first(size - sizeof claimed);
-  }
+  const auto [file, claimed] = FuzzFileOf(data, size);
   ReadBoth(file, claimed);
   std::vector<std::uint8_t> header(std::begin(kHeaderGuid), std::end(kHeaderGuid));
   header.insert(header.end(), file.begin(), file.end());

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tags/id3_tags.h"
+#include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
 #include "text/numbers.h"
 
@@ -15,12 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::span<const std::uint8_t> file(data, size);
-  std::int64_t claimed = static_cast<std::int64_t>(size);
-  if (size >= sizeof claimed) {
-    std::memcpy(&claimed, data + size - sizeof claimed, sizeof claimed);
-    file = file.first(size - sizeof claimed);
-  }
+  const auto [file, claimed] = FuzzFileOf(data, size);
   MemoryByteSource exact(file);
   Finished(Mp3TagsFromSource(exact, TextEncoding::cp1252), TextEncoding::cp1252);
   MemoryByteSource stub(file, claimed);

@@ -2,9 +2,9 @@
 // that many, give the size that the file claims (a stub of a file of any
 // size), read by both readers: the chunk walk, the INFO list, NAME and AUTH,
 // and the ID3v2 tag of an ID3 chunk.
-#include <cstring>
 
 #include "tags/riff_tags.h"
+#include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
 #include "text/numbers.h"
 
@@ -14,12 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::span<const std::uint8_t> file(data, size);
-  std::int64_t claimed = static_cast<std::int64_t>(size);
-  if (size >= sizeof claimed) {
-    std::memcpy(&claimed, data + size - sizeof claimed, sizeof claimed);
-    file = file.first(size - sizeof claimed);
-  }
+  const auto [file, claimed] = FuzzFileOf(data, size);
   for (TextEncoding encoding : {TextEncoding::cp1252, TextEncoding::utf8}) {
     MemoryByteSource exact(file);
     Finished(WavTagsFromSource(exact, encoding), encoding);
