@@ -206,18 +206,28 @@ class Run {
 
 }  // namespace
 
-FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
-                  const RenameSettings& settings, std::optional<std::uint64_t> intoDevice) {
+FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, const RenameSettings& settings) {
+  FileRead read;
+  if (kind != EntryKind::regular || AudioExtension(entry).empty()) return read;
+  if (std::unique_ptr<ByteSource> file = real.OpenStamped(entry, read.stamp))
+    read.tags = ReadEntryTags(*file, entry, settings);
+  else
+    read.check = real.CheckRead(entry);
+  return read;
+}
+
+FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, FileRead read,
+                      const RenameSettings& settings, std::optional<std::uint64_t> intoDevice) {
   if (kind != EntryKind::regular) {
     FileReport report{entry, {}};
     report.link = kind == EntryKind::link;
     report.notRegular = kind == EntryKind::other;
     return report;
   }
-  FileReport report{entry, RenameEntry(files, entry, settings)};
+  FileReport report{entry, DecideEntry(files, entry, std::move(read.tags), settings)};
   report.tags = std::move(report.result.tags);
   if (report.result.outcome == EntryOutcome::renamed) {
-    report.stamp = real.Stamp(entry);
+    report.stamp = read.stamp;
     // Files are moved, never copied: a rename stays on its file system.
     if (intoDevice && report.stamp && report.stamp->device != *intoDevice) {
       (void)files.Rename(report.result.target, entry);  // the plan keeps the file where it is
@@ -233,11 +243,15 @@ FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, 
       report.folders.insert(report.folders.begin(), folder);
   }
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
-    const ReadCheck check = real.CheckRead(entry);
-    report.notRegular = check.notRegular;
-    report.readError = check.error;
+    report.notRegular = read.check.notRegular;
+    report.readError = read.check.error;
   }
   return report;
+}
+
+FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
+                  const RenameSettings& settings, std::optional<std::uint64_t> intoDevice) {
+  return DecideRead(files, entry, kind, ReadFile(real, entry, kind, settings), settings, intoDevice);
 }
 
 ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSystem& system, RunJournal& journal,

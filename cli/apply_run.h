@@ -41,9 +41,23 @@ struct ApplyOutcome {
 ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSystem& system, RunJournal& journal,
                       const std::function<void(const FileReport&)>& show, const StepSeam& seam);
 
-// What the engine decided for a listed file, with why it could not be read
-// when it has no title, and the file's stamp and the folders its target
-// needs when it is to be renamed. A link or a pipe is not opened. intoDevice:
-// the file system of --into; a file on another one is refused.
+// What was read of a listed file before its decision, on any thread: its
+// tags (none: it could not be opened), its stamp, and why it could not be
+// opened. A link or a pipe is not opened.
+struct FileRead {
+  std::optional<TagRead> tags;
+  std::optional<FileStamp> stamp;
+  ReadCheck check;
+};
+FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, const RenameSettings& settings);
+
+// What the engine decided for a listed file from what was read of it, with
+// why it could not be read when it has no title, and the file's stamp and
+// the folders its target needs when it is to be renamed. intoDevice: the
+// file system of --into; a file on another one is refused.
+FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, FileRead read,
+                      const RenameSettings& settings, std::optional<std::uint64_t> intoDevice);
+
+// ReadFile and DecideRead in one.
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
                   const RenameSettings& settings, std::optional<std::uint64_t> intoDevice);
