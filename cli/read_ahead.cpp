@@ -1,0 +1,55 @@
+#include "cli/read_ahead.h"
+
+ReadAheadPool::ReadAheadPool(std::size_t count, std::size_t threads, std::size_t window, Fill fill)
+    : count_(count), window_(window), fill_(std::move(fill)), ready_(window) {
+  threads = std::clamp<std::size_t>(threads, 1, kMaxThreads);
+  // More workers than indexes in the window, or than indexes, would only wait.
+  const std::size_t workers = threads == 1 ? 0 : std::min({threads, window, count});
+  workers_.reserve(workers);
+  for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+std::size_t ReadAheadPool::Await() {
+  if (workers_.empty()) {
+    fill_(taken_, stop_.get_token());
+    return taken_;
+  }
+  std::unique_lock lock(mutex_);
+  filled_.wait(lock, [this] { return ready_[taken_ % window_]; });
+  return taken_;
+}
+
+void ReadAheadPool::Release() {
+  {
+    const std::lock_guard lock(mutex_);
+    ready_[taken_ % window_] = false;
+    ++taken_;
+  }
+  room_.notify_one();
+}
+
+void ReadAheadPool::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stop_.request_stop();
+  room_.notify_all();
+  for (std::thread& worker : workers_)
+    if (worker.joinable()) worker.join();
+}
+
+void ReadAheadPool::Work() {
+  const std::stop_token stop = stop_.get_token();
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    room_.wait(lock, [this] { return stopping_ || claimed_ == count_ || claimed_ < taken_ + window_; });
+    if (stopping_ || claimed_ == count_) return;
+    const std::size_t index = claimed_++;
+    lock.unlock();
+    fill_(index, stop);
+    lock.lock();
+    ready_[index % window_] = true;
+    if (index == taken_) filled_.notify_one();
+  }
+}
