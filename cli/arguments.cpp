@@ -19,7 +19,7 @@ constexpr unsigned kChanges = Bit(Command::apply) | Bit(Command::undo);
 
 enum class Name {
   help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all, save, plan, noWait, into,
-  explain, noConfig
+  explain, noConfig, jobs
 };
 
 struct Option {
@@ -30,7 +30,7 @@ struct Option {
   Name id;
 };
 
-constexpr std::array<Option, 17> kOptions{{
+constexpr std::array<Option, 18> kOptions{{
     {"--help", 'h', false, kAnyCommand, Name::help},
     {"--version", 'V', false, kAnyCommand, Name::version},
     {"--format", 'f', true, kRuns, Name::format},
@@ -48,6 +48,7 @@ constexpr std::array<Option, 17> kOptions{{
     {"--into", 0, true, kRuns, Name::into},
     {"--explain", 0, false, Bit(Command::plan), Name::explain},
     {"--no-config", 0, false, kRuns, Name::noConfig},
+    {"--jobs", 'j', true, kRuns, Name::jobs},
 }};
 
 constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands{{
@@ -107,6 +108,16 @@ struct Given {
 };
 
 bool TakesPaths(Command command) { return command == Command::plan || command == Command::apply; }
+
+std::optional<int> JobsOf(const Text& value) {
+  int jobs = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9' || jobs > 16) return std::nullopt;
+    jobs = jobs * 10 + (c - '0');
+  }
+  if (value.empty() || jobs < 1 || jobs > 16) return std::nullopt;
+  return jobs;
+}
 
 }  // namespace
 
@@ -233,6 +244,12 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
         break;
       case Name::explain: a.explain = true; break;
       case Name::noConfig: a.noConfig = true; break;
+      case Name::jobs: {
+        const std::optional<int> jobs = JobsOf(g.value);
+        if (!jobs) return fail(g.spelled + " takes a number from 1 to 16, not '" + g.value + "'");
+        a.jobs = *jobs;
+        break;
+      }
     }
   }
   if (a.command == Command::help) {

@@ -25,6 +25,7 @@ struct Arguments {
   Text into;             // named formats: the folder the files go below
   bool explain = false;  // plan: the fields each name was made of
   bool noConfig = false;  // read no configuration file
+  int jobs = 0;           // files read at once, 1 to 16; 0: as many as the machine has cores
   std::map<Text, Text> replace;  // from the configuration: a character, and what stands for it
   Text journal;       // apply: where to write it; undo: which one to read
   bool last = false;  // undo: the newest run not yet taken back

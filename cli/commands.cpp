@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "cli/apply_run.h"
 #include "cli/arguments.h"
@@ -12,6 +13,7 @@
 #include "cli/journal.h"
 #include "cli/output.h"
 #include "cli/progress.h"
+#include "cli/read_ahead.h"
 #include "cli/run_journal.h"
 #include "cli/saved_plan.h"
 #include "cli/shown_name.h"
@@ -212,6 +214,25 @@ void WriteSummary(System& system, const Arguments& a, Mode mode, const Summary& 
   WriteResult(system, a.json ? SummaryJson(mode, summary, journal) + "\n" : SummaryLines(mode, summary));
 }
 
+// Files read at once: as many as the machine has cores, at most 16.
+std::size_t JobsFor(const Arguments& a) {
+  if (a.jobs > 0) return static_cast<std::size_t>(a.jobs);
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadAheadPool::kMaxThreads);
+}
+
+// How far the reads go ahead of the decisions: a batch of the apply run and
+// the next, so that memory stays bounded whatever the list's length.
+constexpr std::size_t kReadWindow = 512;
+
+// The reads of the listed files, on their threads, ahead of the decisions.
+std::unique_ptr<ReadAhead<FileRead>> ReadsAhead(const Arguments& a, SystemFileSystem& real, const Files& files,
+                                                const RenameSettings& settings) {
+  return std::make_unique<ReadAhead<FileRead>>(
+      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings](std::size_t i, std::stop_token) {
+        return ReadFile(real, files.list.Path(i), files.list.files[i].kind, settings);
+      });
+}
+
 // A file the command makes must be new: a mistyped name never replaces
 // another file.
 Result<Text> NewFilePath(System& system, const Text& given, const char* what) {
@@ -246,10 +267,11 @@ ExitCode Plan(System& system, const Arguments& a) {
   };
   Pictures pictures(*files, system.Rules().separator);
   Progress progress(system, files->list.size());
+  const std::unique_ptr<ReadAhead<FileRead>> reads = ReadsAhead(a, system.Files(), *files, settings);
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) break;
     FileReport report =
-        Decide(planned, system.Files(), files->list.Path(i), files->list.files[i].kind, settings, intoDevice);
+        DecideRead(planned, files->list.Path(i), files->list.files[i].kind, reads->Take(), settings, intoDevice);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
     if (!settings.into.empty()) {
@@ -383,9 +405,17 @@ ExitCode Apply(System& system, const Arguments& a) {
   const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
   SystemFileSystem& real = system.Files();
   const bool moving = !plan && !settings.into.empty();
+  const std::unique_ptr<ReadAhead<FileRead>> reads = plan ? nullptr : ReadsAhead(a, real, files, settings);
+  // The run decides a batch again after a refusal: its reads are kept.
+  std::map<std::size_t, FileRead> kept;
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
     if (plan) return Replanned(planned, real, plan->renames[i], system.Rules().separator);
-    FileReport report = Decide(planned, real, files.list.Path(i), files.list.files[i].kind, settings, intoDevice);
+    if (!kept.contains(i)) {
+      kept.erase(kept.begin(), kept.lower_bound(i < kReadWindow ? 0 : i - kReadWindow));
+      kept[i] = reads->Take();
+    }
+    FileReport report =
+        DecideRead(planned, files.list.Path(i), files.list.files[i].kind, kept[i], settings, intoDevice);
     if (moving) AddCompanions(report, planned, real, files, i);
     return report;
   };
@@ -440,6 +470,7 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
     changed = true;
   }
   a.replace = config->replace;
+  if (a.jobs == 0 && config->jobs) a.jobs = *config->jobs;
   if (changed)
     if (const Text problem = CheckFormat(a, separators); !problem.empty())
       return Failure{system.ConfigPath() + ": " + problem};

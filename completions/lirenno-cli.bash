@@ -8,7 +8,7 @@ _lirenno_cli_fields="title artist album track disc year albumartist genre compos
 # The options of a command; none given: those that stand before one.
 _lirenno_cli_options()
 {
-    local walk="-f --format --into --exclude --one-file-system --all --strict --no-config --json -q --quiet -h --help"
+    local walk="-f --format --into --exclude --one-file-system --all --strict -j --jobs --no-config --json -q --quiet -h --help"
     case $1 in
         plan) echo "$walk --save --explain" ;;
         apply) echo "$walk --journal --plan --no-wait" ;;
@@ -28,7 +28,7 @@ _lirenno_cli_value()
         -f | --format | -[!-]*f) echo format ;;
         --journal | --save | --plan) echo file ;;
         --into) echo folder ;;
-        --exclude) echo word ;;
+        --exclude | -j | --jobs | -[!-]*j) echo word ;;
         *) return 1 ;;
     esac
 }

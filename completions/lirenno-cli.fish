@@ -9,7 +9,7 @@ function __lirenno_cli_command -a wanted -d 'Whether the command given is one of
     for word in $given
         if test $skip = 1
             set skip 0
-        else if string match -qr -- '^(-f|--format|--into|--exclude|--journal|--save|--plan|-[^-]*f)$' $word
+        else if string match -qr -- '^(-f|--format|--into|--exclude|--journal|--save|--plan|-j|--jobs|-[^-]*[fj])$' $word
             set skip 1
         else if not string match -q -- '-*' $word
             contains -- $word (string split ' ' -- $wanted)
@@ -55,6 +55,7 @@ complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l all -d 'take 
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l strict -d 'count every skipped file as one not done'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l into -x -a '(__fish_complete_directories)' -d 'move the files below a folder'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l no-config -d 'read no configuration file'
+complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -s j -l jobs -x -a '(seq 16)' -d 'read that many files at once'
 complete -c lirenno-cli -n '__lirenno_cli_command plan' -l explain -d 'show the values each name was made of'
 complete -c lirenno-cli -n '__lirenno_cli_command plan' -l save -r -F -d 'save the plan, a new file'
 complete -c lirenno-cli -n '__lirenno_cli_command apply' -l journal -r -F -d 'the journal to write, a new file'

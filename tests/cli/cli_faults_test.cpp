@@ -149,7 +149,8 @@ TEST_F(CliFaults, ARunKilledBetweenLinkAndUnlinkIsUndone) {
 // a batch's journal records may be on their way to the disk): the run, and
 // an undo of it; the last undo gives the tree back with no false failure.
 // (strace counts calls per thread: the journal's flushes, each in a thread
-// of its own, cannot be picked out.)
+// of its own, cannot be picked out, and the reads are counted on one thread
+// only with --jobs 1.)
 TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
   // LIRENNO_SEED=N runs the points of a seed printed before.
   const char* given = std::getenv("LIRENNO_SEED");
@@ -165,7 +166,7 @@ TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
     const Text killAt = atRead ? "inject=openat:signal=SIGKILL:when=" + std::to_string(20 + random() % 2000)
                                : "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 1500);
     SCOPED_TRACE(killAt);
-    const Ran killed = Traced({killAt}, {"apply", "--quiet", "--journal", journal, music_});
+    const Ran killed = Traced({killAt}, {"apply", "--quiet", "--jobs", atRead ? "1" : "8", "--journal", journal, music_});
     EXPECT_NE(killed.status, 0);
     if (!fs::exists(journal)) {  // killed before its first batch was announced
       EXPECT_EQ(Snapshot(), before);

@@ -355,3 +355,47 @@ TEST_F(CliRun, EveryFormatFixtureIsPlannedToItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading ahead on threads changes nothing but the speed: a random tree
+// planned, applied and undone with one job and with eight gives the same
+// lines, the same journal (but for the run's time) and the same tree.
+TEST_F(CliRun, OneJobAndEightGiveTheSameRun) {
+  const char* fixtures[] = {"czech.mp3", "polish.ogg", "cyrillic_title.mp3", "reserved.mp3", "blank_title.mp3"};
+  std::mt19937 random(20261224);
+  for (int i = 0; i < 700; ++i) {
+    const int kind = static_cast<int>(random() % 6);
+    const Text folder = "f" + std::to_string(random() % 7) + (random() % 3 == 0 ? "/sub" : "");
+    if (kind == 5)
+      std::ofstream(music_ + "/" + folder + "/notes" + std::to_string(i) + ".txt") << "x";
+    else
+      Copy(kNames + fixtures[kind], folder + "/" + std::to_string(i) + (kind == 1 ? ".ogg" : ".mp3"));
+  }
+  const std::map<Text, Text> before = Snapshot();
+  EXPECT_EQ(Run({"plan", "--jobs", "1", music_}).out, Run({"plan", "--jobs", "8", music_}).out);
+  auto withoutTimes = [](const Text& journal) {
+    std::vector<std::vector<Text>> records = Records(journal);
+    for (std::vector<Text>& record : records)
+      if (record[0] == "run" || record[0] == "undo" || record[0] == "undo-end") record[1] = "";
+    return records;
+  };
+  std::map<Text, Text> after[2];
+  Text out[2];
+  std::vector<std::vector<Text>> journal[2];
+  for (int run = 0; run < 2; ++run) {
+    const Text path = root_ + "/jobs" + std::to_string(run) + ".journal";
+    const Ran apply = Run({"apply", "--jobs", run == 0 ? "1" : "8", "--journal", path, music_});
+    out[run] = apply.out.substr(0, apply.out.rfind("journal: "));
+    after[run] = Snapshot();
+    const Ran undo = Run({"undo", path});
+    EXPECT_EQ(undo.status, 0) << undo.out;
+    journal[run] = withoutTimes(ReadFile(path));
+    EXPECT_EQ(Snapshot(), before);
+  }
+  EXPECT_EQ(out[0], out[1]);
+  EXPECT_EQ(journal[0], journal[1]);
+  EXPECT_EQ(after[0], after[1]);
+}
+
+}  // namespace

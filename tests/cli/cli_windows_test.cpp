@@ -129,6 +129,8 @@ TEST_F(CliWindows, PlanApplyAndUndoOnNonLatinNames) {
 
   const Result plan = Run(L"plan \"" + root_ + L"\"");
   EXPECT_EQ(plan.status, 0u) << plan.out;
+  // Reading ahead on threads changes nothing but the speed.
+  EXPECT_EQ(Run(L"plan --jobs 1 \"" + root_ + L"\"").out, plan.out);
   const Text expected = "rename " + folder + "x.mp3 -> " + czechTarget + "\n" + "rename " + Utf8(song) + " -> " +
                         target + "\n" + "rename " + Utf8(second) + " -> " + target2 + "\n" +
                         "3 files: 3 to rename, 0 kept, 0 skipped\n";
