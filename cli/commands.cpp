@@ -42,6 +42,12 @@ EntryKind KindOfPath(PathKind kind) {
   }
 }
 
+// Files read at once: as many as the machine has cores, at most 16.
+std::size_t JobsFor(const Arguments& a) {
+  if (a.jobs > 0) return static_cast<std::size_t>(a.jobs);
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadAheadPool::kMaxThreads);
+}
+
 // Every PATH is checked before any is walked: a mistyped one stops the run
 // before anything is done, and so does a file of a kind no reader reads.
 Result<Files> CollectFiles(System& system, const Arguments& a) {
@@ -58,7 +64,7 @@ Result<Files> CollectFiles(System& system, const Arguments& a) {
   Collected collected;
   std::set<Text> visited;
   const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
-  const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty()};
+  const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty(), JobsFor(a)};
   for (const auto& [path, kind] : checked) {
     if (kind == PathKind::folder) {
       CollectFolder(path, separator, list, rules, visited, collected);
@@ -212,12 +218,6 @@ ExitCode ExitStatus(const Summary& summary, bool problems, bool strict) {
 
 void WriteSummary(System& system, const Arguments& a, Mode mode, const Summary& summary, const Text& journal) {
   WriteResult(system, a.json ? SummaryJson(mode, summary, journal) + "\n" : SummaryLines(mode, summary));
-}
-
-// Files read at once: as many as the machine has cores, at most 16.
-std::size_t JobsFor(const Arguments& a) {
-  if (a.jobs > 0) return static_cast<std::size_t>(a.jobs);
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadAheadPool::kMaxThreads);
 }
 
 // How far the reads go ahead of the decisions: a batch of the apply run and

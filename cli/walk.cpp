@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/read_ahead.h"
 #include "rename/engine.h"
 #include "text/list_box_order.h"
 #include "text/unicode_normalization.h"
@@ -42,8 +43,9 @@ void AddFile(FileList& list, const Text& path, char separator, EntryKind kind) {
 
 void CollectFolder(const Text& folder, char separator, const ListFolder& list, const WalkRules& rules,
                    std::set<Text>& visited, Collected& collected) {
-  // Each folder with its path below the PATH, for the globs.
-  std::vector<std::pair<Text, Text>> pending{{folder, Text()}};
+  // Each folder with its path below the PATH, for the globs; the folders of
+  // one depth are listed at once, and taken in their order.
+  std::vector<std::pair<Text, Text>> level{{folder, Text()}};
   std::optional<Text> device;
   auto excluded = [&](const Text& name, const Text& relative) {
     if (!rules.all && IsNeverMusic(name)) return true;
@@ -53,41 +55,45 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, c
     }
     return false;
   };
-  while (!pending.empty()) {
-    const auto [current, below] = pending.back();
-    pending.pop_back();
-    FolderRead read = list(current);
-    if (!read.listing) {
-      collected.problems.push_back(current + ": " + read.error);
-      continue;
-    }
-    if (!device) device = read.listing->device;
-    if (rules.oneFileSystem && read.listing->device != *device) continue;
-    if (!visited.insert(read.listing->identity).second) continue;
-    FileList& files = collected.files;
-    bool added = false;
-    std::vector<Text> others;
-    // Links and pipes are listed, to be skipped with their reason.
-    auto take = [&](std::vector<Text>& names, EntryKind kind) {
-      for (Text& name : names) {
-        if (excluded(name, below + name)) continue;
-        if (AudioExtension(name).empty()) {
-          ++collected.otherFiles[ExtensionOf(name)];
-          if (rules.otherNames && kind == EntryKind::regular) others.push_back(name);
-          continue;
-        }
-        if (!added) AddFolder(files, Join(current, separator, Text()));
-        added = true;
-        files.files.push_back({static_cast<std::uint32_t>(files.folders.size() - 1), std::move(name), kind});
+  while (!level.empty()) {
+    ReadAhead<FolderRead> reads(level.size(), rules.jobs, level.size(),
+                                [&](std::size_t i, std::stop_token) { return list(level[i].first); });
+    std::vector<std::pair<Text, Text>> next;
+    for (const auto& [current, below] : level) {
+      FolderRead read = reads.Take();
+      if (!read.listing) {
+        collected.problems.push_back(current + ": " + read.error);
+        continue;
       }
-    };
-    take(read.listing->files, EntryKind::regular);
-    take(read.listing->links, EntryKind::link);
-    take(read.listing->others, EntryKind::other);
-    if (added && !others.empty())
-      collected.otherNames[static_cast<std::uint32_t>(files.folders.size() - 1)] = std::move(others);
-    for (auto it = read.listing->folders.rbegin(); it != read.listing->folders.rend(); ++it)
-      if (!excluded(*it, below + *it)) pending.emplace_back(Join(current, separator, *it), below + *it + separator);
+      if (!device) device = read.listing->device;
+      if (rules.oneFileSystem && read.listing->device != *device) continue;
+      if (!visited.insert(read.listing->identity).second) continue;
+      FileList& files = collected.files;
+      bool added = false;
+      std::vector<Text> others;
+      // Links and pipes are listed, to be skipped with their reason.
+      auto take = [&](std::vector<Text>& names, EntryKind kind) {
+        for (Text& name : names) {
+          if (excluded(name, below + name)) continue;
+          if (AudioExtension(name).empty()) {
+            ++collected.otherFiles[ExtensionOf(name)];
+            if (rules.otherNames && kind == EntryKind::regular) others.push_back(name);
+            continue;
+          }
+          if (!added) AddFolder(files, Join(current, separator, Text()));
+          added = true;
+          files.files.push_back({static_cast<std::uint32_t>(files.folders.size() - 1), std::move(name), kind});
+        }
+      };
+      take(read.listing->files, EntryKind::regular);
+      take(read.listing->links, EntryKind::link);
+      take(read.listing->others, EntryKind::other);
+      if (added && !others.empty())
+        collected.otherNames[static_cast<std::uint32_t>(files.folders.size() - 1)] = std::move(others);
+      for (const Text& name : read.listing->folders)
+        if (!excluded(name, below + name)) next.emplace_back(Join(current, separator, name), below + name + separator);
+    }
+    level = std::move(next);
   }
 }
 
@@ -110,8 +116,8 @@ bool GlobMatches(std::string_view glob, std::string_view text, char separator) {
     return false;
   }
   if (text.empty()) return false;
-  const bool same = glob[0] == '?' ? !isSeparator(text[0])
-                                    : glob[0] == text[0] || (isSeparator(glob[0]) && isSeparator(text[0]));
+  const bool same =
+      glob[0] == '?' ? !isSeparator(text[0]) : glob[0] == text[0] || (isSeparator(glob[0]) && isSeparator(text[0]));
   return same && GlobMatches(glob.substr(1), text.substr(1), separator);
 }
 
@@ -160,9 +166,9 @@ FileList ListOrder(FileList files) {
   ordered.files.reserve(order.size());
   for (const std::uint32_t i : order) {
     FileList::File& file = files.files[i];
-    const bool copy = !ordered.files.empty() && CompareJoined(files.folders[ordered.files.back().folder],
-                                                              ordered.files.back().name, files.folders[file.folder],
-                                                              file.name) == 0;
+    const bool copy =
+        !ordered.files.empty() && CompareJoined(files.folders[ordered.files.back().folder], ordered.files.back().name,
+                                                files.folders[file.folder], file.name) == 0;
     if (!copy) ordered.files.push_back(std::move(file));
   }
   ordered.folders = std::move(files.folders);

@@ -70,11 +70,14 @@ struct WalkRules {
   bool oneFileSystem = false;  // no folder on another device than the PATH's
   bool all = false;            // take in the folders that are never music
   bool otherNames = false;     // keep the names of the other files beside music
+  std::size_t jobs = 1;        // folders listed at once
 };
 
-// Adds the audio files of folder and of every folder below it, depth first.
-// A folder whose identity is in visited is not entered again, whatever path
-// or link leads to it, also in later calls with the same set.
+// Adds the audio files of folder and of every folder below it, a depth at a
+// time, the folders of a depth listed at once on up to rules.jobs threads
+// and taken in their order: the result is the same for any number. A folder
+// whose identity is in visited is not entered again, whatever path or link
+// leads to it, also in later calls with the same set.
 void CollectFolder(const Text& folder, char separator, const ListFolder& list, const WalkRules& rules,
                    std::set<Text>& visited, Collected& collected);
 
