@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -31,12 +32,15 @@ namespace {
 
 Text ErrorText(int error) { return std::strerror(error); }
 
-volatile std::sig_atomic_t stopRequested = 0;
+// Set by the signal handlers and by a failed write, read by the reading
+// threads too: an atomic that needs no lock, so a handler may set it.
+std::atomic<bool> stopRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 bool outputGone = false;
 
-void OnStop(int) { stopRequested = 1; }
+void OnStop(int) { stopRequested = true; }
 
-bool Stopping() { return stopRequested != 0; }
+bool Stopping() { return stopRequested; }
 
 class FileSource : public ByteSource {
  public:
@@ -545,7 +549,7 @@ void NativeSystem::WriteOut(const Text& text) {
   if (outputGone) return;
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     outputGone = true;
-    stopRequested = 1;
+    stopRequested = true;
   }
 }
 

@@ -29,8 +29,11 @@ class CliFaults : public CliRun {
   }
 
   // The tool under strace, which injects faults into its system calls.
-  Ran Traced(const std::vector<Text>& injections, std::vector<Text> args) {
+  // With onPath, only the calls on that path are counted and injected: the
+  // sanitizers' runtimes make calls of their own before main.
+  Ran Traced(const std::vector<Text>& injections, std::vector<Text> args, const Text& onPath = "") {
     std::vector<Text> traced{"-f", "-qq", "-o", "/dev/null"};
+    if (!onPath.empty()) traced.insert(traced.end(), {"-P", onPath});
     for (const Text& injection : injections) {
       traced.push_back("-e");
       traced.push_back(injection);
@@ -127,7 +130,7 @@ TEST_F(CliFaults, ARunKilledBetweenLinkAndUnlinkIsUndone) {
   const std::map<Text, Text> before = Snapshot();
   const Text journal = root_ + "/run.journal";
   const Ran killed = Traced({"inject=renameat2:error=EINVAL", "inject=unlink,unlinkat:signal=SIGKILL:when=1"},
-                            {"apply", "--journal", journal, music_});
+                            {"apply", "--journal", journal, music_}, music_ + "/czech.mp3");
   EXPECT_NE(killed.status, 0);
   EXPECT_TRUE(fs::exists(music_ + "/czech.mp3"));
   EXPECT_TRUE(fs::exists(music_ + kCzechName));
