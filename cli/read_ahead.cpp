@@ -1,7 +1,8 @@
 #include "cli/read_ahead.h"
 
 ReadAheadPool::ReadAheadPool(std::size_t count, std::size_t threads, std::size_t window, Fill fill)
-    : count_(count), window_(window), fill_(std::move(fill)), ready_(window) {
+    : count_(count), window_(window), wakeBatch_(std::max<std::size_t>(window / 8, 1) - 1), fill_(std::move(fill)),
+      ready_(window) {
   threads = std::clamp<std::size_t>(threads, 1, kMaxThreads);
   // More workers than indexes in the window, or than indexes, would only wait.
   const std::size_t workers = threads == 1 ? 0 : std::min({threads, window, count});
@@ -20,12 +21,17 @@ std::size_t ReadAheadPool::Await() {
 }
 
 void ReadAheadPool::Release() {
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     ready_[taken_ % window_] = false;
     ++taken_;
+    // Idle workers are woken once a batch of slots is free, not for each:
+    // while they are ahead, a wake-up a file would cost the consumer more
+    // than its own work.
+    wake = idle_ > 0 && (claimed_ < taken_ + window_ - wakeBatch_ || taken_ + window_ - wakeBatch_ >= count_);
   }
-  room_.notify_one();
+  if (wake) room_.notify_all();
 }
 
 void ReadAheadPool::Stop() {
@@ -43,7 +49,9 @@ void ReadAheadPool::Work() {
   const std::stop_token stop = stop_.get_token();
   std::unique_lock lock(mutex_);
   for (;;) {
+    ++idle_;
     room_.wait(lock, [this] { return stopping_ || claimed_ == count_ || claimed_ < taken_ + window_; });
+    --idle_;
     if (stopping_ || claimed_ == count_) return;
     const std::size_t index = claimed_++;
     lock.unlock();

@@ -41,6 +41,7 @@ class ReadAheadPool {
 
   const std::size_t count_;
   const std::size_t window_;
+  const std::size_t wakeBatch_;  // free slots beyond the first that wake idle workers
   const Fill fill_;
   std::stop_source stop_;
   std::mutex mutex_;
@@ -49,6 +50,7 @@ class ReadAheadPool {
   std::vector<bool> ready_;         // by index modulo the window
   std::size_t claimed_ = 0;         // indexes given to a worker so far
   std::size_t taken_ = 0;           // the index the consumer takes next
+  std::size_t idle_ = 0;            // workers waiting for room
   bool stopping_ = false;
   std::vector<std::thread> workers_;  // last: started once all above is set
 };
