@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Measures `lirenno-cli apply` beside its floor, the least any program must do
-# for the same work (bench/rename_floor.cpp): for each SIZE a tree of SIZE
-# tagged files is generated twice, one copy for each, and both run in turn,
-# five times (LIRENNO_BENCH_RUNS).
-#   bench/cli_bench.sh SIZE...        e.g. bench/cli_bench.sh 10000 100000
-# Prints seconds for each run, their ratio and the CLI's peak memory, then
-# the least, the median and the largest ratio of each size. The trees lie in
-# build/release (LIRENNO_BENCH_DIR for another folder of the same file system
-# kind you mean to measure) and are removed afterwards.
+# Measures lirenno-cli's plan, apply and undo beside their floors, the least
+# any program must do for the same work one file at a time
+# (bench/rename_floor.cpp, bench/undo_floor.cpp):
+#   bench/cli_bench.sh [--million] SIZE...   e.g. bench/cli_bench.sh 20000 100000
+# For each SIZE a tree of SIZE tagged files is generated three times, for the
+# floor, for the CLI with the format '%4 %2 - %1' and for the CLI with the
+# same format in named fields; each run (five, LIRENNO_BENCH_RUNS) measures
+# plan, apply and undo of each, first on a cold page cache (as root the
+# caches are dropped before each program), then warm. Undo puts the trees
+# back, so the runs share them.
+# Prints the seconds of each run and the CLI's peak memory, then for each
+# size the least, the median and the largest ratio of the CLI to its floor,
+# and of the named format to '%4 %2 - %1'. --million adds a line for
+# 1,000,000 small files (tags over 1/100 s of audio) beside 100,000 of them.
+# LIRENNO_BENCH_CLI_OPTIONS are given to every CLI run (e.g. "--jobs 1").
+# The trees lie in build/release (LIRENNO_BENCH_DIR for another folder of the
+# file system you mean to measure) and are removed afterwards.
 set -eu
 . "$(dirname "$0")/../scripts/lib/common.sh"
 cd "$LIRENNO_ROOT"
-[ $# -gt 0 ] || { echo "usage: bench/cli_bench.sh SIZE..." >&2; exit 2; }
+million=false
+if [ "${1:-}" = --million ]; then
+  million=true
+  shift
+fi
+$million || [ $# -gt 0 ] || { echo "usage: bench/cli_bench.sh [--million] SIZE..." >&2; exit 2; }
 runs=${LIRENNO_BENCH_RUNS:-5}
+read -r -a options <<<"${LIRENNO_BENCH_CLI_OPTIONS:-}"
 
 install_missing || exit 1
 cmake --preset release >/dev/null
@@ -24,61 +38,146 @@ trap 'rm -rf "$work"' EXIT
 cmake --install build/release --prefix "$work/prefix" --strip >/dev/null
 cli=$work/prefix/bin/lirenno-cli
 
-# One second of silence as the audio of every file; the Ogg template carries
+cold=true
+if ! { sync && echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; then
+  echo "The page cache cannot be dropped here (it needs root): warm runs only." >&2
+  cold=false
+fi
+drop() { if [ "$1" = cold ]; then sync && echo 3 >/proc/sys/vm/drop_caches; fi; }
+
+# Silence as the audio of every file, SECONDS long; the Ogg template carries
 # comments of the widths the generator writes, the FLAC template flac's own
 # VORBIS_COMMENT block, which the generator replaces.
-silence() { head -c 88200 /dev/zero; }
-silence | lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m m -b 32 - "$work/audio.mp3" 2>/dev/null
-silence | oggenc --quiet -r -R 44100 -C 1 -B 16 -t "Title 000000" -a "Artist 0000" \
-  -l "Album 0000" -N 000 -o "$work/template.ogg" -
-silence | ffmpeg -nostdin -v error -f s16le -ar 44100 -ac 1 -i - -c:a aac -b:a 32k \
-  -map_metadata -1 -fflags +bitexact -flags +bitexact "$work/template.m4a"
-silence | flac --silent --force-raw-format --endian=little --sign=signed --channels=1 --bps=16 \
-  --sample-rate=44100 -o "$work/template.flac" -
+templates() {  # templates FOLDER SAMPLES
+  local folder=$1 samples=$2
+  mkdir -p "$folder"
+  silence() { head -c $((2 * samples)) /dev/zero; }
+  silence | lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m m -b 32 - "$folder/audio.mp3" 2>/dev/null
+  silence | oggenc --quiet -r -R 44100 -C 1 -B 16 -t "Title 000000" -a "Artist 0000" \
+    -l "Album 0000" -N 000 -o "$folder/template.ogg" -
+  silence | ffmpeg -nostdin -v error -f s16le -ar 44100 -ac 1 -i - -c:a aac -b:a 32k \
+    -map_metadata -1 -fflags +bitexact -flags +bitexact "$folder/template.m4a"
+  silence | flac --silent --force-raw-format --endian=little --sign=signed --channels=1 --bps=16 \
+    --sample-rate=44100 -o "$folder/template.flac" -
+}
+tree() {  # tree TEMPLATES DIR SIZE: prints the layout
+  "$bench/make_bench_tree" "$1/audio.mp3" "$1/template.ogg" "$1/template.m4a" "$1/template.flac" "$2" "$3"
+}
 
-printf '%8s %4s %10s %10s %7s %12s %11s %11s %7s\n' files run "floor s" "cli s" ratio "cli max RSS" \
-  "undo fl. s" "undo s" ratio
+# measure VAR COMMAND...: runs it, sets VAR to its seconds and VAR_kb to its
+# peak memory; a failed run ends the benchmark, its figures would be of
+# something else.
+measure() {
+  local var=$1 s kb rc
+  shift
+  read -r s kb rc < <("$bench/measure" "$@")
+  if [ "$rc" != 0 ]; then
+    echo "$* ended with $rc" >&2
+    exit 1
+  fi
+  printf -v "$var" %s "$s"
+  printf -v "${var}_kb" %s "$kb"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+count() { find "$@" -name 'file_*' | wc -l; }
 summary() {  # summary SIZE WHAT RATIO...
   local size=$1 what=$2
   shift 2
   printf '%s\n' "$@" | sort -n | awk -v n="$size" -v w="$what" \
-    '{ r[NR] = $1 } END { printf "%8d %s ratio min %s, median %s, max %s\n", n, w, r[1], r[int((NR + 1) / 2)], r[NR] }'
+    '{ r[NR] = $1 } END { printf "%8d %-26s min %s, median %s, max %s\n", n, w, r[1], r[int((NR + 1) / 2)], r[NR] }'
 }
-for size in "$@"; do
-  ratios=()
-  undo_ratios=()
-  for run in $(seq "$runs"); do
-    for copy in floor cli; do
-      "$bench/make_bench_tree" "$work/audio.mp3" "$work/template.ogg" "$work/template.m4a" "$work/template.flac" \
-        "$work/$copy" "$size" >"$work/layout"
-    done
-    sync
-    read -r floor_s _ floor_rc < <("$bench/measure" "$bench/rename_floor" "$work/floor" "$work/layout" \
-                                    "$work/done")
-    read -r cli_s cli_kb cli_rc < <("$bench/measure" "$cli" apply --quiet --format '%4 %2 - %1' \
-                                      --journal "$work/journal" "$work/cli")
-    # Every file must have been renamed, or the figures measure something else.
-    left=$(find "$work/cli" "$work/floor" -name 'file_*' | wc -l)
-    if [ "$floor_rc" != 0 ] || [ "$cli_rc" != 0 ] || [ "$left" != 0 ]; then
-      echo "$size files: floor exit $floor_rc, cli exit $cli_rc, $left files not renamed" >&2
-      exit 1
-    fi
-    ratios+=("$(awk -v f="$floor_s" -v c="$cli_s" 'BEGIN { printf "%.2f", c / f }')")
-    # Undo: the same renames back, the floor from its list, the CLI from its journal.
-    sync
-    read -r undo_floor_s _ undo_floor_rc < <("$bench/measure" "$bench/undo_floor" "$work/done")
-    read -r undo_s _ undo_rc < <("$bench/measure" "$cli" undo --quiet "$work/journal")
-    back=$(find "$work/cli" "$work/floor" -name 'file_*' | wc -l)
-    if [ "$undo_floor_rc" != 0 ] || [ "$undo_rc" != 0 ] || [ "$back" != $((2 * size)) ]; then
-      echo "$size files: undo floor exit $undo_floor_rc, undo exit $undo_rc, $back of $((2 * size)) back" >&2
-      exit 1
-    fi
-    undo_ratios+=("$(awk -v f="$undo_floor_s" -v c="$undo_s" 'BEGIN { printf "%.2f", c / f }')")
-    awk -v n="$size" -v r="$run" -v f="$floor_s" -v c="$cli_s" -v kb="$cli_kb" -v ratio="${ratios[-1]}" \
-      -v uf="$undo_floor_s" -v u="$undo_s" -v uratio="${undo_ratios[-1]}" \
-      'BEGIN { printf "%8d %4d %10.3f %10.3f %7s %9.1f MB %11.3f %11.3f %7s\n", n, r, f, c, ratio, kb / 1024, uf, u, uratio }'
-    rm -rf "$work/floor" "$work/cli" "$work/journal" "$work/done"
+
+format='%4 %2 - %1'
+named='{track} {artist} - {title}'
+# One pass of plan, apply and undo over the three trees, cold or warm;
+# sets the seconds, the memory and the ratios.
+pass() {  # pass MODE
+  local mode=$1
+  if [ "$mode" = warm ]; then  # each tree read once by its own program
+    "$bench/rename_floor" --plan "$work/floor" "$work/layout"
+    "$cli" plan --quiet "${options[@]}" --format "$format" "$work/cli" >/dev/null
+    "$cli" plan --quiet "${options[@]}" --format "$named" "$work/named" >/dev/null
+  fi
+  drop "$mode"; measure plan_floor "$bench/rename_floor" --plan "$work/floor" "$work/layout"
+  drop "$mode"; measure plan_cli "$cli" plan --quiet "${options[@]}" --format "$format" "$work/cli"
+  drop "$mode"; measure apply_floor "$bench/rename_floor" "$work/floor" "$work/layout" "$work/done"
+  drop "$mode"; measure apply_cli "$cli" apply --quiet "${options[@]}" --format "$format" \
+    --journal "$work/journal" "$work/cli"
+  drop "$mode"; measure apply_named "$cli" apply --quiet "${options[@]}" --format "$named" \
+    --journal "$work/named.journal" "$work/named"
+  left=$(count "$work/floor" "$work/cli" "$work/named")
+  [ "$left" = 0 ] || { echo "$left files not renamed" >&2; exit 1; }
+  drop "$mode"; measure undo_floor "$bench/undo_floor" "$work/done"
+  drop "$mode"; measure undo_cli "$cli" undo --quiet "$work/journal"
+  "$cli" undo --quiet "$work/named.journal" >/dev/null
+  back=$(count "$work/floor" "$work/cli" "$work/named")
+  [ "$back" = $((3 * size)) ] || { echo "$back of $((3 * size)) files back" >&2; exit 1; }
+  rm -f "$work/done" "$work/journal" "$work/named.journal"
+  eval "${mode}_plan+=($(ratio "$plan_cli" "$plan_floor"))"
+  eval "${mode}_apply+=($(ratio "$apply_cli" "$apply_floor"))"
+  eval "${mode}_undo+=($(ratio "$undo_cli" "$undo_floor"))"
+  eval "${mode}_named+=($(ratio "$apply_named" "$apply_cli"))"
+  for kb in "$plan_cli_kb" "$apply_cli_kb" "$apply_named_kb" "$undo_cli_kb"; do
+    [ "$kb" -le "$peak_kb" ] || peak_kb=$kb
   done
-  summary "$size" apply "${ratios[@]}"
-  summary "$size" undo "${undo_ratios[@]}"
+  printf '%8d %4d %-4s %7.3f %7.3f %5s  %7.3f %7.3f %5s %7.3f %5s  %7.3f %7.3f %5s %7.1f MB\n' \
+    "$size" "$run" "$mode" "$plan_floor" "$plan_cli" "$(ratio "$plan_cli" "$plan_floor")" \
+    "$apply_floor" "$apply_cli" "$(ratio "$apply_cli" "$apply_floor")" \
+    "$apply_named" "$(ratio "$apply_named" "$apply_cli")" \
+    "$undo_floor" "$undo_cli" "$(ratio "$undo_cli" "$undo_floor")" \
+    "$(awk -v a="$plan_cli_kb" -v b="$apply_cli_kb" -v c="$apply_named_kb" -v d="$undo_cli_kb" \
+        'BEGIN { m = a; if (b > m) m = b; if (c > m) m = c; if (d > m) m = d; print m / 1024 }')"
+}
+
+modes=warm
+$cold && modes="cold warm"
+if [ $# -gt 0 ]; then
+  templates "$work/templates" 44100
+  echo "seconds; ratios are the CLI's to its floor's, named the named format's to '$format'"
+  printf '%8s %4s %-4s %7s %7s %5s  %7s %7s %5s %7s %5s  %7s %7s %5s %10s\n' files run mode \
+    "plan fl" "plan" ratio "apply f" "apply" ratio named ratio "undo fl" "undo" ratio "peak"
+fi
+for size in "$@"; do
+  for copy in floor cli named; do tree "$work/templates" "$work/$copy" "$size" >"$work/layout"; done
+  cold_plan=() cold_apply=() cold_undo=() cold_named=() warm_plan=() warm_apply=() warm_undo=() warm_named=()
+  peak_kb=0
+  for run in $(seq "$runs"); do
+    for mode in $modes; do pass "$mode"; done
+  done
+  for mode in $modes; do
+    for what in plan apply undo; do
+      eval "summary $size '$mode $what ratio' \"\${${mode}_${what}[@]}\""
+    done
+    eval "summary $size '$mode named/%N ratio' \"\${${mode}_named[@]}\""
+  done
+  awk -v n="$size" -v kb="$peak_kb" 'BEGIN { printf "%8d peak memory of the CLI      %.1f MB\n", n, kb / 1024 }'
+  rm -rf "$work/floor" "$work/cli" "$work/named" "$work/layout"
 done
+
+# A million small files beside 100,000 of them, warm: the CLI alone, its
+# time for ten times the files and its memory.
+if $million; then
+  templates "$work/small" 441
+  echo "small files, warm: seconds and peak memory of the CLI"
+  for size in 100000 1000000; do
+    tree "$work/small" "$work/million" "$size" >/dev/null
+    "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million" >/dev/null
+    measure plan "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million"
+    measure apply "$cli" apply --quiet "${options[@]}" --format "$format" --journal "$work/journal" "$work/million"
+    measure undo "$cli" undo --quiet "$work/journal"
+    back=$(count "$work/million")
+    [ "$back" = "$size" ] || { echo "$back of $size small files back" >&2; exit 1; }
+    printf '%8d small: plan %7.2f s %6.1f MB, apply %7.2f s %6.1f MB, undo %7.2f s %6.1f MB' "$size" \
+      "$plan" "$(awk -v k="$plan_kb" 'BEGIN { print k / 1024 }')" \
+      "$apply" "$(awk -v k="$apply_kb" 'BEGIN { print k / 1024 }')" \
+      "$undo" "$(awk -v k="$undo_kb" 'BEGIN { print k / 1024 }')"
+    if [ "$size" = 100000 ]; then
+      read -r base_plan base_apply base_undo <<<"$plan $apply $undo"
+      echo
+    else
+      printf ', times 100000: plan %s, apply %s, undo %s\n' "$(ratio "$plan" "$base_plan")" \
+        "$(ratio "$apply" "$base_apply")" "$(ratio "$undo" "$base_undo")"
+    fi
+    rm -rf "$work/million" "$work/journal"
+  done
+fi

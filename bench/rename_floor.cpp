@@ -1,12 +1,13 @@
 // The floor of the benchmark of lirenno-cli: the least any program must do
 // to rename a tree of audio files after their tags, without taking the tags
 // apart.
-//   rename_floor DIR LAYOUT [DONE]
+//   rename_floor [--plan] DIR LAYOUT [DONE]
 // LAYOUT is what make_bench_tree printed: for each extension the byte
 // ranges that hold the tag of every file of that kind. Walks the tree, then
 // for each file of those kinds reads exactly these ranges, checks with
 // lstat that the target name (the name with "r_" before it) is free and
-// renames the file. Writes the renames made to DONE, for undo_floor.
+// renames the file; with --plan, the floor of a plan, it stops before the
+// rename. Writes the renames made to DONE, for undo_floor.
 // Prints nothing; exits 1 when a step failed.
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,8 +83,13 @@ bool ReadRanges(const std::string& path, const Ranges& ranges, std::vector<char>
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool plan = argc > 1 && std::strcmp(argv[1], "--plan") == 0;
+  if (plan) {
+    --argc;
+    ++argv;
+  }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: rename_floor DIR LAYOUT [DONE]\n");
+    std::fprintf(stderr, "usage: rename_floor [--plan] DIR LAYOUT [DONE]\n");
     return 2;
   }
   const Layout layout = ReadLayout(argv[2]);
@@ -101,7 +107,7 @@ int main(int argc, char** argv) {
     const std::string to = e.folder + "/r_" + e.name;
     struct stat taken;
     if (!ReadRanges(from, *e.ranges, buffer) || lstat(to.c_str(), &taken) == 0 || errno != ENOENT ||
-        rename(from.c_str(), to.c_str()) != 0)
+        (!plan && rename(from.c_str(), to.c_str()) != 0))
       ++failures;
     else
       done += from + '\t' + to + '\n';
