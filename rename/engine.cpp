@@ -127,13 +127,13 @@ Text PlannedFileSystem::Key(const Text& path) const {
   return real_.IgnoresCase(path) ? FoldedCase(path, encoding_) : path;
 }
 
-PlannedFileSystem::Moves::const_iterator PlannedFileSystem::Find(const Text& path) const {
+std::optional<std::optional<Text>> PlannedFileSystem::Find(const Text& path) const {
   // The path itself where case counts: no copy for each look-up.
-  return real_.IgnoresCase(path) ? moves_.find(FoldedCase(path, encoding_)) : moves_.find(path);
+  return real_.IgnoresCase(path) ? moves_.Find(FoldedCase(path, encoding_)) : moves_.Find(path);
 }
 
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
-  if (auto moved = Find(path); moved != moves_.end()) return moved->second;
+  if (std::optional<std::optional<Text>> moved = Find(path)) return std::move(*moved);
   return path;
 }
 
@@ -143,15 +143,15 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  if (auto moved = Find(path); moved != moves_.end()) return moved->second.has_value();
+  if (const std::optional<std::optional<Text>> moved = Find(path)) return moved->has_value();
   return real_.Exists(path);
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
   // Asked of every file renamed: the path is not copied where no plan moved it.
-  const auto moved = Find(path);
-  if (moved == moves_.end()) return real_.ReadOnly(path);
-  return moved->second ? real_.ReadOnly(*moved->second) : std::nullopt;
+  const std::optional<std::optional<Text>> moved = Find(path);
+  if (!moved) return real_.ReadOnly(path);
+  return *moved ? real_.ReadOnly(**moved) : std::nullopt;
 }
 
 RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
@@ -160,8 +160,8 @@ RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
   // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
   if (!real) return {false, "the file is not there"};
-  if (auto moved = Find(to); moved != moves_.end() && moved->second) return {false, "the name is taken"};
-  moves_[Key(from)] = std::nullopt;
-  moves_[Key(to)] = *real;
+  if (const std::optional<std::optional<Text>> moved = Find(to); moved && *moved) return {false, "the name is taken"};
+  moves_.Set(Key(from), std::nullopt);
+  moves_.Set(Key(to), *real);
   return {true, Text()};
 }

@@ -4,11 +4,12 @@
 // carry the rename out. Deciding and doing are one code path: run on a
 // PlannedFileSystem, the same steps give the names that a real run gives.
 #include <optional>
-#include <unordered_map>
+#include <string_view>
 
 #include "rename/file_system.h"
 #include "rename/named_format.h"
 #include "rename/named_values.h"
+#include "rename/path_moves.h"
 #include "rename/rename_outcome.h"
 #include "rename/target_names.h"
 #include "tags/id3_tags.h"
@@ -90,18 +91,15 @@ class PlannedFileSystem : public FileSystem {
   bool IgnoresCase(const Text& path) override { return real_.IgnoresCase(path); }
 
  private:
-  // Key of a name the plan changed: the real name of the file it holds
-  // now, or nothing when a rename took it away. Hashed: the keys are whole
-  // paths, which share long folder prefixes.
-  using Moves = std::unordered_map<Text, std::optional<Text>>;
-
   Text Key(const Text& path) const;
-  Moves::const_iterator Find(const Text& path) const;
+  // What the plan did to path: nothing, or the real name of the file it
+  // holds now, empty when a rename took the file away.
+  std::optional<std::optional<Text>> Find(const Text& path) const;
   // Where the real file system has the file now known by path; nothing when
   // a planned rename took it away.
   std::optional<Text> RealName(const Text& path) const;
 
   FileSystem& real_;
   TextEncoding encoding_;
-  Moves moves_;
+  PathMoves moves_;  // by Key
 };
