@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "cli/at_step.h"
+#include "cli/looked_ahead.h"
 #include "cli/output.h"
 #include "cli/run_journal.h"
 #include "cli/walk.h"
@@ -43,11 +44,13 @@ ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSys
 
 // What was read of a listed file before its decision, on any thread: its
 // tags (none: it could not be opened), its stamp, and why it could not be
-// opened. A link or a pipe is not opened.
+// opened. A link or a pipe is not opened. seen: what the names its decision
+// looks up were when read.
 struct FileRead {
   std::optional<TagRead> tags;
   std::optional<FileStamp> stamp;
   ReadCheck check;
+  LookedAhead seen;
 };
 FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, const RenameSettings& settings);
 

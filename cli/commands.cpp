@@ -11,6 +11,7 @@
 #include "cli/companions.h"
 #include "cli/config.h"
 #include "cli/journal.h"
+#include "cli/looked_ahead.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "cli/read_ahead.h"
@@ -224,12 +225,16 @@ void WriteSummary(System& system, const Arguments& a, Mode mode, const Summary& 
 // the next, so that memory stays bounded whatever the list's length.
 constexpr std::size_t kReadWindow = 512;
 
-// The reads of the listed files, on their threads, ahead of the decisions.
-std::unique_ptr<ReadAhead<FileRead>> ReadsAhead(const Arguments& a, SystemFileSystem& real, const Files& files,
+// The reads of the listed files, on their threads, ahead of the decisions,
+// with the look-ups of their decisions.
+std::unique_ptr<ReadAhead<FileRead>> ReadsAhead(const Arguments& a, LookedAheadFiles& real, const Files& files,
                                                 const RenameSettings& settings) {
   return std::make_unique<ReadAhead<FileRead>>(
       files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings](std::size_t i, std::stop_token) {
-        return ReadFile(real, files.list.Path(i), files.list.files[i].kind, settings);
+        const Text path = files.list.Path(i);
+        FileRead read = ReadFile(real, path, files.list.files[i].kind, settings);
+        read.seen = real.LookAhead(path, read.tags, settings);
+        return read;
       });
 }
 
@@ -258,7 +263,8 @@ ExitCode Plan(System& system, const Arguments& a) {
   ReportProblems(system, files->problems);
   const RenameSettings settings = SettingsFor(system, a);
   const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
-  PlannedFileSystem planned(system.Files(), settings.encoding);
+  LookedAheadFiles real(system.Files());
+  PlannedFileSystem planned(real, settings.encoding);
   Summary summary;
   summary.otherFiles = files->otherFiles;
   Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
@@ -267,11 +273,14 @@ ExitCode Plan(System& system, const Arguments& a) {
   };
   Pictures pictures(*files, system.Rules().separator);
   Progress progress(system, files->list.size());
-  const std::unique_ptr<ReadAhead<FileRead>> reads = ReadsAhead(a, system.Files(), *files, settings);
+  const std::unique_ptr<ReadAhead<FileRead>> reads = ReadsAhead(a, real, *files, settings);
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) break;
+    FileRead read = reads->Take();
+    real.Expect(std::move(read.seen));
     FileReport report =
-        DecideRead(planned, files->list.Path(i), files->list.files[i].kind, reads->Take(), settings, intoDevice);
+        DecideRead(planned, files->list.Path(i), files->list.files[i].kind, std::move(read), settings, intoDevice);
+    real.Expect({});
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
     if (!settings.into.empty()) {
@@ -403,7 +412,7 @@ ExitCode Apply(System& system, const Arguments& a) {
   }
   ReportProblems(system, files.problems);
   const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
-  SystemFileSystem& real = system.Files();
+  LookedAheadFiles real(system.Files());
   const bool moving = !plan && !settings.into.empty();
   const std::unique_ptr<ReadAhead<FileRead>> reads = plan ? nullptr : ReadsAhead(a, real, files, settings);
   // The run decides a batch again after a refusal: its reads are kept.
@@ -413,9 +422,12 @@ ExitCode Apply(System& system, const Arguments& a) {
     if (!kept.contains(i)) {
       kept.erase(kept.begin(), kept.lower_bound(i < kReadWindow ? 0 : i - kReadWindow));
       kept[i] = reads->Take();
+      real.Expect(std::move(kept[i].seen));
     }
     FileReport report =
         DecideRead(planned, files.list.Path(i), files.list.files[i].kind, kept[i], settings, intoDevice);
+    // Decided again after a refusal, a file asks the disk.
+    real.Expect({});
     if (moving) AddCompanions(report, planned, real, files, i);
     return report;
   };

@@ -170,7 +170,11 @@ class MemorySystem : public System {
    public:
     explicit TreeFiles(MemorySystem& system) : system_(system), tree_(system.tree_) {}
     std::unique_ptr<ByteSource> Open(const Text& path) override { return tree_.Open(path); }
-    bool Exists(const Text& path) override { return tree_.Exists(path); }
+    bool Exists(const Text& path) override {
+      // Also asked from the threads that read ahead.
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return tree_.Exists(path);
+    }
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
     RenameResult Rename(const Text& from, const Text& to) override {

@@ -1,0 +1,93 @@
+#include "cli/looked_ahead.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "text/case_folding.h"
+
+namespace {
+
+// Names compared in letter case folded: a name changed in one case may be
+// the one looked up in another, where the folder ignores case.
+std::uint64_t HashOf(const Text& path) { return std::hash<Text>()(SimpleFoldedCase(path)); }
+
+// The engine's decision made on the side: each name it looks up is asked
+// of the disk and noted; nothing is renamed.
+class LookingFiles : public FileSystem {
+ public:
+  LookingFiles(SystemFileSystem& base, std::vector<SeenName>& seen) : base_(base), seen_(seen) {}
+  bool Exists(const Text& path) override {
+    const bool taken = base_.Exists(path);
+    seen_.push_back({path, taken});
+    return taken;
+  }
+  std::unique_ptr<ByteSource> Open(const Text&) override { return nullptr; }
+  std::optional<bool> ReadOnly(const Text&) override { return std::nullopt; }
+  bool SetReadOnly(const Text&, bool) override { return true; }
+  RenameResult Rename(const Text&, const Text&) override { return {true, Text()}; }
+  // Another answer than the decision's own only changes which names are looked up.
+  bool IgnoresCase(const Text&) override { return false; }
+
+ private:
+  SystemFileSystem& base_;
+  std::vector<SeenName>& seen_;
+};
+
+}  // namespace
+
+LookedAhead LookedAheadFiles::LookAhead(const Text& entry, const std::optional<TagRead>& tags,
+                                        const RenameSettings& settings) {
+  LookedAhead seen;
+  if (!tags) return seen;
+  // Counted before the first look-up: a change made meanwhile counts as made since.
+  seen.at = changes_.load(std::memory_order_acquire);
+  LookingFiles looking(base_, seen.names);
+  (void)DecideEntry(looking, entry, tags, settings);
+  return seen;
+}
+
+bool LookedAheadFiles::Exists(const Text& path) {
+  const auto seen = std::ranges::find(expected_.names, path, &SeenName::path);
+  if (seen != expected_.names.end() && !ChangedSince(path, expected_.at)) return seen->taken;
+  return base_.Exists(path);
+}
+
+RenameResult LookedAheadFiles::Rename(const Text& from, const Text& to) {
+  const RenameResult result = base_.Rename(from, to);
+  Changed(from);
+  Changed(to);
+  return result;
+}
+
+RenameResult LookedAheadFiles::RemoveName(const Text& path) {
+  const RenameResult result = base_.RemoveName(path);
+  Changed(path);
+  return result;
+}
+
+RenameResult LookedAheadFiles::MakeFolder(const Text& path) {
+  const RenameResult result = base_.MakeFolder(path);
+  Changed(path);
+  return result;
+}
+
+RenameResult LookedAheadFiles::RemoveFolder(const Text& path) {
+  const RenameResult result = base_.RemoveFolder(path);
+  Changed(path);
+  return result;
+}
+
+void LookedAheadFiles::Changed(const Text& path) {
+  recent_.push_back(HashOf(path));
+  if (recent_.size() > kRecentChanges) recent_.pop_front();
+  // Counted once the change is made: a reader that counts it looks up after it.
+  changes_.fetch_add(1, std::memory_order_release);
+}
+
+bool LookedAheadFiles::ChangedSince(const Text& path, std::uint64_t at) const {
+  const std::uint64_t since = changes_.load(std::memory_order_relaxed) - at;
+  if (since == 0) return false;
+  if (since > recent_.size()) return true;
+  const std::uint64_t hash = HashOf(path);
+  return std::find(recent_.end() - static_cast<std::ptrdiff_t>(since), recent_.end(), hash) != recent_.end();
+}

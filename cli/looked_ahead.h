@@ -1,0 +1,66 @@
+#pragma once
+// The file system of a run whose reads go ahead of its decisions: the
+// readers also look up the names a file's decision will ask about (its
+// target, a numbered one), and the decision takes those answers instead of
+// asking the disk again, unless the run itself changed such a name since.
+// Each look-up costs the one thread that decides and renames a tenth of its
+// work. A name another program takes meanwhile is caught by the rename,
+// which never replaces a file, as before.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "cli/system.h"
+
+struct SeenName {
+  Text path;
+  bool taken;
+};
+
+// What a reader saw, and how many changes the run had made when it looked.
+struct LookedAhead {
+  std::vector<SeenName> names;
+  std::uint64_t at = 0;
+};
+
+class LookedAheadFiles : public SystemFileSystem {
+ public:
+  explicit LookedAheadFiles(SystemFileSystem& base) : base_(base) {}
+
+  // From any thread: the names that deciding entry with these tags looks
+  // up, as the disk answers now.
+  LookedAhead LookAhead(const Text& entry, const std::optional<TagRead>& tags, const RenameSettings& settings);
+  // From the deciding thread: the answers for the file it decides next;
+  // none for a file decided again.
+  void Expect(LookedAhead seen) { expected_ = std::move(seen); }
+
+  bool Exists(const Text& path) override;
+  RenameResult Rename(const Text& from, const Text& to) override;
+  RenameResult RemoveName(const Text& path) override;
+  RenameResult MakeFolder(const Text& path) override;
+  RenameResult RemoveFolder(const Text& path) override;
+
+  std::unique_ptr<ByteSource> Open(const Text& path) override { return base_.Open(path); }
+  std::optional<bool> ReadOnly(const Text& path) override { return base_.ReadOnly(path); }
+  bool SetReadOnly(const Text& path, bool readOnly) override { return base_.SetReadOnly(path, readOnly); }
+  bool IgnoresCase(const Text& path) override { return base_.IgnoresCase(path); }
+  ReadCheck CheckRead(const Text& path) override { return base_.CheckRead(path); }
+  std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {
+    return base_.OpenStamped(path, stamp);
+  }
+  std::optional<FileStamp> Stamp(const Text& path) override { return base_.Stamp(path); }
+
+  // How many changes back a look-up is still checked; an older one is not used.
+  static constexpr std::size_t kRecentChanges = 4096;
+
+ private:
+  // After a call that may have changed the name, made or not.
+  void Changed(const Text& path);
+  bool ChangedSince(const Text& path, std::uint64_t at) const;
+
+  SystemFileSystem& base_;
+  LookedAhead expected_;
+  std::atomic<std::uint64_t> changes_ = 0;
+  std::deque<std::uint64_t> recent_;  // hashes of the last names changed, the newest last
+};

@@ -1,0 +1,67 @@
+// The look-ups made ahead by the readers: taken instead of the disk's
+// answer, but never after the run itself changed such a name, in any
+// letter case, or changed too many names to tell. Each case makes the
+// target taken behind the run's back after it was looked up: the answer
+// tells whether the disk was asked again.
+#include "cli/looked_ahead.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "cli/apply_run.h"
+#include "tests/rename/engine_fixtures.h"
+#include "tests/support/memory_system.h"
+
+namespace {
+
+struct Case {
+  const char* what;
+  std::function<void(LookedAheadFiles& files, const Text& target)> between;
+  bool given;  // the answers seen are given for the decision
+  bool diskAsked;
+};
+
+TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
+  const Case cases[] = {
+      {"nothing changed since", [](LookedAheadFiles&, const Text&) {}, true, false},
+      {"other names changed", [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/c.mp3"); }, true,
+       false},
+      {"the run renamed a file to it",
+       [](LookedAheadFiles& files, const Text& target) { files.Rename("/m/b.mp3", target); }, true, true},
+      {"the run renamed a file to it in capitals",
+       [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true},
+      {"the run made a folder of that name",
+       [](LookedAheadFiles& files, const Text& target) { files.MakeFolder(target); }, true, true},
+      {"more changes than are kept",
+       [](LookedAheadFiles& files, const Text&) {
+         for (std::size_t i = 0; i <= LookedAheadFiles::kRecentChanges; i += 2) {
+           files.Rename("/m/b.mp3", "/m/c.mp3");
+           files.Rename("/m/c.mp3", "/m/b.mp3");
+         }
+       },
+       true, true},
+      {"a file decided again", [](LookedAheadFiles&, const Text&) {}, false, true},
+  };
+  for (const Case& c : cases) {
+    MemorySystem system;
+    system.tree().AddFile("/m/a.mp3", EngineFixture("song.mp3"));
+    system.tree().AddFile("/m/b.mp3", EngineFixture("other.mp3"));
+    LookedAheadFiles files(system.Files());
+    const RenameSettings settings = SystemRenameSettings(system, "%2 - %1");
+    const FileRead read = ReadFile(files, "/m/a.mp3", EntryKind::regular, settings);
+    LookedAhead seen = files.LookAhead("/m/a.mp3", read.tags, settings);
+    ASSERT_EQ(seen.names.size(), 1u) << c.what;
+    const Text target = seen.names[0].path;
+    ASSERT_EQ(target, "/m/Band - Song.mp3");
+    ASSERT_FALSE(seen.names[0].taken);
+
+    c.between(files, target);
+    if (!system.tree().Exists(target)) system.tree().AddFile(target, {});
+    files.Expect(c.given ? std::move(seen) : LookedAhead());
+    EXPECT_EQ(files.Exists(target), c.diskAsked) << c.what;
+    EXPECT_TRUE(files.Exists("/m/a.mp3")) << c.what << ": a name not looked up ahead";
+  }
+}
+
+}  // namespace
