@@ -1,6 +1,7 @@
 #include "cli/walk.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -142,11 +143,18 @@ Text ExtensionOf(const Text& name) {
 FileList ListOrder(FileList files) {
   // The window program's list order (its word sort) on the names in NFC,
   // so that both programs number files of the same tags alike.
-  std::vector<Text> folderKeys, nameKeys;
+  // The keys are the names themselves where they are in NFC already, as
+  // nearly all are: a list of a million files is not copied for its sort.
+  std::deque<Text> normalized;
+  auto key = [&normalized](const Text& text) -> std::string_view {
+    if (IsNfc(text)) return text;
+    return normalized.emplace_back(NfcText(text));
+  };
+  std::vector<std::string_view> folderKeys, nameKeys;
   folderKeys.reserve(files.folders.size());
-  for (const Text& folder : files.folders) folderKeys.push_back(IsNfc(folder) ? folder : NfcText(folder));
+  for (const Text& folder : files.folders) folderKeys.push_back(key(folder));
   nameKeys.reserve(files.size());
-  for (const FileList::File& file : files.files) nameKeys.push_back(IsNfc(file.name) ? file.name : NfcText(file.name));
+  for (const FileList::File& file : files.files) nameKeys.push_back(key(file.name));
   auto comparePaths = [&](std::uint32_t a, std::uint32_t b) {
     const FileList::File &fa = files.files[a], &fb = files.files[b];
     return CompareJoined(files.folders[fa.folder], fa.name, files.folders[fb.folder], fb.name);
@@ -162,6 +170,7 @@ FileList ListOrder(FileList files) {
     return listed != 0 ? listed < 0 : comparePaths(a, b) < 0;
   });
   nameKeys = {};
+  normalized = {};
   FileList ordered;
   ordered.files.reserve(order.size());
   for (const std::uint32_t i : order) {
