@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "tags/end_tags.h"
+#include "text/byte_search.h"
 #include "text/cp1252.h"
 #include "text/text.h"
 
@@ -17,9 +17,6 @@ constexpr std::size_t kItemHeaderBytes = 8;
 constexpr std::size_t kMostKeyBytes = 255;
 // Flag bits 1 and 2: 0 for a text value, else binary, an external link or reserved.
 constexpr std::uint32_t kValueType = 0x6;
-
-// What the audio of each kind begins with.
-constexpr std::array<std::string_view, 4> kSignatures{"wvpk", "MPCK", "MP+", "MAC "};
 
 struct WantedKey {
   std::string_view key;
@@ -39,12 +36,6 @@ constexpr std::array<WantedKey, 10> kWantedKeys{{
     {"COMPOSER", TagField::composer},
 }};
 
-bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view s) {
-  return bytes.size() >= s.size() && std::equal(s.begin(), s.end(), bytes.begin(), [](char a, std::uint8_t b) {
-           return static_cast<std::uint8_t>(a) == b;
-         });
-}
-
 std::uint32_t LittleEndian32(std::span<const std::uint8_t> b) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
@@ -61,7 +52,7 @@ void AddValues(TagValues& tags, TagField field, std::span<const std::uint8_t> va
 }  // namespace
 
 std::optional<ApeFooter> ParseApeFooter(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kApeFooterBytes || !StartsWith(bytes, kApeMagic)) return std::nullopt;
+  if (bytes.size() < kApeFooterBytes || !BytesAt(bytes, 0, kApeMagic)) return std::nullopt;
   const std::uint32_t version = LittleEndian32(bytes.subspan(8));
   const std::uint32_t tagBytes = LittleEndian32(bytes.subspan(12));
   if ((version != 1000 && version != 2000) || tagBytes < kApeFooterBytes) return std::nullopt;
@@ -91,19 +82,4 @@ TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count,
       if (name == wanted.key) AddValues(tags, wanted.field, value, encoding);
   }
   return tags;
-}
-
-TagRead ApeFileTagsFromSource(ByteSource& file, TextEncoding encoding) {
-  std::array<std::uint8_t, kApeFooterBytes> bytes{};
-  const std::span<const std::uint8_t> head = std::span(bytes).first(file.ReadAt(0, bytes));
-  const auto signature =
-      std::ranges::find_if(kSignatures, [head](std::string_view s) { return StartsWith(head, s); });
-  if (signature != kSignatures.end()) return EndTagValues(file, LocateEndTags(file, signature->size()), encoding);
-  // A tag on its own, its items after its header, perhaps cut short, and
-  // perhaps with a trailer after it.
-  const std::optional<ApeFooter> header = ParseApeFooter(head);
-  if (!header) return {{}, "not a WavPack, Musepack or Monkey's Audio file"};
-  EndTags where = LocateEndTags(file, kApeFooterBytes + std::uint64_t{header->tagBytes});
-  where.ape = ApeItems{{kApeFooterBytes, header->tagBytes - kApeFooterBytes}, header->itemCount};
-  return EndTagValues(file, where, encoding);
 }

@@ -33,9 +33,3 @@ std::optional<ApeFooter> ParseApeFooter(std::span<const std::uint8_t> bytes);
 // only text values count (not binary ones, a cover, nor external links),
 // UTF-8, several of them separated by zero bytes.
 TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count, TextEncoding encoding);
-
-// The tags of a WavPack ("wvpk"), Musepack ("MPCK" or "MP+") or Monkey's
-// Audio ("MAC ") file, or of a file that begins with an APEv2 header (a tag
-// on its own): the APEv2 tag, and an ID3v1 trailer for the fields that it
-// lacks.
-TagRead ApeFileTagsFromSource(ByteSource& file, TextEncoding encoding);

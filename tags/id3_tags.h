@@ -1,7 +1,6 @@
 #pragma once
-// MP3 tags from the bytes of a file: the text frames of an ID3v2 tag at its
-// start (versions 2.2 to 2.4), walked frame by frame, and the ID3v1 trailer
-// in the file's last 128 bytes, merged field by field.
+// ID3 tags from their bytes: the text frames of an ID3v2 tag (versions 2.2
+// to 2.4), walked frame by frame, and an ID3v1 trailer of 128 bytes.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -98,15 +97,3 @@ TagValues Id3v2Values(const Id3v2Frames& frames);
 // Title, artist and album of an ID3v1 trailer (the last kId3v1Bytes of
 // trailer), and the track byte of an ID3v1.1 trailer; all empty without "TAG".
 TagValues Id3v1Values(std::span<const std::uint8_t> trailer, TextEncoding encoding);
-
-// The MP3 tags of a file from its first bytes alone (the frames in them) and
-// its last kId3v1Bytes, merged field by field.
-TagRead Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std::uint8_t> trailer,
-                         TextEncoding encoding, const ByteSearch& search = FindFirstBytes);
-
-// The MP3 tags of a file, read from it piece by piece: its first
-// kMp3HeadBytes; the rest of the tag only when a frame of a field in needs
-// is not wholly in them; the trailer only when a field in needs is still
-// missing.
-TagRead Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search = FindFirstBytes,
-                          FieldSet needs = kNameFields);

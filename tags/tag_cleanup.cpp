@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tags/track_number.h"
 #include "text/cp1252.h"
+#include "text/numbers.h"
 #include "text/text_encoding.h"
 #include "text/utf8.h"
 
@@ -57,6 +57,13 @@ Text ReplaceNameChars(Text value, bool keepSlash) {
     else out += *it;
   }
   return out;
+}
+
+Text FinishedTrackNumber(const Text& track) {
+  Text t = FindText("/", track) > 0 ? TrimBlanks(FieldOf(track, 1, "/")) : track;
+  t = ReplaceNameChars(t, true);
+  const std::int32_t n = TextToInt(t);
+  return n < 10 ? Concat("0", IntToText(n)) : IntToText(n);
 }
 
 void FinishTagFields(TagFields& tags, TextEncoding encoding) {

@@ -32,6 +32,12 @@ inline constexpr std::array<NameCharReplacement, 9> nameCharReplacements{{
 // ASCII, so they work alike on code page 1252 and UTF-8.
 Text ReplaceNameChars(Text value, bool keepSlash);
 
+// The track number of a file name, the last step for every tag kind: the
+// part before a "/" (the total after it goes), the characters a file name
+// cannot hold replaced, then the whole number, padded to two digits ("00"
+// when there is none).
+Text FinishedTrackNumber(const Text& track);
+
 // Made only when the title is not empty; the values are in the given
 // encoding.
 void FinishTagFields(TagFields& tags, TextEncoding encoding);

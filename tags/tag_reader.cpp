@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/ape_files.h"
 #include "tags/ape_tags.h"
 #include "tags/asf_tags.h"
 #include "tags/flac_comments.h"
+#include "tags/mp3_tags.h"
 #include "tags/mp4_tags.h"
 #include "tags/riff_tags.h"
 #include "tags/vorbis_comments.h"
+#include "text/byte_search.h"
 
 namespace {
 
@@ -32,12 +35,6 @@ constexpr std::array<Signature, 10> kSignatures{{
     {0, "ID3", AudioKind::mp3},
     {0, "APETAGEX", AudioKind::ape},
 }};
-
-bool BytesAt(std::span<const std::uint8_t> head, std::size_t at, std::string_view bytes) {
-  return head.size() >= at + bytes.size() &&
-         std::equal(bytes.begin(), bytes.end(), head.begin() + static_cast<std::ptrdiff_t>(at),
-                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
 
 // The first reads of the readers: the head of the file's kind, read once
 // and handed out again; every other read goes to the file.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tags/tag_cleanup.h"
 #include "text/numbers.h"
 
 Text NumberOrText(const Text& s) {
@@ -18,11 +17,4 @@ Text NumberOrText(const Text& s) {
     return IntToText(value);
   }
   return IsNumberish(t) ? RealToText(LeadingDecimal(t), 0) : s;
-}
-
-Text FinishedTrackNumber(const Text& track) {
-  Text t = FindText("/", track) > 0 ? TrimBlanks(FieldOf(track, 1, "/")) : track;
-  t = ReplaceNameChars(t, true);
-  const std::int32_t n = TextToInt(t);
-  return n < 10 ? Concat("0", IntToText(n)) : IntToText(n);
 }

@@ -8,6 +8,7 @@
 
 #include "rename/engine.h"
 #include "rename_run/prospeed_source.h"
+#include "tags/mp3_tags.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/fake_error_boxes.h"

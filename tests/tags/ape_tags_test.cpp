@@ -1,3 +1,4 @@
+#include "tags/ape_files.h"
 #include "tags/ape_tags.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 
 #include "tags/flac_comments.h"
 #include "tags/id3_tags.h"
+#include "tags/mp3_tags.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/tags/read_fields.h"

@@ -1,5 +1,6 @@
 #include "tags/end_tags.h"
 #include "tags/id3_tags.h"
+#include "tags/mp3_tags.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 // the whole input as the items of an APEv2 tag.
 #include <optional>
 
+#include "tags/ape_files.h"
 #include "tags/ape_tags.h"
 #include "tags/end_tags.h"
 #include "tags/id3_tags.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tags/id3_tags.h"
+#include "tags/mp3_tags.h"
 #include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
 #include "text/numbers.h"
