@@ -59,20 +59,13 @@ RenameResult LookedAheadFiles::Rename(const Text& from, const Text& to) {
   return result;
 }
 
-RenameResult LookedAheadFiles::RemoveName(const Text& path) {
-  const RenameResult result = base_.RemoveName(path);
-  Changed(path);
-  return result;
-}
+RenameResult LookedAheadFiles::RemoveName(const Text& path) { return Changing(path, base_.RemoveName(path)); }
 
-RenameResult LookedAheadFiles::MakeFolder(const Text& path) {
-  const RenameResult result = base_.MakeFolder(path);
-  Changed(path);
-  return result;
-}
+RenameResult LookedAheadFiles::MakeFolder(const Text& path) { return Changing(path, base_.MakeFolder(path)); }
 
-RenameResult LookedAheadFiles::RemoveFolder(const Text& path) {
-  const RenameResult result = base_.RemoveFolder(path);
+RenameResult LookedAheadFiles::RemoveFolder(const Text& path) { return Changing(path, base_.RemoveFolder(path)); }
+
+RenameResult LookedAheadFiles::Changing(const Text& path, RenameResult result) {
   Changed(path);
   return result;
 }

@@ -57,6 +57,8 @@ class LookedAheadFiles : public SystemFileSystem {
  private:
   // After a call that may have changed the name, made or not.
   void Changed(const Text& path);
+  // Changed, for a call whose result is given.
+  RenameResult Changing(const Text& path, RenameResult result);
   bool ChangedSince(const Text& path, std::uint64_t at) const;
 
   SystemFileSystem& base_;
