@@ -1,6 +1,9 @@
 // How a journal is read without holding it: its lines a block at a time,
-// and lines read again at their place.
+// lines read again at their place, and marks matched to renames by a key
+// of their names that pairs may share.
 #include <limits>
+#include <map>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/block_lines.h"
+#include "cli/open_renames.h"
 #include "tests/support/journal_text.h"
 
 namespace {
@@ -119,6 +123,88 @@ TEST(CliBlockLines, LinesReadAgainEitherWayCostABlockAReadNotALine) {
   FailingText failing(text, 1000);
   LinesAgain unreadable(failing, block);
   EXPECT_EQ(unreadable.Line(places[1500].first, places[1500].second).reason(), "Input/output error");
+}
+
+// The pairs of a journal's renames, as a mark's names are compared with
+// them once read again.
+struct Pairs {
+  std::vector<std::pair<Text, Text>> added;
+  int compared = 0;
+  OpenRenames::OfThePair Of(const Text& from, const Text& to) {
+    return [this, from, to](std::size_t rename) -> Result<bool> {
+      ++compared;
+      return added.at(rename) == std::pair{from, to};
+    };
+  }
+};
+
+std::uint32_t OneKey(const Text&, const Text&) { return 7; }
+std::uint32_t KeyOfLength(const Text& from, const Text&) { return static_cast<std::uint32_t>(from.size()); }
+
+TEST(CliOpenRenames, AMarkAnswersTheLatestOpenRenameOfItsOwnPairWhateverTheKeys) {
+  for (const PairKey key : {KeyOfPair, OneKey}) {
+    OpenRenames open(key);
+    Pairs pairs;
+    for (const auto& [from, to] : std::vector<std::pair<Text, Text>>{
+             {"/m/a.mp3", "/m/b.mp3"}, {"/m/c.mp3", "/m/d.mp3"}, {"/m/a.mp3", "/m/b.mp3"}, {"/m/e.mp3", "/m/f.mp3"}}) {
+      pairs.added.emplace_back(from, to);
+      open.Add(from, to);
+    }
+    auto answer = [&](const Text& from, const Text& to) {
+      const Result<std::optional<std::size_t>> answered = open.Answer(from, to, pairs.Of(from, to));
+      EXPECT_TRUE(answered);
+      return *answered;
+    };
+    EXPECT_EQ(answer("/m/a.mp3", "/m/b.mp3"), 2u);
+    EXPECT_EQ(answer("/m/c.mp3", "/m/d.mp3"), 1u);
+    EXPECT_EQ(answer("/m/a.mp3", "/m/b.mp3"), 0u);
+    // Answered once, a rename answers no second mark, nor does another pair's.
+    EXPECT_EQ(answer("/m/a.mp3", "/m/b.mp3"), std::nullopt);
+    EXPECT_EQ(answer("/m/a.mp3", "/m/d.mp3"), std::nullopt);
+    EXPECT_EQ(open.Open(), 1u);
+  }
+  // A failed read of the names fails the answer and answers nothing.
+  OpenRenames open(OneKey);
+  open.Add("/m/a.mp3", "/m/b.mp3");
+  const Result<std::optional<std::size_t>> failed =
+      open.Answer("/m/a.mp3", "/m/b.mp3", [](std::size_t) -> Result<bool> { return Failure{"Input/output error"}; });
+  EXPECT_EQ(failed.reason(), "Input/output error");
+  EXPECT_EQ(open.Open(), 1u);
+}
+
+TEST(CliOpenRenames, ManyRenamesAndMarksAnswerAsAMapOfEveryPairWould) {
+  // The old way, names held in full: each pair's open renames, the latest last.
+  for (const PairKey key : {KeyOfPair, KeyOfLength, OneKey}) {
+    std::mt19937 random(20261224);
+    OpenRenames open(key);
+    Pairs pairs;
+    std::map<std::pair<Text, Text>, std::vector<std::size_t>> oracle;
+    // Past the first buckets' count, so that the renames are bucketed anew.
+    for (int step = 0; step < 3000; ++step) {
+      const std::pair<Text, Text> pair{"/m/" + std::to_string(random() % 300) + ".mp3",
+                                       "/m/" + std::to_string(random() % 3) + ".mp3"};
+      if (random() % 3 != 0) {
+        oracle[pair].push_back(pairs.added.size());
+        pairs.added.push_back(pair);
+        open.Add(pair.first, pair.second);
+        continue;
+      }
+      std::vector<std::size_t>& of = oracle[pair];
+      const std::optional<std::size_t> expected = of.empty() ? std::nullopt : std::optional<std::size_t>(of.back());
+      if (!of.empty()) of.pop_back();
+      const Result<std::optional<std::size_t>> answered =
+          open.Answer(pair.first, pair.second, pairs.Of(pair.first, pair.second));
+      ASSERT_TRUE(answered);
+      ASSERT_EQ(*answered, expected) << "step " << step;
+    }
+    std::size_t stillOpen = 0;
+    for (const auto& [pair, of] : oracle) stillOpen += of.size();
+    EXPECT_EQ(open.Open(), stillOpen);
+    // Only renames of the mark's key have their names read again.
+    if (key == KeyOfPair) {
+      EXPECT_LT(pairs.compared, 1500);
+    }
+  }
 }
 
 }  // namespace
