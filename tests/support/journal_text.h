@@ -2,8 +2,10 @@
 // A journal's text read as lirenno-cli reads its file, a piece at a time:
 // for the tests that look at what a journal says.
 #include <algorithm>
+#include <vector>
 
-#include "cli/system.h"
+#include "cli/block_lines.h"
+#include "cli/journal.h"
 
 // The text as it is at each read, as a file is that grows while it is read.
 class TextPieces : public PieceReader {
@@ -19,3 +21,22 @@ class TextPieces : public PieceReader {
  private:
   const Text& text_;
 };
+
+inline ParsedJournal ParseJournalText(const Text& text) {
+  TextPieces file(text);
+  Result<ParsedJournal> parsed = ParseJournal(file);  // a text fails no read
+  return std::move(*parsed);
+}
+
+// Every rename of the journal's text, read again as undo reads it.
+inline std::vector<JournalRename> RenamesIn(const Text& text) {
+  TextPieces file(text);
+  LinesAgain lines(file);
+  const ParsedJournal journal = ParseJournalText(text);
+  std::vector<JournalRename> renames;
+  for (const RenameLine& rename : journal.renames) {
+    const Result<JournalRename> read = ReadRename(lines, journal.version, rename);
+    renames.push_back(read ? *read : JournalRename{});
+  }
+  return renames;
+}
