@@ -1,11 +1,13 @@
 #include "cli/journal.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "cli/block_lines.h"
+#include "cli/open_renames.h"
 #include "cli/record_lines.h"
 
 namespace {
@@ -24,31 +26,6 @@ const char* SettledWord(Settled how) {
   return "";
 }
 
-// The renames not yet answered, by their pair of names: a refusal or a mark
-// answers the latest one of its pair.
-class OpenRenames {
- public:
-  explicit OpenRenames(std::vector<JournalRename>& renames) : renames_(renames) {}
-  void Add(JournalRename rename) {
-    open_[{rename.from, rename.to}].push_back(renames_.size());
-    renames_.push_back(std::move(rename));
-  }
-  bool Answer(const Text& from, const Text& to, JournalRename::State state) {
-    auto at = open_.find({from, to});
-    if (at == open_.end() || at->second.empty()) return false;
-    renames_[at->second.back()].state = state;
-    at->second.pop_back();
-    return true;
-  }
-  int Open() const {
-    return static_cast<int>(std::ranges::count(renames_, JournalRename::State::open, &JournalRename::state));
-  }
-
- private:
-  std::vector<JournalRename>& renames_;
-  std::map<std::pair<Text, Text>, std::vector<std::size_t>> open_;
-};
-
 ParsedJournal Refuse(const Text& why) {
   ParsedJournal parsed;
   parsed.error = why;
@@ -62,75 +39,118 @@ std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
   return std::pair{*from, *to};
 }
 
-// Version 1 has no checks: a line cut off while it was written is known by
-// its missing line end, or, once a later undo ended it, by not being a
-// journal line. Either way that rename never happened.
-ParsedJournal ParseV1(const Text& text) {
-  ParsedJournal parsed;
-  parsed.version = 1;
-  OpenRenames open(parsed.renames);
-  const std::size_t last = text.ends_with('\n') ? text.size() : text.rfind('\n') + 1;
-  ForEachLine(text.substr(0, last), Text(kJournalHeaderV1).size(), [&](const Text& line) {
-    if (line == "end") {
-      parsed.end = ParsedJournal::End::done;
-    } else if (line == "undo started") {
-      parsed.undoCut = true;
-    } else if (line == "undo ended") {
-      parsed.undoCut = false;
-      parsed.openAfterUndo = open.Open();
-    } else if (const std::vector<Text> fields = TabFields(line); const auto pair = Names(fields)) {
-      if (fields.size() == 3 && fields[0] == "rename")
-        open.Add({pair->first, pair->second, std::nullopt});
-      else if (fields.size() != 3 || (fields[0] != "refused" && fields[0] != "undone") ||
-               !open.Answer(pair->first, pair->second,
-                            fields[0] == "refused" ? JournalRename::State::refused : JournalRename::State::settled))
-        ++parsed.damaged;
-    } else {
-      ++parsed.damaged;
-    }
-  });
-  if (last < text.size()) ++parsed.damaged;
-  return parsed;
+// The rename a line's fields announce, as its version writes it.
+std::optional<JournalRename> RenameOf(const std::vector<Text>& fields, int version) {
+  if (fields.size() != (version == 1 ? 3u : 4u) || fields[0] != "rename") return std::nullopt;
+  const auto pair = Names(fields);
+  if (!pair) return std::nullopt;
+  return JournalRename{pair->first, pair->second, version == 1 ? std::nullopt : IdentityFromText(fields[3]),
+                       JournalRename::State::open};
 }
 
-ParsedJournal ParseV2(const Text& text) {
-  ParsedJournal parsed;
-  parsed.version = 2;
-  OpenRenames open(parsed.renames);
-  ForEachLine(text, Text(kJournalHeader).size(), [&](const Text& line) {
+// A journal as its lines are read: each rename held by its place, each mark
+// matched to the rename it answers.
+class Reading {
+ public:
+  Reading(PieceReader& file, int version) : again_(file) { parsed_.version = version; }
+
+  ParsedJournal& parsed() { return parsed_; }
+
+  // Version 1 has no checks: a line cut off while it was written is known by
+  // its missing line end, or, once a later undo ended it, by not being a
+  // journal line. Either way that rename never happened.
+  Result<> LineV1(std::string_view line, std::uint64_t offset, bool ended) {
+    if (!ended) {
+      ++parsed_.damaged;
+    } else if (line == "end") {
+      parsed_.end = ParsedJournal::End::done;
+    } else if (line == "undo started") {
+      parsed_.undoCut = true;
+    } else if (line == "undo ended") {
+      parsed_.undoCut = false;
+      parsed_.openAfterUndo = static_cast<int>(open_.Open());
+    } else if (const std::vector<Text> fields = TabFields(line); const auto pair = Names(fields)) {
+      if (const std::optional<JournalRename> rename = RenameOf(fields, 1)) return Add(*rename, line, offset);
+      if (fields.size() != 3 || (fields[0] != "refused" && fields[0] != "undone")) {
+        ++parsed_.damaged;
+        return Done{};
+      }
+      const Result<bool> answered =
+          Answer(pair->first, pair->second,
+                 fields[0] == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+      if (!answered) return Failure{answered.reason()};
+      if (!*answered) ++parsed_.damaged;
+    } else {
+      ++parsed_.damaged;
+    }
+    return Done{};
+  }
+
+  Result<> LineV2(std::string_view line, std::uint64_t offset) {
     const std::optional<std::vector<Text>> record = RecordFields(line);
     if (!record) {
-      ++parsed.damaged;
-      return;
+      ++parsed_.damaged;
+      return Done{};
     }
     const std::vector<Text>& fields = *record;
     const Text& type = fields[0];
     if (type == "run" && fields.size() >= 2) {
-      parsed.started = fields[1];
+      parsed_.started = fields[1];
       for (std::size_t i = 2; i < fields.size(); ++i)
-        if (const std::optional<Text> path = UnescapedName(fields[i])) parsed.paths.push_back(*path);
+        if (const std::optional<Text> path = UnescapedName(fields[i])) parsed_.paths.push_back(*path);
     } else if (type == "into" && fields.size() == 2) {
-      if (const std::optional<Text> into = UnescapedName(fields[1])) parsed.into = *into;
+      if (const std::optional<Text> into = UnescapedName(fields[1])) parsed_.into = *into;
     } else if (type == "folder" && fields.size() == 2) {
-      if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed.folders.push_back(*folder);
-    } else if (type == "rename" && fields.size() == 4) {
-      if (const auto pair = Names(fields)) open.Add({pair->first, pair->second, IdentityFromText(fields[3])});
+      if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.folders.push_back(*folder);
+    } else if (const std::optional<JournalRename> rename = RenameOf(fields, 2)) {
+      return Add(*rename, line, offset);
     } else if ((type == "refused" && fields.size() == 3) || (type == "settled" && fields.size() == 4)) {
-      const auto pair = Names(fields);
-      const auto state = type == "refused" ? JournalRename::State::refused : JournalRename::State::settled;
       // A mark of a rename whose line was lost answers nothing: passed over.
-      if (pair) open.Answer(pair->first, pair->second, state);
+      if (const auto pair = Names(fields)) {
+        const Result<bool> answered =
+            Answer(pair->first, pair->second,
+                   type == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+        if (!answered) return Failure{answered.reason()};
+      }
     } else if (type == "end" && fields.size() == 2) {
-      parsed.end = fields[1] == "stopped" ? ParsedJournal::End::stopped : ParsedJournal::End::done;
+      parsed_.end = fields[1] == "stopped" ? ParsedJournal::End::stopped : ParsedJournal::End::done;
     } else if (type == "undo") {
-      parsed.undoCut = true;
+      parsed_.undoCut = true;
     } else if (type == "undo-end" && fields.size() == 3) {
-      parsed.undoCut = false;
-      parsed.openAfterUndo = open.Open();
+      parsed_.undoCut = false;
+      parsed_.openAfterUndo = static_cast<int>(open_.Open());
     }
-  });
-  return parsed;
-}
+    return Done{};
+  }
+
+ private:
+  Result<> Add(const JournalRename& rename, std::string_view line, std::uint64_t offset) {
+    // Lengths and numbers are held in 32 bits, more than any run writes: a
+    // rename line of gigabytes, billions of renames.
+    if (line.size() != static_cast<std::uint32_t>(line.size()) || parsed_.renames.size() == OpenRenames::kMostRenames)
+      return Failure{"more than one undo can hold"};
+    parsed_.renames.push_back({offset, static_cast<std::uint32_t>(line.size()), JournalRename::State::open});
+    open_.Add(rename.from, rename.to);
+    return Done{};
+  }
+
+  // Whether an open rename of the pair was there to answer.
+  Result<bool> Answer(const Text& from, const Text& to, JournalRename::State state) {
+    const Result<std::optional<std::size_t>> answered = open_.Answer(from, to, [&](std::size_t at) -> Result<bool> {
+      const Result<JournalRename> rename = ReadRename(again_, parsed_.version, parsed_.renames[at]);
+      if (!rename) return Failure{rename.reason()};
+      return rename->from == from && rename->to == to;
+    });
+    if (!answered) return Failure{answered.reason()};
+    if (!*answered) return false;
+    parsed_.renames[**answered].state = state;
+    return true;
+  }
+
+  ParsedJournal parsed_;
+  LinesAgain again_;
+  OpenRenames open_;
+};
 
 }  // namespace
 
@@ -166,10 +186,30 @@ Text UndoneLineV1(const Text& from, const Text& to) {
   return "undone\t" + EscapedName(from) + "\t" + EscapedName(to) + "\n";
 }
 
-ParsedJournal ParseJournal(const Text& text) {
-  if (text.starts_with(kJournalHeader)) return ParseV2(text);
-  if (text.starts_with(kJournalHeaderV1)) return ParseV1(text);
-  return Refuse("not a lirenno-cli journal");
+Result<ParsedJournal> ParseJournal(PieceReader& file) {
+  static_assert(std::char_traits<char>::length(kJournalHeader) == std::char_traits<char>::length(kJournalHeaderV1));
+  Text head(std::char_traits<char>::length(kJournalHeader), '\0');
+  const Result<std::size_t> got = file.ReadAt(0, head);
+  if (!got) return Failure{got.reason()};
+  head.resize(*got);
+  const int version = head == kJournalHeader ? 2 : head == kJournalHeaderV1 ? 1 : 0;
+  if (version == 0) return Refuse("not a lirenno-cli journal");
+  Reading reading(file, version);
+  const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {
+    return version == 1 ? reading.LineV1(line, offset, ended) : reading.LineV2(line, offset);
+  });
+  if (!read) return Failure{read.reason()};
+  return std::move(reading.parsed());
+}
+
+Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename) {
+  const Result<std::string_view> line = lines.Line(rename.offset, rename.length);
+  if (!line) return Failure{line.reason()};
+  const std::optional<std::vector<Text>> fields = version == 1 ? std::optional(TabFields(*line)) : RecordFields(*line);
+  std::optional<JournalRename> read = fields ? RenameOf(*fields, version) : std::nullopt;
+  if (!read) return Failure{"a rename's line changed since it was read"};
+  read->state = rename.state;
+  return *read;
 }
 
 Text JournalState(const ParsedJournal& journal) {

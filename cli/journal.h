@@ -21,11 +21,17 @@
 // undo. Records of kinds a later version writes are passed over too.
 // Journals of version 1 (plain lines rename, refused, undone, end, undo
 // started, undo ended) are read, and marked in their own form.
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "cli/identity.h"
+#include "cli/result.h"
 #include "text/text.h"
+
+class PieceReader;
+class LinesAgain;
 
 inline constexpr const char* kJournalHeader = "# lirenno-cli journal 2\n";
 inline constexpr const char* kJournalHeaderV1 = "# lirenno-cli journal 1\n";
@@ -54,6 +60,14 @@ struct JournalRename {
   State state = State::open;
 };
 
+// Where a rename's line lies in the journal, and what became of it: all
+// that is held of a rename, its names read again when undo comes to it.
+struct RenameLine {
+  std::uint64_t offset = 0;
+  std::uint32_t length = 0;  // without its line end
+  JournalRename::State state = JournalRename::State::open;
+};
+
 struct ParsedJournal {
   int version = 0;
   Text started;  // UTC, "2026-12-24T10:00:00.000Z"; empty in version 1
@@ -61,7 +75,7 @@ struct ParsedJournal {
   Text into;                  // where the run moved the files; empty: in their folders
   std::vector<Text> folders;  // the folders the run made, in the order made
   // Every rename announced, in the order made, with what became of it.
-  std::vector<JournalRename> renames;
+  std::deque<RenameLine> renames;
   enum class End { none, done, stopped };
   End end = End::none;
   // An undo began after the last one that ended: it may have taken
@@ -73,7 +87,12 @@ struct ParsedJournal {
   Text error;       // not empty: not a journal, nothing may be done with it
 };
 
-ParsedJournal ParseJournal(const Text& text);
+// The journal read a block at a time; fails only when it cannot be read.
+Result<ParsedJournal> ParseJournal(PieceReader& file);
+
+// A rename read again at its place, with what became of it; fails when the
+// journal cannot be read or no longer holds it.
+Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename);
 
 // "killed", "stopped", "ended", "undone" or "partly-undone".
 Text JournalState(const ParsedJournal& journal);

@@ -17,6 +17,7 @@ class NativeSystem : public System {
   Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override;
   Result<std::unique_ptr<JournalFile>> AppendTo(const Text& path, bool create) override;
   Result<Text> ReadWholeFile(const Text& path) override;
+  Result<std::unique_ptr<PieceReader>> OpenToRead(const Text& path) override;
   bool PathExists(const Text& path) override;
   Text StateFolder() override;
   Text HomeFolder() override;

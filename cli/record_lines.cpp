@@ -22,7 +22,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-std::uint32_t Crc32(const Text& text) {
+std::uint32_t Crc32(std::string_view text) {
   // Eight bytes a step (slicing by eight): a record is checked on every
   // line written and read, for every rename of a run.
   static const std::array<std::array<std::uint32_t, 256>, 8> tables = [] {
@@ -66,23 +66,24 @@ Text RecordLine(const std::vector<Text>& fields) {
   return line;
 }
 
-std::optional<std::vector<Text>> RecordFields(const Text& line) {
+std::optional<std::vector<Text>> RecordFields(std::string_view line) {
   // The check as RecordLine writes it, to the byte: "LENGTH:CRC:".
   const std::size_t first = line.find(':');
-  if (first == Text::npos || first > 20 || line.size() < first + 10 || line[first + 9] != ':') return std::nullopt;
-  const Text record = line.substr(first + 10);
+  if (first == std::string_view::npos || first > 20 || line.size() < first + 10 || line[first + 9] != ':')
+    return std::nullopt;
+  const std::string_view record = line.substr(first + 10);
   char check[32];
   std::snprintf(check, sizeof check, "%zu:%08x:", record.size(), static_cast<unsigned>(Crc32(record)));
   if (line.compare(0, first + 10, check) != 0) return std::nullopt;
   return TabFields(record);
 }
 
-std::vector<Text> TabFields(const Text& record) {
+std::vector<Text> TabFields(std::string_view record) {
   std::vector<Text> fields;
   for (std::size_t from = 0;;) {
     const std::size_t tab = record.find('\t', from);
-    fields.push_back(record.substr(from, tab == Text::npos ? Text::npos : tab - from));
-    if (tab == Text::npos) return fields;
+    fields.emplace_back(record.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+    if (tab == std::string_view::npos) return fields;
     from = tab + 1;
   }
 }

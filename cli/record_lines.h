@@ -11,6 +11,7 @@
 // %XX (two hex digits): any name a system allows survives the file.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "text/text.h"
@@ -20,10 +21,10 @@ Text RecordLine(const std::vector<Text>& fields);
 
 // The fields of a line that checks (without its line end); none for one
 // that does not.
-std::optional<std::vector<Text>> RecordFields(const Text& line);
+std::optional<std::vector<Text>> RecordFields(std::string_view line);
 
 // Fields split at tabs, as version 1 of the journal wrote them.
-std::vector<Text> TabFields(const Text& record);
+std::vector<Text> TabFields(std::string_view record);
 
 Text EscapedName(const Text& name);
 // None for a field that is not an escaped name (a bad %XX, an empty name).
@@ -40,4 +41,4 @@ void ForEachLine(const Text& text, std::size_t from, Each each) {
 }
 
 // The CRC-32 (of zlib and PNG) of text.
-std::uint32_t Crc32(const Text& text);
+std::uint32_t Crc32(std::string_view text);

@@ -2,8 +2,10 @@
 // What lirenno-cli needs of the system it runs on: posix/ on Linux, windows/
 // on Windows, and a system in memory for the tests. Texts are UTF-8; the
 // Windows side converts to UTF-16 at its calls.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "cli/identity.h"
@@ -56,6 +58,16 @@ class JournalFile {
   virtual Result<> Write(const Text& lines) = 0;
 };
 
+// A file of lirenno-cli's own read a piece at a time, at any offset: a
+// journal of a million renames is never held whole.
+class PieceReader {
+ public:
+  virtual ~PieceReader() = default;
+  // Places the bytes from offset on in piece and gives how many: fewer
+  // only at the file's end. Fails, with the system's words, when it cannot.
+  virtual Result<std::size_t> ReadAt(std::uint64_t offset, std::span<char> piece) = 0;
+};
+
 enum class PathKind { missing, folder, file, link, other };
 struct PathInfo {
   PathKind kind = PathKind::missing;  // link: a link to something other than a folder
@@ -83,6 +95,7 @@ class System {
   // first, so that no record is joined to a cut one.
   virtual Result<std::unique_ptr<JournalFile>> AppendTo(const Text& path, bool create) = 0;
   virtual Result<Text> ReadWholeFile(const Text& path) = 0;
+  virtual Result<std::unique_ptr<PieceReader>> OpenToRead(const Text& path) = 0;
   virtual bool PathExists(const Text& path) = 0;
   // The user's folder for lirenno-cli's journals; empty when the system names none.
   virtual Text StateFolder() = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "cli/block_lines.h"
 #include "cli/command_support.h"
 #include "cli/journal.h"
 #include "cli/output.h"
@@ -13,12 +14,34 @@
 
 namespace {
 
+// A run of the state folder: what its journal says of it, without its
+// renames, so that every journal of the folder is read one at a time.
 struct KnownRun {
   Text started;  // UTC; empty for a journal of version 1
   Text journal;
-  ParsedJournal parsed;
-  Text readError;  // the journal could not be read
+  Text unreadable;  // why the journal cannot be read or is none; empty when it is read
+  std::vector<Text> paths;
+  Text state;
+  bool undoneToItsEnd = false;
+  int renames = 0;  // those not refused
 };
+
+KnownRun ReadKnownRun(System& system, const Text& started, const Text& journal) {
+  KnownRun run{started, journal, Text(), {}, Text(), false, 0};
+  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
+  const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
+  if (!parsed || !parsed->error.empty()) {
+    run.unreadable = parsed ? parsed->error : parsed.reason();
+    return run;
+  }
+  if (!parsed->started.empty()) run.started = parsed->started;
+  run.paths = parsed->paths;
+  run.state = JournalState(*parsed);
+  run.undoneToItsEnd = UndoneToItsEnd(*parsed);
+  run.renames = static_cast<int>(std::ranges::count_if(
+      parsed->renames, [](const RenameLine& rename) { return rename.state != JournalRename::State::refused; }));
+  return run;
+}
 
 // The runs of the state folder, newest first: those of the index, and the
 // journals lying in the state folder that it does not name (of version 1,
@@ -30,15 +53,7 @@ std::vector<KnownRun> KnownRuns(System& system) {
   if (folder.empty()) return runs;
   const Result<Text> index = system.ReadWholeFile(IndexPath(system));
   auto add = [&](const Text& started, const Text& journal) {
-    if (!named.insert(journal).second) return;
-    KnownRun run{started, journal, {}, Text()};
-    const Result<Text> text = system.ReadWholeFile(journal);
-    if (text)
-      run.parsed = ParseJournal(*text);
-    else
-      run.readError = text.reason();
-    if (!run.parsed.started.empty()) run.started = run.parsed.started;
-    runs.push_back(std::move(run));
+    if (named.insert(journal).second) runs.push_back(ReadKnownRun(system, started, journal));
   };
   if (index)
     for (const IndexedRun& run : ParseIndex(*index)) add(run.started, run.journal);
@@ -59,14 +74,14 @@ std::vector<KnownRun> KnownRuns(System& system) {
 Result<Text> JournalToUndo(System& system, const Arguments& a) {
   if (!a.last) return system.AbsolutePath(a.journal);
   for (const KnownRun& run : KnownRuns(system))
-    if (run.readError.empty() && run.parsed.error.empty() && !UndoneToItsEnd(run.parsed)) return run.journal;
+    if (run.unreadable.empty() && !run.undoneToItsEnd) return run.journal;
   const Text folder = system.StateFolder();
   return Failure{"no run left to take back in " + (folder.empty() ? Text("the state folder") : folder)};
 }
 
 // The trees the run worked on, for their locks: its PATHs, or, for a
 // journal that does not name them, the folder that holds all its renames.
-std::vector<Text> RootsOf(System& system, const ParsedJournal& journal) {
+Result<std::vector<Text>> RootsOf(System& system, const ParsedJournal& journal, LinesAgain& lines) {
   const char separator = system.Rules().separator;
   std::vector<Text> roots;
   for (const Text& path : journal.paths) {
@@ -77,11 +92,16 @@ std::vector<Text> RootsOf(System& system, const ParsedJournal& journal) {
       roots.push_back(folder);
   }
   if (!journal.paths.empty() || journal.renames.empty()) return roots;
-  Text common = FolderOfPath(journal.renames.front().from, separator);
-  for (const JournalRename& rename : journal.renames)
-    while (!common.empty() && !(rename.from.starts_with(common) &&
-                                (rename.from.size() == common.size() || rename.from[common.size()] == separator)))
+  Text common;
+  for (std::size_t i = 0; i < journal.renames.size(); ++i) {
+    const Result<JournalRename> rename = ReadRename(lines, journal.version, journal.renames[i]);
+    if (!rename) return Failure{rename.reason()};
+    const Text& from = rename->from;
+    if (i == 0) common = FolderOfPath(from, separator);
+    while (!common.empty() &&
+           !(from.starts_with(common) && (from.size() == common.size() || from[common.size()] == separator)))
       common = FolderOfPath(common, separator);
+  }
   if (system.InspectPath(common).kind == PathKind::folder) roots.push_back(common);
   return roots;
 }
@@ -91,11 +111,17 @@ std::vector<Text> RootsOf(System& system, const ParsedJournal& journal) {
 ExitCode Undo(System& system, const Arguments& a) {
   const Result<Text> path = JournalToUndo(system, a);
   if (!path) return CannotStart(system, path.reason());
-  const Result<Text> text = system.ReadWholeFile(*path);
-  if (!text) return CannotStart(system, "cannot read the journal " + *path + ": " + text.reason());
-  const ParsedJournal journal = ParseJournal(*text);
+  const Text cannotRead = "cannot read the journal " + *path + ": ";
+  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(*path);
+  if (!file) return CannotStart(system, cannotRead + file.reason());
+  const Result<ParsedJournal> parsed = ParseJournal(**file);
+  if (!parsed) return CannotStart(system, cannotRead + parsed.reason());
+  const ParsedJournal& journal = *parsed;
   if (!journal.error.empty()) return CannotStart(system, *path + ": " + journal.error);
-  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, RootsOf(system, journal), a.noWait);
+  LinesAgain lines(**file);
+  const Result<std::vector<Text>> roots = RootsOf(system, journal, lines);
+  if (!roots) return CannotStart(system, cannotRead + roots.reason());
+  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, *roots, a.noWait);
   if (!locks) {
     if (system.StopRequested()) return ExitCode::stopped;
     return CannotStart(system, locks.reason());
@@ -108,47 +134,47 @@ ExitCode Undo(System& system, const Arguments& a) {
   };
   if (!marks) warn(marks.reason());
   const UndoOutcome outcome = UndoRun(
-      journal, system.Files(), marks ? marks->get() : nullptr, system.UtcNow(), system.Rules().separator,
+      journal, lines, system.Files(), marks ? marks->get() : nullptr, system.UtcNow(), system.Rules().separator,
       [&](const UndoReport& report) {
         if (!a.quiet) system.WriteOut((a.json ? UndoJson(report) : UndoLine(report)) + "\n");
       },
       [&system](UndoStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
   if (!outcome.markFailure.empty()) warn(outcome.markFailure);
+  if (!outcome.readFailure.empty())
+    system.WriteError("lirenno-cli: " + cannotRead + outcome.readFailure +
+                      " (the undo ended there; a later undo goes on from it)\n");
   const UndoSummary& summary = outcome.summary;
   WriteResult(system, (a.json ? UndoSummaryJson(summary) : UndoSummaryLine(summary)) + "\n");
   if (summary.stopped) return ExitCode::stopped;
-  return summary.notUndone > 0 ? ExitCode::filesLeft : ExitCode::ok;
+  return summary.notUndone > 0 || !outcome.readFailure.empty() ? ExitCode::filesLeft : ExitCode::ok;
 }
 
 ExitCode Journals(System& system, const Arguments& a) {
   const std::vector<KnownRun> runs = KnownRuns(system);
   for (const KnownRun& run : runs) {
-    const bool readable = run.readError.empty() && run.parsed.error.empty();
-    const Text state = readable ? JournalState(run.parsed) : Text("unreadable");
-    const auto renames = std::ranges::count_if(run.parsed.renames, [](const JournalRename& rename) {
-      return rename.state != JournalRename::State::refused;
-    });
+    const bool readable = run.unreadable.empty();
+    const Text state = readable ? run.state : Text("unreadable");
     if (a.json) {
       Text paths = "[";
-      for (const Text& p : run.parsed.paths) {
+      for (const Text& p : run.paths) {
         if (paths.size() > 1) paths += ',';
         paths += JsonString(p);
       }
       system.WriteOut("{\"type\":\"journal\",\"command\":\"journals\",\"started\":" +
                       (run.started.empty() ? Text("null") : JsonString(run.started)) + ",\"state\":\"" + state +
-                      "\",\"renames\":" + IntToText(static_cast<int>(renames)) + ",\"paths\":" + paths +
+                      "\",\"renames\":" + IntToText(run.renames) + ",\"paths\":" + paths +
                       "],\"journal\":" + JsonString(run.journal) + "}\n");
       continue;
     }
     if (a.quiet) continue;
     Text line = (run.started.empty() ? Text("(time not recorded)") : run.started) + "  " + state + "  " +
-                IntToText(static_cast<int>(renames)) + (renames == 1 ? " rename " : " renames ");
-    for (const Text& p : run.parsed.paths) {
+                IntToText(run.renames) + (run.renames == 1 ? " rename " : " renames ");
+    for (const Text& p : run.paths) {
       line += ' ';
       line += ShownName(p);
     }
     line += "  journal " + ShownName(run.journal);
-    if (!readable) line += " (" + (run.readError.empty() ? run.parsed.error : run.readError) + ")";
+    if (!readable) line += " (" + run.unreadable + ")";
     system.WriteOut(line + "\n");
   }
   if (runs.empty() && !a.json) WriteResult(system, "no runs recorded\n");

@@ -90,23 +90,28 @@ Decision DecideByNames(SystemFileSystem& files, const JournalRename& rename, Und
 
 class Undo {
  public:
-  Undo(const ParsedJournal& journal, SystemFileSystem& files, JournalFile* marks, const Text& utcNow, char separator,
-       const std::function<void(const UndoReport&)>& show, const UndoSeam& seam)
-      : journal_(journal), files_(files), marks_(marks), utcNow_(utcNow), separator_(separator), show_(show),
-        seam_(seam) {}
+  Undo(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
+       const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam)
+      : journal_(journal), lines_(lines), files_(files), marks_(marks), utcNow_(utcNow), separator_(separator),
+        show_(show), seam_(seam) {}
 
   UndoOutcome Go() {
     Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
     int open = 0;
     for (std::size_t i = journal_.renames.size(); i-- > 0;) {
-      const JournalRename& rename = journal_.renames[i];
-      if (rename.state != JournalRename::State::open) continue;
+      if (journal_.renames[i].state != JournalRename::State::open) continue;
       const AtStep at = seam_(UndoStep::decide, i);
       if (at == AtStep::kill) return Killed();
       if (at == AtStep::stop) {
         outcome_.summary.stopped = true;
         break;
       }
+      const Result<JournalRename> read = ReadRename(lines_, journal_.version, journal_.renames[i]);
+      if (!read) {
+        outcome_.readFailure = read.reason();
+        break;
+      }
+      const JournalRename& rename = *read;
       const Decision decision = Decide(rename);
       if (!decision.shown.done)
         ++outcome_.summary.notUndone;
@@ -124,13 +129,11 @@ class Undo {
       if (++inBatch_ == kMarkBatch && !Flush(i)) return Killed();
     }
     if (!Flush(0)) return Killed();
-    if (!outcome_.summary.stopped)
-      for (auto folder = journal_.folders.rbegin(); folder != journal_.folders.rend(); ++folder)
-        (void)files_.RemoveFolder(*folder);  // one that holds anything stays
-    if (!outcome_.summary.stopped) {
-      if (seam_(UndoStep::end, 0) == AtStep::kill) return Killed();
-      Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open), true);
-    }
+    if (outcome_.summary.stopped || !outcome_.readFailure.empty()) return outcome_;
+    for (auto folder = journal_.folders.rbegin(); folder != journal_.folders.rend(); ++folder)
+      (void)files_.RemoveFolder(*folder);  // one that holds anything stays
+    if (seam_(UndoStep::end, 0) == AtStep::kill) return Killed();
+    Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open), true);
     return outcome_;
   }
 
@@ -169,6 +172,7 @@ class Undo {
   }
 
   const ParsedJournal& journal_;
+  LinesAgain& lines_;
   SystemFileSystem& files_;
   JournalFile* marks_;
   const Text& utcNow_;
@@ -207,7 +211,8 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   return Text();
 }
 
-UndoOutcome UndoRun(const ParsedJournal& journal, SystemFileSystem& files, JournalFile* marks, const Text& utcNow,
-                    char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam) {
-  return Undo(journal, files, marks, utcNow, separator, show, seam).Go();
+UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
+                    const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
+                    const UndoSeam& seam) {
+  return Undo(journal, lines, files, marks, utcNow, separator, show, seam).Go();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The run of `undo` over a journal: from its last rename back to its first,
-// each rename still open is decided by the file's identity (made, not made,
-// made halfway, moved since by hand) and taken back where it was made.
+// each rename still open is read again from the journal, decided by the
+// file's identity (made, not made, made halfway, moved since by hand) and
+// taken back where it was made.
 // What is settled is marked in the journal, a batch at a time with one
 // flush, so that a later undo has nothing more to say of it; a refusal by
 // the system stays open for a later undo. The folders the run made go
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include "cli/at_step.h"
+#include "cli/block_lines.h"
 #include "cli/journal.h"
 #include "cli/output.h"
 #include "cli/system.h"
@@ -27,12 +29,17 @@ struct UndoOutcome {
   UndoSummary summary;
   bool killed = false;
   Text markFailure;  // why the journal could not be marked, when it could not
+  // Why a rename could not be read again; the undo ended there, as if
+  // stopped, and a later undo goes on from it.
+  Text readFailure;
 };
 
+// lines: the journal's lines, read again as undo comes to each rename.
 // marks: the journal opened for appending, or null when it cannot be.
 // separator: of the system's paths, for the folder of each name.
-UndoOutcome UndoRun(const ParsedJournal& journal, SystemFileSystem& files, JournalFile* marks, const Text& utcNow,
-                    char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam);
+UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
+                    const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
+                    const UndoSeam& seam);
 
 // Why a journal's rename is not one a run could have made (empty when it
 // is): both names of a kind lirenno-cli reads, in one folder, or, where the

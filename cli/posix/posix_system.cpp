@@ -280,6 +280,26 @@ class PosixJournal : public JournalFile {
   int fd_;
 };
 
+class PosixPieces : public PieceReader {
+ public:
+  explicit PosixPieces(int fd) : fd_(fd) {}
+  ~PosixPieces() override { close(fd_); }
+  Result<std::size_t> ReadAt(std::uint64_t offset, std::span<char> piece) override {
+    std::size_t placed = 0;
+    while (placed < piece.size()) {
+      const ssize_t got = pread(fd_, piece.data() + placed, piece.size() - placed, static_cast<off_t>(offset + placed));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return Failure{ErrorText(errno)};
+      if (got == 0) break;
+      placed += static_cast<std::size_t>(got);
+    }
+    return placed;
+  }
+
+ private:
+  int fd_;
+};
+
 // Opens a file to append to. A file whose last line was cut off (a run
 // killed while writing it, a disk that was full) gets its line end first,
 // so that no record is joined to a cut one.
@@ -442,6 +462,12 @@ Result<Text> NativeSystem::ReadWholeFile(const Text& path) {
   });
   close(fd);
   return bytes;
+}
+
+Result<std::unique_ptr<PieceReader>> NativeSystem::OpenToRead(const Text& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failure{ErrorText(errno)};
+  return std::unique_ptr<PieceReader>(std::make_unique<PosixPieces>(fd));
 }
 
 bool NativeSystem::PathExists(const Text& path) {

@@ -250,6 +250,34 @@ class WindowsJournal : public JournalFile {
   HANDLE file_;
 };
 
+class WindowsPieces : public PieceReader {
+ public:
+  explicit WindowsPieces(HANDLE file) : file_(file) {}
+  ~WindowsPieces() override { CloseHandle(file_); }
+  Result<std::size_t> ReadAt(std::uint64_t offset, std::span<char> piece) override {
+    std::size_t placed = 0;
+    while (placed < piece.size()) {
+      OVERLAPPED at{};
+      const std::uint64_t from = offset + placed;
+      at.Offset = static_cast<DWORD>(from);
+      at.OffsetHigh = static_cast<DWORD>(from >> 32);
+      DWORD got = 0;
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(piece.size() - placed, 1 << 20));
+      if (!ReadFile(file_, piece.data() + placed, want, &got, &at)) {
+        // Past the end a read at an offset fails with its own error.
+        if (GetLastError() == ERROR_HANDLE_EOF) break;
+        return Failure{ErrorText(GetLastError())};
+      }
+      if (got == 0) break;
+      placed += got;
+    }
+    return placed;
+  }
+
+ private:
+  HANDLE file_;
+};
+
 // A file appended to. One whose last line was cut off as it was written
 // gets its line end first, so that no record is joined to a cut one.
 Result<std::unique_ptr<JournalFile>> OpenJournal(const Text& path, DWORD disposition) {
@@ -411,6 +439,12 @@ Result<Text> NativeSystem::ReadWholeFile(const Text& path) {
   });
   CloseHandle(file);
   return bytes;
+}
+
+Result<std::unique_ptr<PieceReader>> NativeSystem::OpenToRead(const Text& path) {
+  HANDLE file = OpenForReading(AbsolutePath(path));
+  if (file == INVALID_HANDLE_VALUE) return Failure{ErrorText(GetLastError())};
+  return std::unique_ptr<PieceReader>(std::make_unique<WindowsPieces>(file));
 }
 
 bool NativeSystem::PathExists(const Text& path) {

@@ -13,6 +13,7 @@
 #include "cli/journal.h"
 #include "cli/record_lines.h"
 #include "tests/rename/engine_fixtures.h"
+#include "tests/support/journal_text.h"
 #include "tests/support/memory_system.h"
 
 namespace {
@@ -227,10 +228,11 @@ void KillAndUndo(int files, std::size_t killAt) {
   const Ran ran = Apply(*tree, [&](ApplyStep, std::size_t) { return steps++ == killAt ? AtStep::kill : AtStep::go; });
   ASSERT_TRUE(ran.outcome.killed);
   const bool written = tree->system.journals().contains(kJournal);
-  const ParsedJournal journal = ParseJournal(written ? tree->system.journals()[kJournal] : Text(kJournalHeader));
+  const Text text = written ? tree->system.journals()[kJournal] : Text(kJournalHeader);
+  const ParsedJournal journal = ParseJournalText(text);
   ASSERT_EQ(journal.error, "");
   std::map<Text, Text> announced;
-  for (const JournalRename& rename : journal.renames) announced[rename.from] = rename.to;
+  for (const JournalRename& rename : RenamesIn(text)) announced[rename.from] = rename.to;
   for (const auto& [bytes, path] : Where(tree->system)) {
     const Text& from = tree->original[bytes];
     if (path != from) {

@@ -44,7 +44,7 @@ TEST_F(CliNames, IntoMakesTheFoldersOfTheTagsAndUndoTakesThemAway) {
   EXPECT_TRUE(fs::is_regular_file(library + "/Solo.mp3"));
   EXPECT_TRUE(fs::is_regular_file(music_ + "/in/notes.txt"));
   // The folders the run made are in its journal, the first first.
-  const ParsedJournal parsed = ParseJournal(ReadFile(journal));
+  const ParsedJournal parsed = ParseJournalText(ReadFile(journal));
   EXPECT_EQ(parsed.into, library);
   EXPECT_EQ(parsed.folders, (std::vector<Text>{library, library + "/Band", library + "/Band/Album",
                                                library + "/Various", library + "/Various/Mix"}));

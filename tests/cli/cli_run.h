@@ -22,6 +22,7 @@
 
 #include "cli/journal.h"
 #include "cli/record_lines.h"
+#include "tests/support/journal_text.h"
 #include "text/text.h"
 
 namespace fs = std::filesystem;

@@ -150,7 +150,7 @@ TEST_F(CliRun, KilledUndoIsCompletedByASecondUndo) {
     const std::map<Text, Text> before = Snapshot();
     const Text journal = root_ + "/stopped" + (begun ? "1" : "0") + ".journal";
     ASSERT_EQ(Run({"apply", "--quiet", "--journal", journal, music_}).status, 0);
-    const std::vector<JournalRename> renames = ParseJournal(ReadFile(journal)).renames;
+    const std::vector<JournalRename> renames = RenamesIn(ReadFile(journal));
     ASSERT_EQ(renames.size(), 4u);
     for (std::size_t i = 2; i < renames.size(); ++i) fs::rename(renames[i].to, renames[i].from);
     if (begun) std::ofstream(journal, std::ios::app) << UndoRecord("2026-12-24T10:00:00.000Z");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/journal.h"
+#include "tests/support/journal_text.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/text.h"
 
@@ -198,7 +199,7 @@ TEST_F(CliWindows, CaseOnlyRenamesAndFoldersFromTags) {
   const Result apply = Run(L"apply --journal \"" + journal + L"\" \"" + folder_ + L"\"");
   EXPECT_EQ(apply.status, 0u) << apply.out;
   EXPECT_EQ(ListedName(folder_ + L"\\band - song.mp3"), "Band - Song.mp3");
-  EXPECT_EQ(ParseJournal(ReadAll(journal)).renames.size(), 2u);  // through a name between
+  EXPECT_EQ(ParseJournalText(ReadAll(journal)).renames.size(), 2u);  // through a name between
   const Result undo = Run(L"undo \"" + journal + L"\"");
   DeleteFileW(journal.c_str());
   EXPECT_EQ(undo.status, 0u) << undo.out;

@@ -2,9 +2,14 @@
 // whatever was cut off or changed, in both versions.
 #include "cli/journal.h"
 
+#include <random>
+#include <unordered_map>
+
 #include <gtest/gtest.h>
 
+#include "cli/open_renames.h"
 #include "cli/record_lines.h"
+#include "tests/support/journal_text.h"
 
 namespace {
 
@@ -46,12 +51,13 @@ TEST(CliJournal, WhatBecameOfEachRename) {
                              RefusedRecord("/m/c.mp3", "/m/d.mp3"), RenameRecord("/m/e.mp3", "/m/f.mp3", kA),
                              SettledRecord("/m/e.mp3", "/m/f.mp3", Settled::undone),
                              RenameRecord("/m/g.mp3", "/m/h.mp3", std::nullopt)});
-  const ParsedJournal journal = ParseJournal(text);
+  const ParsedJournal journal = ParseJournalText(text);
   ASSERT_EQ(journal.error, "");
   EXPECT_EQ(journal.version, 2);
   EXPECT_EQ(journal.started, "2026-12-24T10:00:00.000Z");
   EXPECT_EQ(journal.paths, (std::vector<Text>{"/m", "/n/x.mp3"}));
   ASSERT_EQ(journal.renames.size(), 4u);
+  const std::vector<JournalRename> renames = RenamesIn(text);
   using State = JournalRename::State;
   const struct {
     Text from;
@@ -62,8 +68,9 @@ TEST(CliJournal, WhatBecameOfEachRename) {
                   {"/m/e.mp3", kA, State::settled},
                   {"/m/g.mp3", std::nullopt, State::open}};
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(journal.renames[i].from, expected[i].from);
-    EXPECT_EQ(journal.renames[i].identity, expected[i].identity) << i;
+    EXPECT_EQ(renames[i].from, expected[i].from);
+    EXPECT_EQ(renames[i].identity, expected[i].identity) << i;
+    EXPECT_EQ(renames[i].state, expected[i].state) << i;
     EXPECT_EQ(journal.renames[i].state, expected[i].state) << i;
   }
 }
@@ -87,12 +94,74 @@ TEST(CliJournal, ACutOrDamagedLineIsNotWrittenAndNothingIsJoinedToIt) {
       {"a mark of a lost rename", Journal({rename, SettledRecord("/m/x.mp3", "/m/y.mp3", Settled::moved)}), 1, 0},
   };
   for (const auto& c : cases) {
-    const ParsedJournal journal = ParseJournal(c.text);
+    const ParsedJournal journal = ParseJournalText(c.text);
     EXPECT_EQ(journal.error, "") << c.what;
     EXPECT_EQ(journal.renames.size(), c.renames) << c.what;
     EXPECT_EQ(journal.damaged, c.damaged) << c.what;
   }
-  EXPECT_EQ(ParseJournal(Journal({rename, cut, "\n", UndoRecord("t"), UndoEndRecord("t", 1)})).openAfterUndo, 1);
+  EXPECT_EQ(ParseJournalText(Journal({rename, cut, "\n", UndoRecord("t"), UndoEndRecord("t", 1)})).openAfterUndo, 1);
+}
+
+TEST(CliJournal, AJournalOfManyBlocksIsReadAsAWhole) {
+  // Names of many lengths, so that lines span the edges of the blocks read;
+  // some renames refused, an undo's marks from the last back, and the last
+  // line cut off just where a block ends.
+  using State = JournalRename::State;
+  Text text = Journal({});
+  std::vector<JournalRename> written;
+  for (int i = 0; i < 3000; ++i) {
+    const Text from = "/m/" + std::to_string(i) + Text(i % 97, 'x') + ".mp3";
+    const Text to = "/m/" + std::to_string(i) + ".mp3";
+    text += RenameRecord(from, to, i % 2 ? kA : kB);
+    written.push_back({from, to, i % 2 ? kA : kB, State::open});
+    if (i % 10 == 3) {
+      text += RefusedRecord(from, to);
+      written.back().state = State::refused;
+    }
+  }
+  text += UndoRecord("t");
+  for (std::size_t i = written.size(); i-- > 0;)
+    if (i % 3 == 0 && written[i].state == State::open) {
+      text += SettledRecord(written[i].from, written[i].to, Settled::undone);
+      written[i].state = State::settled;
+    }
+  const std::size_t header = Text(kJournalHeader).size();
+  const std::size_t edge = header + ((text.size() - header) / kLineBlock + 1) * kLineBlock;
+  text += RenameRecord("/m/" + Text(kLineBlock, 'y') + ".mp3", "/m/y.mp3", kA).substr(0, edge - text.size());
+  ASSERT_GT(text.size(), 4 * kLineBlock);
+  const ParsedJournal journal = ParseJournalText(text);
+  EXPECT_EQ(journal.damaged, 1);
+  EXPECT_TRUE(journal.undoCut);
+  ASSERT_EQ(journal.renames.size(), written.size());
+  const std::vector<JournalRename> renames = RenamesIn(text);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(renames[i].from, written[i].from) << i;
+    EXPECT_EQ(renames[i].to, written[i].to) << i;
+    EXPECT_EQ(renames[i].identity, written[i].identity) << i;
+    EXPECT_EQ(journal.renames[i].state, written[i].state) << i;
+  }
+}
+
+TEST(CliJournal, AMarkAnswersItsOwnPairWhenAnotherPairHasItsKey) {
+  // Two pairs of one key, found by trying names of random bytes.
+  std::mt19937_64 random(20261224);
+  std::unordered_map<std::uint32_t, Text> tried;
+  Text first, second;
+  for (int i = 0; second.empty() && i < 1000000; ++i) {
+    const Text to = "/m/" + std::to_string(random()) + ".mp3";
+    if (const auto [at, added] = tried.emplace(KeyOfPair("/m/a.mp3", to), to); !added) {
+      first = at->second;
+      second = to;
+    }
+  }
+  ASSERT_FALSE(second.empty());
+  // The latest rename of the key is the other pair's: not the one refused.
+  const ParsedJournal journal =
+      ParseJournalText(Journal({RenameRecord("/m/a.mp3", first, kA), RenameRecord("/m/a.mp3", second, kA),
+                                RefusedRecord("/m/a.mp3", first), SettledRecord("/m/a.mp3", first, Settled::undone)}));
+  ASSERT_EQ(journal.renames.size(), 2u);
+  EXPECT_EQ(journal.renames[0].state, JournalRename::State::refused);
+  EXPECT_EQ(journal.renames[1].state, JournalRename::State::open);
 }
 
 TEST(CliJournal, TheStateOfARun) {
@@ -113,7 +182,7 @@ TEST(CliJournal, TheStateOfARun) {
        "partly-undone"},
   };
   for (const auto& c : cases) {
-    const ParsedJournal journal = ParseJournal(c.text);
+    const ParsedJournal journal = ParseJournalText(c.text);
     EXPECT_EQ(JournalState(journal), c.state) << c.text;
     EXPECT_EQ(UndoneToItsEnd(journal), Text(c.state).ends_with("undone")) << c.text;
   }
@@ -122,27 +191,28 @@ TEST(CliJournal, TheStateOfARun) {
 TEST(CliJournal, JournalsOfTheFirstVersionAreRead) {
   const Text v1 = Text(kJournalHeaderV1) + "rename\t/m/a.mp3\t/m/b.mp3\n" + "rename\t/m/c.mp3\t/m/d.mp3\n" +
                   "refused\t/m/c.mp3\t/m/d.mp3\n" + "rename\t/m/e%25.mp3\t/m/f.mp3\n" + "end\n";
-  const ParsedJournal journal = ParseJournal(v1);
+  const ParsedJournal journal = ParseJournalText(v1);
   ASSERT_EQ(journal.error, "");
   EXPECT_EQ(journal.version, 1);
   ASSERT_EQ(journal.renames.size(), 3u);
-  EXPECT_EQ(journal.renames[2].from, "/m/e%.mp3");
-  EXPECT_EQ(journal.renames[1].state, JournalRename::State::refused);
-  EXPECT_EQ(journal.renames[0].identity, std::nullopt);
+  const std::vector<JournalRename> renames = RenamesIn(v1);
+  EXPECT_EQ(renames[2].from, "/m/e%.mp3");
+  EXPECT_EQ(renames[1].state, JournalRename::State::refused);
+  EXPECT_EQ(renames[0].identity, std::nullopt);
   EXPECT_EQ(JournalState(journal), "ended");
   // Cut while written: not written, also once an undo has ended the line.
   // (A line cut within its last name still looks whole once ended; undo
   // then finds no file of that cut name, and the file at its old name.)
   const Text cut = v1 + "rename\t/m/g.mp";
-  EXPECT_EQ(ParseJournal(cut).renames.size(), 3u);
+  EXPECT_EQ(ParseJournalText(cut).renames.size(), 3u);
   const ParsedJournal undone =
-      ParseJournal(cut + "\n" + kUndoStartedV1 + UndoneLineV1("/m/a.mp3", "/m/b.mp3") + kUndoEndedV1);
+      ParseJournalText(cut + "\n" + kUndoStartedV1 + UndoneLineV1("/m/a.mp3", "/m/b.mp3") + kUndoEndedV1);
   EXPECT_EQ(undone.error, "");
   EXPECT_EQ(undone.damaged, 1);
   EXPECT_EQ(undone.renames[0].state, JournalRename::State::settled);
   EXPECT_EQ(JournalState(undone), "partly-undone");
-  EXPECT_EQ(ParseJournal("rename\t/a\t/b\n").error, "not a lirenno-cli journal");
-  EXPECT_EQ(ParseJournal("").error, "not a lirenno-cli journal");
+  EXPECT_EQ(ParseJournalText("rename\t/a\t/b\n").error, "not a lirenno-cli journal");
+  EXPECT_EQ(ParseJournalText("").error, "not a lirenno-cli journal");
 }
 
 TEST(CliJournal, TheIndexGivesTheRunsNewestFirstByTheirUtcStart) {

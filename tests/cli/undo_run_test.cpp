@@ -13,6 +13,7 @@
 #include "cli/apply_run.h"
 #include "cli/commands.h"
 #include "tests/rename/engine_fixtures.h"
+#include "tests/support/journal_text.h"
 #include "tests/support/memory_system.h"
 
 namespace {
@@ -29,11 +30,13 @@ struct Undone {
 };
 
 Undone RunUndo(MemorySystem& system, const Text& path, const UndoSeam& seam) {
-  const ParsedJournal journal = ParseJournal(system.journals()[path]);
+  TextPieces file(system.journals()[path]);
+  const ParsedJournal journal = *ParseJournal(file);
   EXPECT_EQ(journal.error, "");
+  LinesAgain lines(file);
   Result<std::unique_ptr<JournalFile>> marks = system.AppendTo(path, false);
   Undone undone;
-  undone.outcome = UndoRun(journal, system.Files(), marks ? marks->get() : nullptr, "t", '/',
+  undone.outcome = UndoRun(journal, lines, system.Files(), marks ? marks->get() : nullptr, "t", '/',
                            [&](const UndoReport& report) { undone.shown.push_back(report); }, seam);
   return undone;
 }
@@ -92,7 +95,7 @@ TEST(UndoRun, EachRenameIsDecidedByTheFilesIdentity) {
     EXPECT_EQ(holds("/m/old.mp3"), c.atOld);
     EXPECT_EQ(holds("/m/new.mp3"), c.atNew);
     // What is settled is not spoken of again; what stays open is tried again.
-    const ParsedJournal marked = ParseJournal(system.journals()["/j"]);
+    const ParsedJournal marked = ParseJournalText(system.journals()["/j"]);
     EXPECT_EQ(JournalState(marked), c.settled ? "undone" : "partly-undone");
     const Undone again = RunUndo(system, "/j", Go);
     EXPECT_EQ(again.shown.size(), c.settled ? 0u : 1u);
@@ -186,7 +189,7 @@ std::map<Text, Text> Where(MemorySystem& system) {
 std::size_t ApplySteps(int files) {
   std::unique_ptr<Tree> tree = MakeTree(files);
   (void)RunCli({"apply", "--quiet", "--journal", "/j", "/m"}, tree->system);
-  return ParseJournal(tree->system.journals()["/j"]).renames.size();
+  return ParseJournalText(tree->system.journals()["/j"]).renames.size();
 }
 
 // The property the journal exists for: a run killed at any step, and an
@@ -239,6 +242,47 @@ TEST(UndoRun, AKilledRunAndAKilledUndoAreTakenBackWhole) {
   }
 }
 
+// A journal that fails every read below an offset, as a failing disk does.
+class FailingBelow : public PieceReader {
+ public:
+  FailingBelow(const Text& text, std::uint64_t below) : text_(text), below_(below) {}
+  Result<std::size_t> ReadAt(std::uint64_t offset, std::span<char> piece) override {
+    if (offset < below_) return Failure{"Input/output error"};
+    return text_.ReadAt(offset, piece);
+  }
+
+ private:
+  TextPieces text_;
+  std::uint64_t below_;
+};
+
+TEST(UndoRun, AJournalThatCannotBeReadAgainEndsTheUndoWhereALaterOneGoesOn) {
+  std::unique_ptr<Tree> tree = MakeTree(300);
+  MemorySystem& system = tree->system;
+  (void)RunCli({"apply", "--quiet", "--journal", "/j", "/m"}, system);
+  const Text& text = system.journals()["/j"];
+  TextPieces whole(text);
+  const ParsedJournal journal = *ParseJournal(whole);
+  // Read well at first, in small blocks: the renames of the journal's
+  // second half are taken back before the failure.
+  FailingBelow failing(text, text.size() / 2);
+  LinesAgain lines(failing, 512);
+  Result<std::unique_ptr<JournalFile>> marks = system.AppendTo("/j", false);
+  std::size_t shown = 0;
+  const UndoOutcome cut = UndoRun(journal, lines, system.Files(), marks->get(), "t", '/',
+                                  [&](const UndoReport&) { ++shown; }, Go);
+  EXPECT_EQ(cut.readFailure, "Input/output error");
+  EXPECT_GT(shown, 0u);
+  EXPECT_LT(shown, journal.renames.size());
+  EXPECT_EQ(cut.summary.notUndone, 0);
+  EXPECT_EQ(JournalState(ParseJournalText(text)), "ended");  // no undo ran to its end
+  // What it took back is marked: a later undo speaks of the rest alone.
+  const Undone rest = RunUndo(system, "/j", Go);
+  EXPECT_EQ(shown + rest.shown.size(), journal.renames.size());
+  EXPECT_EQ(rest.outcome.summary.notUndone, 0);
+  EXPECT_EQ(Where(system), tree->original);
+}
+
 TEST(UndoRun, AJournalCutByAFullDiskStaysUndoableAfterAStoppedUndo) {
   std::size_t wholeJournal = 0;
   {
@@ -259,7 +303,7 @@ TEST(UndoRun, AJournalCutByAFullDiskStaysUndoableAfterAStoppedUndo) {
     return step == UndoStep::decide && decided++ == 1 ? AtStep::stop : AtStep::go;
   });
   EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok) << system.err() << system.out();
-  EXPECT_EQ(ParseJournal(system.journals()["/j"]).damaged, 1);
+  EXPECT_EQ(ParseJournalText(system.journals()["/j"]).damaged, 1);
   EXPECT_EQ(Where(system), tree->original);
 }
 

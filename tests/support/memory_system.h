@@ -11,6 +11,7 @@
 
 #include "cli/journal.h"
 #include "cli/system.h"
+#include "tests/support/journal_text.h"
 #include "tests/support/memory_file_system.h"
 
 class MemorySystem : public System {
@@ -91,6 +92,10 @@ class MemorySystem : public System {
   Result<Text> ReadWholeFile(const Text& path) override {
     if (!journals_.contains(path)) return Failure{"No such file or directory"};
     return journals_[path];
+  }
+  Result<std::unique_ptr<PieceReader>> OpenToRead(const Text& path) override {
+    if (!journals_.contains(path)) return Failure{"No such file or directory"};
+    return std::unique_ptr<PieceReader>(std::make_unique<TextPieces>(journals_[path]));
   }
   bool PathExists(const Text& path) override { return journals_.contains(path) || tree_.Exists(path); }
   Text StateFolder() override { return "/state"; }

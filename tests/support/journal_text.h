@@ -1,0 +1,42 @@
+#pragma once
+// A journal's text read as lirenno-cli reads its file, a piece at a time:
+// for the tests that look at what a journal says.
+#include <algorithm>
+#include <vector>
+
+#include "cli/block_lines.h"
+#include "cli/journal.h"
+
+// The text as it is at each read, as a file is that grows while it is read.
+class TextPieces : public PieceReader {
+ public:
+  explicit TextPieces(const Text& text) : text_(text) {}
+  Result<std::size_t> ReadAt(std::uint64_t offset, std::span<char> piece) override {
+    if (offset >= text_.size()) return std::size_t{0};
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), text_.size() - offset));
+    std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(offset), n, piece.begin());
+    return n;
+  }
+
+ private:
+  const Text& text_;
+};
+
+inline ParsedJournal ParseJournalText(const Text& text) {
+  TextPieces file(text);
+  Result<ParsedJournal> parsed = ParseJournal(file);  // a text fails no read
+  return std::move(*parsed);
+}
+
+// Every rename of the journal's text, read again as undo reads it.
+inline std::vector<JournalRename> RenamesIn(const Text& text) {
+  TextPieces file(text);
+  LinesAgain lines(file);
+  const ParsedJournal journal = ParseJournalText(text);
+  std::vector<JournalRename> renames;
+  for (const RenameLine& rename : journal.renames) {
+    const Result<JournalRename> read = ReadRename(lines, journal.version, rename);
+    renames.push_back(read ? *read : JournalRename{});
+  }
+  return renames;
+}
