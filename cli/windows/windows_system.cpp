@@ -52,6 +52,25 @@ volatile LONG stopRequested = 0;
 
 bool Stopping() { return InterlockedCompareExchange(&stopRequested, 0, 0) != 0; }
 
+// Reads bytes from position on into out until it is full or the file ends,
+// adding to placed; the error of a read that failed, 0 when none did. Past
+// the end a read at an offset fails with its own error, which is the end.
+DWORD ReadFileAt(HANDLE file, std::uint64_t position, void* out, std::size_t bytes, std::size_t& placed) {
+  while (placed < bytes) {
+    OVERLAPPED at{};
+    const std::uint64_t from = position + placed;
+    at.Offset = static_cast<DWORD>(from);
+    at.OffsetHigh = static_cast<DWORD>(from >> 32);
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes - placed, 1 << 20));
+    if (!ReadFile(file, static_cast<char*>(out) + placed, want, &got, &at))
+      return GetLastError() == ERROR_HANDLE_EOF ? 0 : GetLastError();
+    if (got == 0) return 0;
+    placed += got;
+  }
+  return 0;
+}
+
 class FileSource : public ByteSource {
  public:
   FileSource(HANDLE file, std::int64_t size) : file_(file), size_(size) {}
@@ -59,16 +78,7 @@ class FileSource : public ByteSource {
   std::int64_t Size() override { return size_; }
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
     std::size_t placed = 0;
-    while (placed < out.size()) {
-      OVERLAPPED at{};
-      const std::uint64_t from = position + placed;
-      at.Offset = static_cast<DWORD>(from);
-      at.OffsetHigh = static_cast<DWORD>(from >> 32);
-      DWORD got = 0;
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - placed, 1 << 20));
-      if (!ReadFile(file_, out.data() + placed, want, &got, &at) || got == 0) break;
-      placed += got;
-    }
+    (void)ReadFileAt(file_, position, out.data(), out.size(), placed);
     return placed;
   }
 
@@ -256,21 +266,8 @@ class WindowsPieces : public PieceReader {
   ~WindowsPieces() override { CloseHandle(file_); }
   Result<std::size_t> ReadAt(std::uint64_t offset, std::span<char> piece) override {
     std::size_t placed = 0;
-    while (placed < piece.size()) {
-      OVERLAPPED at{};
-      const std::uint64_t from = offset + placed;
-      at.Offset = static_cast<DWORD>(from);
-      at.OffsetHigh = static_cast<DWORD>(from >> 32);
-      DWORD got = 0;
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(piece.size() - placed, 1 << 20));
-      if (!ReadFile(file_, piece.data() + placed, want, &got, &at)) {
-        // Past the end a read at an offset fails with its own error.
-        if (GetLastError() == ERROR_HANDLE_EOF) break;
-        return Failure{ErrorText(GetLastError())};
-      }
-      if (got == 0) break;
-      placed += got;
-    }
+    if (const DWORD error = ReadFileAt(file_, offset, piece.data(), piece.size(), placed); error != 0)
+      return Failure{ErrorText(error)};
     return placed;
   }
 
