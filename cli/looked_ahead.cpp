@@ -7,10 +7,6 @@
 
 namespace {
 
-// Names compared in letter case folded: a name changed in one case may be
-// the one looked up in another, where the folder ignores case.
-std::uint64_t HashOf(const Text& path) { return std::hash<Text>()(SimpleFoldedCase(path)); }
-
 // The engine's decision made on the side: each name it looks up is asked
 // of the disk and noted; nothing is renamed.
 class LookingFiles : public FileSystem {
@@ -70,17 +66,31 @@ RenameResult LookedAheadFiles::Changing(const Text& path, RenameResult result) {
   return result;
 }
 
+std::uint64_t LookedAheadFiles::HashOf(const Text& path) {
+  // Where the folder ignores case, a name changed in one case may be the
+  // one looked up in another.
+  return std::hash<Text>()(base_.IgnoresCase(path) ? SimpleFoldedCase(path) : path);
+}
+
 void LookedAheadFiles::Changed(const Text& path) {
-  recent_.push_back(HashOf(path));
-  if (recent_.size() > kRecentChanges) recent_.pop_front();
+  const std::uint64_t hash = HashOf(path);
+  const std::uint64_t number = changes_.load(std::memory_order_relaxed);
+  recent_.push_back(hash);
+  lastChange_[hash] = number;
+  if (recent_.size() > kRecentChanges) {
+    // The change that drops out of those kept is the one numbered kRecentChanges before.
+    if (const auto last = lastChange_.find(recent_.front()); last->second == number - kRecentChanges)
+      lastChange_.erase(last);
+    recent_.pop_front();
+  }
   // Counted once the change is made: a reader that counts it looks up after it.
   changes_.fetch_add(1, std::memory_order_release);
 }
 
-bool LookedAheadFiles::ChangedSince(const Text& path, std::uint64_t at) const {
+bool LookedAheadFiles::ChangedSince(const Text& path, std::uint64_t at) {
   const std::uint64_t since = changes_.load(std::memory_order_relaxed) - at;
   if (since == 0) return false;
   if (since > recent_.size()) return true;
-  const std::uint64_t hash = HashOf(path);
-  return std::find(recent_.end() - static_cast<std::ptrdiff_t>(since), recent_.end(), hash) != recent_.end();
+  const auto last = lastChange_.find(HashOf(path));
+  return last != lastChange_.end() && last->second >= at;
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/system.h"
@@ -59,10 +60,13 @@ class LookedAheadFiles : public SystemFileSystem {
   void Changed(const Text& path);
   // Changed, for a call whose result is given.
   RenameResult Changing(const Text& path, RenameResult result);
-  bool ChangedSince(const Text& path, std::uint64_t at) const;
+  bool ChangedSince(const Text& path, std::uint64_t at);
+  std::uint64_t HashOf(const Text& path);
 
   SystemFileSystem& base_;
   LookedAhead expected_;
   std::atomic<std::uint64_t> changes_ = 0;
   std::deque<std::uint64_t> recent_;  // hashes of the last names changed, the newest last
+  // For each hash in recent_, the number of its latest change.
+  std::unordered_map<std::uint64_t, std::uint64_t> lastChange_;
 };

@@ -20,6 +20,7 @@ struct Case {
   std::function<void(LookedAheadFiles& files, const Text& target)> between;
   bool given;  // the answers seen are given for the decision
   bool diskAsked;
+  bool ignoresCase = false;  // the folder's names differ in letter case only
 };
 
 TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
@@ -29,8 +30,10 @@ TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
        false},
       {"the run renamed a file to it",
        [](LookedAheadFiles& files, const Text& target) { files.Rename("/m/b.mp3", target); }, true, true},
-      {"the run renamed a file to it in capitals",
-       [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true},
+      {"the run renamed a file to it in capitals where case counts",
+       [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, false},
+      {"the run renamed a file to it in capitals where case does not count",
+       [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true, true},
       {"the run made a folder of that name",
        [](LookedAheadFiles& files, const Text& target) { files.MakeFolder(target); }, true, true},
       {"more changes than are kept",
@@ -44,7 +47,7 @@ TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
       {"a file decided again", [](LookedAheadFiles&, const Text&) {}, false, true},
   };
   for (const Case& c : cases) {
-    MemorySystem system;
+    MemorySystem system(c.ignoresCase);
     system.tree().AddFile("/m/a.mp3", EngineFixture("song.mp3"));
     system.tree().AddFile("/m/b.mp3", EngineFixture("other.mp3"));
     LookedAheadFiles files(system.Files());
