@@ -12,7 +12,8 @@
 # Prints the seconds of each run and the CLI's peak memory, then for each
 # size the least, the median and the largest ratio of the CLI to its floor,
 # and of the named format to '%4 %2 - %1'. --million adds a line for
-# 1,000,000 small files (tags over 1/100 s of audio) beside 100,000 of them.
+# 1,000,000 small files (tags over 1/100 s of audio) beside 100,000 of them,
+# the median of three runs each.
 # LIRENNO_BENCH_CLI_OPTIONS are given to every CLI run (e.g. "--jobs 1").
 # The trees lie in build/release (LIRENNO_BENCH_DIR for another folder of the
 # file system you mean to measure) and are removed afterwards.
@@ -154,23 +155,33 @@ for size in "$@"; do
   rm -rf "$work/floor" "$work/cli" "$work/named" "$work/layout"
 done
 
-# A million small files beside 100,000 of them, warm: the CLI alone, its
-# time for ten times the files and its memory.
+# A million small files beside 100,000 of them, warm: the CLI alone, the
+# median of three runs, its time for ten times the files and its memory.
+median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 if $million; then
   templates "$work/small" 441
-  echo "small files, warm: seconds and peak memory of the CLI"
+  echo "small files, warm, the median of three runs: seconds and the largest peak memory of the CLI"
   for size in 100000 1000000; do
     tree "$work/small" "$work/million" "$size" >/dev/null
     "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million" >/dev/null
-    measure plan "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million"
-    measure apply "$cli" apply --quiet "${options[@]}" --format "$format" --journal "$work/journal" "$work/million"
-    measure undo "$cli" undo --quiet "$work/journal"
-    back=$(count "$work/million")
-    [ "$back" = "$size" ] || { echo "$back of $size small files back" >&2; exit 1; }
+    plans=() applies=() undos=() plan_peak=0 apply_peak=0 undo_peak=0
+    for round in 1 2 3; do
+      measure plan "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million"
+      measure apply "$cli" apply --quiet "${options[@]}" --format "$format" --journal "$work/journal" "$work/million"
+      measure undo "$cli" undo --quiet "$work/journal"
+      back=$(count "$work/million")
+      [ "$back" = "$size" ] || { echo "$back of $size small files back" >&2; exit 1; }
+      rm -f "$work/journal"
+      plans+=("$plan") applies+=("$apply") undos+=("$undo")
+      [ "$plan_kb" -le "$plan_peak" ] || plan_peak=$plan_kb
+      [ "$apply_kb" -le "$apply_peak" ] || apply_peak=$apply_kb
+      [ "$undo_kb" -le "$undo_peak" ] || undo_peak=$undo_kb
+    done
+    read -r plan apply undo <<<"$(median "${plans[@]}") $(median "${applies[@]}") $(median "${undos[@]}")"
     printf '%8d small: plan %7.2f s %6.1f MB, apply %7.2f s %6.1f MB, undo %7.2f s %6.1f MB' "$size" \
-      "$plan" "$(awk -v k="$plan_kb" 'BEGIN { print k / 1024 }')" \
-      "$apply" "$(awk -v k="$apply_kb" 'BEGIN { print k / 1024 }')" \
-      "$undo" "$(awk -v k="$undo_kb" 'BEGIN { print k / 1024 }')"
+      "$plan" "$(awk -v k="$plan_peak" 'BEGIN { print k / 1024 }')" \
+      "$apply" "$(awk -v k="$apply_peak" 'BEGIN { print k / 1024 }')" \
+      "$undo" "$(awk -v k="$undo_peak" 'BEGIN { print k / 1024 }')"
     if [ "$size" = 100000 ]; then
       read -r base_plan base_apply base_undo <<<"$plan $apply $undo"
       echo
@@ -178,6 +189,6 @@ if $million; then
       printf ', times 100000: plan %s, apply %s, undo %s\n' "$(ratio "$plan" "$base_plan")" \
         "$(ratio "$apply" "$base_apply")" "$(ratio "$undo" "$base_undo")"
     fi
-    rm -rf "$work/million" "$work/journal"
+    rm -rf "$work/million"
   done
 fi
