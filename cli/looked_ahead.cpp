@@ -73,24 +73,15 @@ std::uint64_t LookedAheadFiles::HashOf(const Text& path) {
 }
 
 void LookedAheadFiles::Changed(const Text& path) {
-  const std::uint64_t hash = HashOf(path);
   const std::uint64_t number = changes_.load(std::memory_order_relaxed);
-  recent_.push_back(hash);
-  lastChange_[hash] = number;
-  if (recent_.size() > kRecentChanges) {
-    // The change that drops out of those kept is the one numbered kRecentChanges before.
-    if (const auto last = lastChange_.find(recent_.front()); last->second == number - kRecentChanges)
-      lastChange_.erase(last);
-    recent_.pop_front();
-  }
+  changedIn_[HashOf(path) % changedIn_.size()] = number + 1;
   // Counted once the change is made: a reader that counts it looks up after it.
   changes_.fetch_add(1, std::memory_order_release);
 }
 
 bool LookedAheadFiles::ChangedSince(const Text& path, std::uint64_t at) {
-  const std::uint64_t since = changes_.load(std::memory_order_relaxed) - at;
-  if (since == 0) return false;
-  if (since > recent_.size()) return true;
-  const auto last = lastChange_.find(HashOf(path));
-  return last != lastChange_.end() && last->second >= at;
+  if (changes_.load(std::memory_order_relaxed) == at) return false;
+  // The latest change of any name of the same bucket: never later than a
+  // change of this name, at worst a change of another.
+  return changedIn_[HashOf(path) % changedIn_.size()] > at;
 }

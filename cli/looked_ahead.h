@@ -8,8 +8,6 @@
 // which never replaces a file, as before.
 #include <atomic>
 #include <cstdint>
-#include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "cli/system.h"
@@ -52,9 +50,6 @@ class LookedAheadFiles : public SystemFileSystem {
   }
   std::optional<FileStamp> Stamp(const Text& path) override { return base_.Stamp(path); }
 
-  // How many changes back a look-up is still checked; an older one is not used.
-  static constexpr std::size_t kRecentChanges = 4096;
-
  private:
   // After a call that may have changed the name, made or not.
   void Changed(const Text& path);
@@ -66,7 +61,8 @@ class LookedAheadFiles : public SystemFileSystem {
   SystemFileSystem& base_;
   LookedAhead expected_;
   std::atomic<std::uint64_t> changes_ = 0;
-  std::deque<std::uint64_t> recent_;  // hashes of the last names changed, the newest last
-  // For each hash in recent_, the number of its latest change.
-  std::unordered_map<std::uint64_t, std::uint64_t> lastChange_;
+  // By a bucket of the names' hashes, the number of the latest change of a
+  // name in it, plus one; 0: none. A name changed since a look-up is known
+  // surely, one unchanged now and then taken as changed.
+  std::vector<std::uint64_t> changedIn_ = std::vector<std::uint64_t>(8192, 0);
 };

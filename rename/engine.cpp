@@ -12,8 +12,8 @@
 namespace {
 
 // Every kind a reader reads; the window program lists only .mp3 and .ogg.
-constexpr std::string_view kAudioExtensions[] = {".mp3", ".ogg", ".oga", ".opus", ".spx", ".flac", ".m4a", ".m4b",
-                                                 ".wma", ".wav", ".aif", ".aiff", ".aifc", ".wv",  ".mpc", ".ape"};
+constexpr std::string_view kAudioExtensions[] = {".mp3", ".ogg", ".oga", ".opus", ".spx",  ".flac", ".m4a", ".m4b",
+                                                 ".wma", ".wav", ".aif", ".aiff", ".aifc", ".wv",   ".mpc", ".ape"};
 
 // Where the entry goes, or why it cannot go anywhere. A title that lost all
 // its characters is still a title: whether the file can be named depends on
@@ -123,8 +123,12 @@ EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) 
   return {EntryOutcome::renamed, target, Text()};
 }
 
-Text PlannedFileSystem::Key(const Text& path) const {
-  return real_.IgnoresCase(path) ? FoldedCase(path, encoding_) : path;
+void PlannedFileSystem::Set(const Text& path, std::optional<std::string_view> real) {
+  // The path itself where case counts: no copy for each rename.
+  if (real_.IgnoresCase(path))
+    moves_.Set(FoldedCase(path, encoding_), real);
+  else
+    moves_.Set(path, real);
 }
 
 std::optional<std::optional<Text>> PlannedFileSystem::Find(const Text& path) const {
@@ -161,7 +165,7 @@ RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
   const std::optional<Text> real = RealName(from);
   if (!real) return {false, "the file is not there"};
   if (const std::optional<std::optional<Text>> moved = Find(to); moved && *moved) return {false, "the name is taken"};
-  moves_.Set(Key(from), std::nullopt);
-  moves_.Set(Key(to), *real);
+  Set(from, std::nullopt);
+  Set(to, *real);
   return {true, Text()};
 }

@@ -80,8 +80,7 @@ EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target);
 // in the run's encoding where the real one ignores case.
 class PlannedFileSystem : public FileSystem {
  public:
-  explicit PlannedFileSystem(FileSystem& real, TextEncoding encoding)
-      : real_(real), encoding_(encoding) {}
+  explicit PlannedFileSystem(FileSystem& real, TextEncoding encoding) : real_(real), encoding_(encoding) {}
 
   std::unique_ptr<ByteSource> Open(const Text& path) override;
   bool Exists(const Text& path) override;
@@ -91,7 +90,9 @@ class PlannedFileSystem : public FileSystem {
   bool IgnoresCase(const Text& path) override { return real_.IgnoresCase(path); }
 
  private:
-  Text Key(const Text& path) const;
+  // Sets what path holds now, by its key: its name in the run's encoding's
+  // folded case where the real file system ignores case.
+  void Set(const Text& path, std::optional<std::string_view> real);
   // What the plan did to path: nothing, or the real name of the file it
   // holds now, empty when a rename took the file away.
   std::optional<std::optional<Text>> Find(const Text& path) const;
@@ -101,5 +102,5 @@ class PlannedFileSystem : public FileSystem {
 
   FileSystem& real_;
   TextEncoding encoding_;
-  PathMoves moves_;  // by Key
+  PathMoves moves_;  // by the keys of Set
 };

@@ -1,8 +1,8 @@
 // The look-ups made ahead by the readers: taken instead of the disk's
-// answer, but never after the run itself changed such a name, in any
-// letter case, or changed too many names to tell. Each case makes the
-// target taken behind the run's back after it was looked up: the answer
-// tells whether the disk was asked again.
+// answer, but never after the run itself changed such a name, in letter
+// case too where the folder ignores it, however many others it changed.
+// Each case makes the target taken behind the run's back after it was
+// looked up: the answer tells whether the disk was asked again.
 #include "cli/looked_ahead.h"
 
 #include <functional>
@@ -36,14 +36,14 @@ TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
        [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true, true},
       {"the run made a folder of that name",
        [](LookedAheadFiles& files, const Text& target) { files.MakeFolder(target); }, true, true},
-      {"more changes than are kept",
+      {"many other names changed since",
        [](LookedAheadFiles& files, const Text&) {
-         for (std::size_t i = 0; i <= LookedAheadFiles::kRecentChanges; i += 2) {
+         for (int i = 0; i < 5000; ++i) {
            files.Rename("/m/b.mp3", "/m/c.mp3");
            files.Rename("/m/c.mp3", "/m/b.mp3");
          }
        },
-       true, true},
+       true, false},
       {"a file decided again", [](LookedAheadFiles&, const Text&) {}, false, true},
   };
   for (const Case& c : cases) {
