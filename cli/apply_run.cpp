@@ -26,9 +26,8 @@ class Run {
       if (!Ask(ApplyStep::announce, start)) break;
       const Text lines = RenameLines(batch);
       // The journal is touched by nothing else until the flush is awaited.
-      std::future<bool> announcing = std::async(
-          lines.empty() ? std::launch::deferred : std::launch::async,
-          [this, &lines] { return lines.empty() || journal_.Announce(lines); });
+      std::future<bool> announcing = std::async(lines.empty() ? std::launch::deferred : std::launch::async,
+                                                [this, &lines] { return lines.empty() || journal_.Announce(lines); });
       PlannedFileSystem made(files_, TextEncoding::utf8);
       for (const FileReport& report : batch)
         if (IsRename(report)) made.Rename(report.path, report.result.target);
@@ -95,8 +94,7 @@ class Run {
       if (!IsRename(report)) continue;
       for (const Text& folder : report.folders)
         if (folders_.insert(folder).second) lines += FolderRecord(folder);
-      const std::optional<FileIdentity> identity =
-          report.stamp ? std::optional(report.stamp->identity) : std::nullopt;
+      const std::optional<FileIdentity> identity = report.stamp ? std::optional(report.stamp->identity) : std::nullopt;
       if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
         report.via = FreeNameBeside(report.path);
         lines += RenameRecord(report.path, report.via, identity);
@@ -216,7 +214,7 @@ FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, con
   return read;
 }
 
-FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, FileRead read,
+FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, const FileRead& read,
                       const RenameSettings& settings, std::optional<std::uint64_t> intoDevice) {
   if (kind != EntryKind::regular) {
     FileReport report{entry, {}};
@@ -224,7 +222,9 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, File
     report.notRegular = kind == EntryKind::other;
     return report;
   }
-  FileReport report{entry, DecideEntry(files, entry, std::move(read.tags), settings)};
+  std::optional<EntryTarget> decided = StillDecided(files, read.seen);
+  FileReport report{
+      entry, decided ? FinishEntry(files, entry, std::move(*decided)) : DecideEntry(files, entry, read.tags, settings)};
   report.tags = std::move(report.result.tags);
   if (report.result.outcome == EntryOutcome::renamed) {
     report.stamp = read.stamp;

@@ -45,7 +45,7 @@ ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSys
 // What was read of a listed file before its decision, on any thread: its
 // tags (none: it could not be opened), its stamp, and why it could not be
 // opened. A link or a pipe is not opened. seen: what the names its decision
-// looks up were when read.
+// looks up were when read, and the target decided from them.
 struct FileRead {
   std::optional<TagRead> tags;
   std::optional<FileStamp> stamp;
@@ -58,7 +58,7 @@ FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, con
 // why it could not be read when it has no title, and the file's stamp and
 // the folders its target needs when it is to be renamed. intoDevice: the
 // file system of --into; a file on another one is refused.
-FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, FileRead read,
+FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, const FileRead& read,
                       const RenameSettings& settings, std::optional<std::uint64_t> intoDevice);
 
 // ReadFile and DecideRead in one.

@@ -28,7 +28,7 @@ struct Files {
   FileList list;
   std::vector<Text> problems;
   std::map<Text, int> otherFiles;
-  std::vector<Text> roots;  // the folders of the trees the run works on
+  std::vector<Text> roots;                                // the folders of the trees the run works on
   std::map<std::uint32_t, std::vector<Text>> otherNames;  // --into: beside the music, by folder
 };
 
@@ -147,8 +147,7 @@ void Show(System& system, const Arguments& a, Mode mode, const FileReport& repor
 
 // Below --into, the lyrics, cue sheet and notes of a track go with it
 // under its new stem, where that name is free.
-void AddCompanions(FileReport& report, FileSystem& planned, SystemFileSystem& real, const Files& files,
-                   std::size_t i) {
+void AddCompanions(FileReport& report, FileSystem& planned, SystemFileSystem& real, const Files& files, std::size_t i) {
   if (report.result.outcome != EntryOutcome::renamed) return;
   const FileList::File& file = files.list.files[i];
   const auto others = files.otherNames.find(file.folder);
@@ -276,11 +275,10 @@ ExitCode Plan(System& system, const Arguments& a) {
   const std::unique_ptr<ReadAhead<FileRead>> reads = ReadsAhead(a, real, *files, settings);
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) break;
-    FileRead read = reads->Take();
-    real.Expect(std::move(read.seen));
-    FileReport report =
-        DecideRead(planned, files->list.Path(i), files->list.files[i].kind, std::move(read), settings, intoDevice);
-    real.Expect({});
+    const FileRead read = reads->Take();
+    real.Expect(&read.seen);
+    FileReport report = DecideRead(planned, files->list.Path(i), files->list.files[i].kind, read, settings, intoDevice);
+    real.Expect(nullptr);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
     if (!settings.into.empty()) {
@@ -300,7 +298,9 @@ ExitCode Plan(System& system, const Arguments& a) {
     for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
       for (const FileReport::MovedWith& with : moves.with) {
         save(with.from, with.to, with.stamp);
-        if (!a.quiet) system.WriteOut(a.json ? WithJson(Mode::plan, with) + "\n" : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
+        if (!a.quiet)
+          system.WriteOut(a.json ? WithJson(Mode::plan, with) + "\n"
+                                 : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
       }
   progress.Clear();
   WriteSummary(system, a, Mode::plan, summary, Text());
@@ -373,8 +373,8 @@ FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedR
   report.stamp = now;
   if (report.result.outcome == EntryOutcome::renamed) {
     const Text own = FolderOfPath(rename.from, separator);
-    for (Text folder = FolderOfPath(rename.to, separator); folder.size() > 1 && folder != own && !planned.Exists(folder);
-         folder = FolderOfPath(folder, separator))
+    for (Text folder = FolderOfPath(rename.to, separator);
+         folder.size() > 1 && folder != own && !planned.Exists(folder); folder = FolderOfPath(folder, separator))
       report.folders.insert(report.folders.begin(), folder);
   }
   return report;
@@ -397,9 +397,8 @@ ExitCode Apply(System& system, const Arguments& a) {
   Files files;
   if (plan) {
     for (const Text& path : plan->paths)
-      files.roots.push_back(system.InspectPath(path).kind == PathKind::folder
-                                ? path
-                                : FolderOfPath(path, system.Rules().separator));
+      files.roots.push_back(
+          system.InspectPath(path).kind == PathKind::folder ? path : FolderOfPath(path, system.Rules().separator));
   } else {
     Result<Files> collected = CollectFiles(system, a);
     if (!collected) return CannotStart(system, collected.reason());
@@ -422,12 +421,12 @@ ExitCode Apply(System& system, const Arguments& a) {
     if (!kept.contains(i)) {
       kept.erase(kept.begin(), kept.lower_bound(i < kReadWindow ? 0 : i - kReadWindow));
       kept[i] = reads->Take();
-      real.Expect(std::move(kept[i].seen));
+      real.Expect(&kept[i].seen);
     }
     FileReport report =
         DecideRead(planned, files.list.Path(i), files.list.files[i].kind, kept[i], settings, intoDevice);
     // Decided again after a refusal, a file asks the disk.
-    real.Expect({});
+    real.Expect(nullptr);
     if (moving) AddCompanions(report, planned, real, files, i);
     return report;
   };
@@ -453,8 +452,8 @@ ExitCode Apply(System& system, const Arguments& a) {
   WriteSummary(system, a, Mode::apply, outcome.summary, written);
   if (!a.json)
     WriteResult(system, written.empty() ? Text("nothing renamed, no journal written\n")
-                                        : "journal: " + ShownName(written) +
-                                              " (take it back with: lirenno-cli undo " + ShownName(written) + ")\n");
+                                        : "journal: " + ShownName(written) + " (take it back with: lirenno-cli undo " +
+                                              ShownName(written) + ")\n");
   if (!journal->indexFailure().empty())
     system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
                       "): undo --last and journals do not know it\n");

@@ -21,8 +21,12 @@ class LookingFiles : public FileSystem {
   std::optional<bool> ReadOnly(const Text&) override { return std::nullopt; }
   bool SetReadOnly(const Text&, bool) override { return true; }
   RenameResult Rename(const Text&, const Text&) override { return {true, Text()}; }
-  // Another answer than the decision's own only changes which names are looked up.
-  bool IgnoresCase(const Text&) override { return false; }
+  // Another answer than the deciding thread's only changes which names
+  // are looked up, and is noted: that decision is then made again.
+  bool IgnoresCase(const Text& path) override {
+    seen_.push_back({path, false, true});
+    return false;
+  }
 
  private:
   SystemFileSystem& base_;
@@ -38,13 +42,22 @@ LookedAhead LookedAheadFiles::LookAhead(const Text& entry, const std::optional<T
   // Counted before the first look-up: a change made meanwhile counts as made since.
   seen.at = changes_.load(std::memory_order_acquire);
   LookingFiles looking(base_, seen.names);
-  (void)DecideEntry(looking, entry, tags, settings);
+  seen.target = DecideEntryTarget(looking, entry, tags, settings);
   return seen;
 }
 
+std::optional<EntryTarget> StillDecided(FileSystem& files, const LookedAhead& seen) {
+  if (!seen.target) return std::nullopt;
+  for (const SeenName& name : seen.names)
+    if (name.caseAsked ? files.IgnoresCase(name.path) : files.Exists(name.path) != name.taken) return std::nullopt;
+  return seen.target;
+}
+
 bool LookedAheadFiles::Exists(const Text& path) {
-  const auto seen = std::ranges::find(expected_.names, path, &SeenName::path);
-  if (seen != expected_.names.end() && !ChangedSince(path, expected_.at)) return seen->taken;
+  if (!expected_) return base_.Exists(path);
+  const auto seen = std::ranges::find_if(
+      expected_->names, [&path](const SeenName& name) { return !name.caseAsked && name.path == path; });
+  if (seen != expected_->names.end() && !ChangedSince(path, expected_->at)) return seen->taken;
   return base_.Exists(path);
 }
 

@@ -12,27 +12,38 @@
 
 #include "cli/system.h"
 
+// A question the reader's decision asked: whether the name is taken, or,
+// with caseAsked, whether its folder ignores case (answered no).
 struct SeenName {
   Text path;
   bool taken;
+  bool caseAsked = false;
 };
 
-// What a reader saw, and how many changes the run had made when it looked.
+// What a reader saw, in the order its decision asked, the target it
+// decided from those answers, and how many changes the run had made when
+// it looked.
 struct LookedAhead {
   std::vector<SeenName> names;
+  std::optional<EntryTarget> target;
   std::uint64_t at = 0;
 };
+
+// The target the reader decided, where files answers each of its
+// questions as the reader's file system did: the same decision, without
+// deciding again. None where an answer differs, or there was none.
+std::optional<EntryTarget> StillDecided(FileSystem& files, const LookedAhead& seen);
 
 class LookedAheadFiles : public SystemFileSystem {
  public:
   explicit LookedAheadFiles(SystemFileSystem& base) : base_(base) {}
 
   // From any thread: the names that deciding entry with these tags looks
-  // up, as the disk answers now.
+  // up, as the disk answers now, and what it decides from them.
   LookedAhead LookAhead(const Text& entry, const std::optional<TagRead>& tags, const RenameSettings& settings);
-  // From the deciding thread: the answers for the file it decides next;
-  // none for a file decided again.
-  void Expect(LookedAhead seen) { expected_ = std::move(seen); }
+  // From the deciding thread: the answers for the file it decides next,
+  // held by the caller until the next call; none for a file decided again.
+  void Expect(const LookedAhead* seen) { expected_ = seen; }
 
   bool Exists(const Text& path) override;
   RenameResult Rename(const Text& from, const Text& to) override;
@@ -59,7 +70,7 @@ class LookedAheadFiles : public SystemFileSystem {
   std::uint64_t HashOf(const Text& path);
 
   SystemFileSystem& base_;
-  LookedAhead expected_;
+  const LookedAhead* expected_ = nullptr;
   std::atomic<std::uint64_t> changes_ = 0;
   // By a bucket of the names' hashes, the number of the latest change of a
   // name in it, plus one; 0: none. A name changed since a look-up is known

@@ -86,31 +86,41 @@ TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings&
                   {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
 }
 
-EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
-                        const RenameSettings& settings) {
+std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
+                                             const RenameSettings& settings) {
   const Text extension = AudioExtension(entry);
-  if (extension.empty() || !read) return {};
-  EntryResult result;
-  NamedValues named;
-  FreeName decision{EntryOutcome::noTitle, Text()};
+  if (extension.empty() || !read) return std::nullopt;
+  EntryTarget target{{EntryOutcome::noTitle, Text()}, {}, std::move(read->values), std::move(read->problem)};
   if (settings.named) {
-    named = NamedFieldValues(read->values, settings.replacements);
-    decision = DecideNamedTarget(files, entry, extension, named, settings);
+    target.named = NamedFieldValues(target.tags, settings.replacements);
+    target.decision = DecideNamedTarget(files, entry, extension, target.named, settings);
   } else {
-    const TagFields tags = NameFields(read->values, settings.encoding);
-    if (!TextEqual(tags.title, Text()) || read->problem.empty())
-      decision = DecideTarget(files, entry, extension, tags, settings);
+    const TagFields tags = NameFields(target.tags, settings.encoding);
+    if (!TextEqual(tags.title, Text()) || target.problem.empty())
+      target.decision = DecideTarget(files, entry, extension, tags, settings);
   }
-  if (decision.outcome == EntryOutcome::noTitle && !read->problem.empty()) {
-    result = {EntryOutcome::noTitle, Text(), read->problem};
+  return target;
+}
+
+EntryResult FinishEntry(FileSystem& files, const Text& entry, EntryTarget target) {
+  const FreeName& decision = target.decision;
+  EntryResult result;
+  if (decision.outcome == EntryOutcome::noTitle && !target.problem.empty()) {
+    result = {EntryOutcome::noTitle, Text(), target.problem};
   } else {
     result = decision.outcome == EntryOutcome::renamed ? MoveEntry(files, entry, decision.path)
                                                        : EntryResult{decision.outcome, decision.path, Text()};
     result.caseOnly = decision.caseOnly;
   }
-  result.tags = std::move(read->values);
-  result.named = std::move(named);
+  result.tags = std::move(target.tags);
+  result.named = std::move(target.named);
   return result;
+}
+
+EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
+                        const RenameSettings& settings) {
+  std::optional<EntryTarget> target = DecideEntryTarget(files, entry, std::move(read), settings);
+  return target ? FinishEntry(files, entry, std::move(*target)) : EntryResult{};
 }
 
 EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) {

@@ -69,6 +69,20 @@ TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings&
 EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
                         const RenameSettings& settings);
 
+// DecideEntry in its two steps again: the target, whose deciding asks the
+// file system only whether names are taken and whether they differ in
+// letter case only, and then the rename to it. Nothing: the file could not
+// be opened, or has no audio extension.
+struct EntryTarget {
+  FreeName decision;
+  NamedValues named;  // named formats: the value each field gave
+  TagValues tags;     // what the file's tags hold, as read
+  Text problem;       // why the tags could not be read, when they could not
+};
+std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
+                                             const RenameSettings& settings);
+EntryResult FinishEntry(FileSystem& files, const Text& entry, EntryTarget target);
+
 // The last step of RenameEntry alone: the rename to a target decided
 // before, e.g. on a PlannedFileSystem, read-only mark included.
 EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target);

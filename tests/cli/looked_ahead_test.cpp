@@ -61,9 +61,39 @@ TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
 
     c.between(files, target);
     if (!system.tree().Exists(target)) system.tree().AddFile(target, {});
-    files.Expect(c.given ? std::move(seen) : LookedAhead());
+    files.Expect(c.given ? &seen : nullptr);
     EXPECT_EQ(files.Exists(target), c.diskAsked) << c.what;
     EXPECT_TRUE(files.Exists("/m/a.mp3")) << c.what << ": a name not looked up ahead";
+  }
+}
+
+// The target decided by the reader stands where deciding now meets the same
+// answers; where the plan has taken its name meanwhile the file is decided
+// again, to what deciding without the reader gives.
+TEST(LookedAhead, ATargetDecidedAheadIsWhatDecidingGivesNow) {
+  for (const bool taken : {false, true}) {
+    MemorySystem system;
+    system.tree().AddFile("/m/a.mp3", EngineFixture("song.mp3"));
+    system.tree().AddFile("/m/b.mp3", EngineFixture("other.mp3"));
+    LookedAheadFiles files(system.Files());
+    const RenameSettings settings = SystemRenameSettings(system, "%2 - %1");
+    FileRead read = ReadFile(files, "/m/a.mp3", EntryKind::regular, settings);
+    read.seen = files.LookAhead("/m/a.mp3", read.tags, settings);
+    ASSERT_TRUE(read.seen.target);
+    FileRead plain = read;
+    plain.seen = {};
+    PlannedFileSystem ahead(files, TextEncoding::utf8), again(files, TextEncoding::utf8);
+    if (taken)
+      for (PlannedFileSystem* plan : {&ahead, &again}) plan->Rename("/m/b.mp3", "/m/Band - Song.mp3");
+    EXPECT_EQ(StillDecided(ahead, read.seen).has_value(), !taken);
+    files.Expect(&read.seen);
+    const FileReport decided = DecideRead(ahead, "/m/a.mp3", EntryKind::regular, read, settings, std::nullopt);
+    files.Expect(nullptr);
+    const FileReport fresh = DecideRead(again, "/m/a.mp3", EntryKind::regular, plain, settings, std::nullopt);
+    EXPECT_EQ(decided.result.outcome, fresh.result.outcome) << taken;
+    EXPECT_EQ(decided.result.target, fresh.result.target) << taken;
+    EXPECT_EQ(decided.result.target == "/m/Band - Song.mp3", !taken) << decided.result.target;
+    EXPECT_EQ(decided.tags.values, fresh.tags.values);
   }
 }
 
