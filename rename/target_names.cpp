@@ -63,8 +63,7 @@ std::optional<Text> FittedStem(const Text& body, int room, const NameRules& rule
 
 bool IsReservedName(const Text& name, TextEncoding encoding) { return DeviceWordLength(name, encoding) > 0; }
 
-std::optional<Text> CandidatePath(const TargetName& target, int number, const NameRules& rules,
-                                  TextEncoding encoding) {
+std::optional<Text> CandidatePath(const TargetName& target, int number, const NameRules& rules, TextEncoding encoding) {
   const Text digits = number > 1 ? IntToText(number) : Text();
   auto length = [&](const Text& text) { return NameLength(text, rules, encoding); };
   const int nameRoom =
@@ -83,8 +82,7 @@ std::optional<Text> CandidatePath(const TargetName& target, int number, const Na
 }
 
 FreeName FindFreeName(const TargetName& target, const Text& entry, int highestNumber,
-                      const std::function<bool(const Text&)>& taken, const NameRules& rules,
-                      TextEncoding encoding) {
+                      const std::function<bool(const Text&)>& taken, const NameRules& rules, TextEncoding encoding) {
   // Candidates share the target's folder: where the entry lies in that very
   // folder, only the names need folding (a folder ends with an ASCII
   // separator, so no character spans the cut).
@@ -121,8 +119,10 @@ Text WithoutDevice(Text name, TextEncoding encoding) {
 
 }  // namespace
 
-std::optional<Text> NamedCandidatePath(const TargetName& target, int number, const NameRules& rules,
-                                       TextEncoding encoding) {
+namespace {
+
+std::optional<Text> NumberedCandidate(const TargetName& target, int number, const NameRules& rules,
+                                      TextEncoding encoding) {
   const Text suffix = number > 1 ? " (" + IntToText(number) + ")" : Text();
   auto length = [&](const Text& text) { return NameLength(text, rules, encoding); };
   const int nameRoom =
@@ -135,6 +135,38 @@ std::optional<Text> NamedCandidatePath(const TargetName& target, int number, con
     if (length(name) + length(target.extension) <= nameRoom) return target.folder + name + target.extension;
   }
   return std::nullopt;
+}
+
+// Where a name ends in " (N)" with N from 2 on, where that bracket begins.
+std::optional<std::size_t> NumberAtEnd(const Text& name, int& number) {
+  if (!name.ends_with(')')) return std::nullopt;
+  const std::size_t open = name.rfind(" (");
+  if (open == Text::npos || open + 3 >= name.size() || name.size() - open > 8) return std::nullopt;
+  const std::string_view digits = std::string_view(name).substr(open + 2, name.size() - open - 3);
+  if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }) || digits[0] == '0')
+    return std::nullopt;
+  number = TextToInt(Text(digits));
+  return number >= 2 ? std::optional(open) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Text> NamedCandidatePath(const TargetName& target, int number, const NameRules& rules,
+                                       TextEncoding encoding) {
+  if (number > 1) return NumberedCandidate(target, number, rules, encoding);
+  // A body that fills the room, cut or not, may end where a later number's
+  // name would: "... (4)" is then also the fourth candidate. The first one
+  // goes without that bracket, so that no two candidates are one name.
+  TargetName first = target;
+  for (;;) {
+    std::optional<Text> path = NumberedCandidate(first, 1, rules, encoding);
+    if (!path) return path;
+    const Text name = path->substr(target.folder.size(), path->size() - target.folder.size() - target.extension.size());
+    int later = 0;
+    const std::optional<std::size_t> open = NumberAtEnd(name, later);
+    if (!open || NumberedCandidate(target, later, rules, encoding) != path) return path;
+    first.body = name.substr(0, *open);
+  }
 }
 
 std::optional<Text> FittedFolderName(const Text& name, const NameRules& rules, TextEncoding encoding) {

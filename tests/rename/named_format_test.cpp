@@ -136,6 +136,13 @@ TEST(NamedCandidates, NumberedInBracketsAndCutToTheSystemsLimits) {
   EXPECT_NE(name[name.size() - 10], '.') << name;  // no dot left before the number
   EXPECT_EQ(name.substr(name.size() - 11, 2), "\xC5\xBD") << name;  // a whole character
   EXPECT_EQ(NamedCandidatePath({"/m/", Text(300, 'x'), ".mp3"}, 1, windows, TextEncoding::utf8)->size(), 3u + 255u);
+  // A title that fills the room and reads as a number where it ends is not
+  // the fourth candidate too.
+  const TargetName full{"/m/", Text(247, 'z') + " (4)", ".mp3"};
+  const std::optional<Text> first = NamedCandidatePath(full, 1, linux, TextEncoding::utf8);
+  EXPECT_EQ(NamedCandidatePath(full, 4, linux, TextEncoding::utf8), "/m/" + Text(247, 'z') + " (4).mp3");
+  EXPECT_EQ(first, "/m/" + Text(247, 'z') + ".mp3");
+  EXPECT_EQ(NamedCandidatePath({"/m/", "Song (4)", ".mp3"}, 1, linux, TextEncoding::utf8), "/m/Song (4).mp3");
   EXPECT_EQ(FittedFolderName(Text(300, 'y') + " ", linux, TextEncoding::utf8), Text(255, 'y'));
   EXPECT_EQ(FittedFolderName("aux", linux, TextEncoding::utf8), "aux_");
 
