@@ -60,25 +60,29 @@ function(lirenno_test name)
   endif()
 endfunction()
 
-# lirenno_fuzzer(name SOURCES ... [LIBS ...] [DICT file] [SEEDS folder...])
-# A libFuzzer program, run by CTest for LIRENNO_FUZZ_SECONDS from the audio
-# fixtures and the SEEDS folders as seed corpus, with the dictionary DICT
+# lirenno_fuzzer(name SOURCES ... [LIBS ...] [DICT file] [SEEDS folder...] [ONLY_SEEDS])
+# A libFuzzer program over the one main of tests/support/fuzz_main.cpp, run
+# by CTest for LIRENNO_FUZZ_SECONDS from the audio fixtures (not with
+# ONLY_SEEDS) and the SEEDS folders as seed corpus, with the dictionary DICT
 # when given (both relative to the calling folder). Like a test program it
 # writes a report into test-reports/, one case for the whole run, so that
 # scripts/test counts it.
 function(lirenno_fuzzer name)
-  cmake_parse_arguments(F "" "DICT" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(F "ONLY_SEEDS" "DICT" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(F_DICT)
     set(F_DICT "${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT}")
   endif()
-  set(seeds "${_fixtures}/audio")
+  set(seeds "")
+  if(NOT F_ONLY_SEEDS)
+    set(seeds "${_fixtures}/audio")
+  endif()
   foreach(folder ${F_SEEDS})
     cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     list(APPEND seeds "${folder}")
   endforeach()
-  add_executable(${name} ${F_SOURCES})
+  add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_main.cpp)
   lirenno_options(${name})
-  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} text)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DNAME=${name}

@@ -1,37 +1,19 @@
-// The input is a folder, a format and four tag values, separated by zero
-// bytes after the first; the names built from them under each name rules
+// The input is a folder up to the first LF (its zero bytes dropped), then a
+// format and four tag values apart by zero bytes; the names built from them under each name rules
 // and encoding must be ones the file system can hold (and Windows too: no
 // device names), cut at whole characters, and the numbered ones must differ
 // as names are compared.
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
 #include "rename/name_format.h"
 #include "rename/target_names.h"
+#include "tests/support/fuzz_main.h"
 #include "text/case_folding.h"
 #include "text/utf8.h"
 
 namespace {
-
-// Parts of the input, split at LF (the folder holds no zero byte) and then
-// at zero bytes.
-std::vector<Text> Parts(const Text& input) {
-  std::vector<Text> parts{Text()};
-  for (char c : input) {
-    if (c == (parts.size() == 1 ? '\n' : '\0'))
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  parts.resize(6);
-  return parts;
-}
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 struct Run {
   NameRules rules;
@@ -46,8 +28,8 @@ const Run kRuns[] = {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<Text> parts = Parts(Text(reinterpret_cast<const char*>(data), size));
+void FuzzOne(FuzzInput& input) {
+  const std::vector<Text>& parts = input.Parts(6, '\0', '\n');
   const TagFields tags{parts[2], parts[3], parts[4], parts[5]};
   for (const Run& run : kRuns) {
     Text folder = parts[0];
@@ -58,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int number = 1; number <= 120; ++number) {
       const std::optional<Text> path = CandidatePath(target, number, run.rules, run.encoding);
       if (!path) continue;
-      Check(path->find('\0') == Text::npos);
-      if (run.rules.maxPath > 0) Check(NameLength(*path, run.rules, run.encoding) <= run.rules.maxPath);
-      Check(path->starts_with(folder) && path->ends_with(".mp3"));
+      FuzzCheck(path->find('\0') == Text::npos);
+      if (run.rules.maxPath > 0) FuzzCheck(NameLength(*path, run.rules, run.encoding) <= run.rules.maxPath);
+      FuzzCheck(path->starts_with(folder) && path->ends_with(".mp3"));
       const Text name = path->substr(folder.size(), path->size() - folder.size() - 4);
-      Check(NameLength(name, run.rules, run.encoding) + 4 <= run.rules.maxName);
-      Check(!IsReservedName(name, run.encoding));
+      FuzzCheck(NameLength(name, run.rules, run.encoding) + 4 <= run.rules.maxName);
+      FuzzCheck(!IsReservedName(name, run.encoding));
       if (run.encoding == TextEncoding::utf8 && Utf8At(target.body, 0)) {
         // A valid body stays valid: the cut ends at a whole character.
         bool valid = true;
@@ -75,12 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (valid)
           for (std::size_t i = 0; i < name.size();) {
             const std::optional<Utf8Char> c = Utf8At(name, i);
-            Check(c.has_value());
+            FuzzCheck(c.has_value());
             i += c->length;
           }
       }
-      if (number > 1) Check(seen.insert(FoldedCase(name, run.encoding)).second);
+      if (number > 1) FuzzCheck(seen.insert(FoldedCase(name, run.encoding)).second);
     }
   }
-  return 0;
 }

@@ -10,9 +10,8 @@
 #include "tags/ape_tags.h"
 #include "tags/end_tags.h"
 #include "tags/id3_tags.h"
-#include "tests/tags/fuzz/fuzz_file.h"
+#include "tests/support/fuzz_main.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -20,9 +19,8 @@ void CheckOrder(const EndTags& where, std::uint64_t notBefore, std::int64_t size
   std::uint64_t at = notBefore;
   auto follows = [&at, size](const std::optional<ByteRange>& range) {
     if (!range) return;
-    if (size < 0 || range->offset < at || range->offset > static_cast<std::uint64_t>(size) ||
-        range->size > static_cast<std::uint64_t>(size) - range->offset)
-      __builtin_trap();
+    FuzzCheck(size >= 0 && range->offset >= at && range->offset <= static_cast<std::uint64_t>(size) &&
+              range->size <= static_cast<std::uint64_t>(size) - range->offset);
     at = range->offset + range->size;
   };
   follows(where.id3v2);
@@ -32,13 +30,8 @@ void CheckOrder(const EndTags& where, std::uint64_t notBefore, std::int64_t size
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto [file, claimed] = FuzzFileOf(data, size);
+void FuzzOne(FuzzInput& input) {
+  const auto [file, claimed] = input.File();
   MemoryByteSource exact(file);
   Finished(ApeFileTagsFromSource(exact, TextEncoding::cp1252), TextEncoding::cp1252);
   MemoryByteSource stub(file, claimed);
@@ -54,5 +47,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              TextEncoding::cp1252, kAllFields)));
   }
   FirstValues(ApeTagValues(file, 0xFFFFFFFF, TextEncoding::cp1252));
-  return 0;
 }

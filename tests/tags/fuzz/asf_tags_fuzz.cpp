@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "tags/asf_tags.h"
-#include "tests/tags/fuzz/fuzz_file.h"
+#include "tests/support/fuzz_main.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -23,16 +22,11 @@ void ReadBoth(std::span<const std::uint8_t> file, std::int64_t claimed) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto [file, claimed] = FuzzFileOf(data, size);
+void FuzzOne(FuzzInput& input) {
+  const auto [file, claimed] = input.File();
   ReadBoth(file, claimed);
-  std::vector<std::uint8_t> header(std::begin(kHeaderGuid), std::end(kHeaderGuid));
+  std::vector<std::uint8_t>& header = input.Bytes(0);
+  header.insert(header.end(), std::begin(kHeaderGuid), std::end(kHeaderGuid));
   header.insert(header.end(), file.begin(), file.end());
   ReadBoth(header, claimed);
-  return 0;
 }

@@ -7,17 +7,11 @@
 
 #include "tags/id3_tags.h"
 #include "tags/mp3_tags.h"
-#include "tests/tags/fuzz/fuzz_file.h"
+#include "tests/support/fuzz_main.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto [file, claimed] = FuzzFileOf(data, size);
+void FuzzOne(FuzzInput& input) {
+  const auto [file, claimed] = input.File();
   MemoryByteSource exact(file);
   Finished(Mp3TagsFromSource(exact, TextEncoding::cp1252), TextEncoding::cp1252);
   MemoryByteSource stub(file, claimed);
@@ -25,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Finished(Mp3TagsFromBytes(file, file, TextEncoding::cp1252), TextEncoding::cp1252);
   std::int32_t offset = -1;
-  if (size >= sizeof offset) std::memcpy(&offset, data + size - sizeof offset, sizeof offset);
+  const FuzzBytes bytes = input.bytes();
+  if (bytes.size() >= sizeof offset) std::memcpy(&offset, bytes.data() + bytes.size() - sizeof offset, sizeof offset);
   ByteSearch anyOffset = [offset](std::span<const std::uint8_t>, std::span<const std::uint8_t>) { return offset; };
   Finished(Mp3TagsFromBytes(file, file, TextEncoding::cp1252, anyOffset), TextEncoding::cp1252);
   Finished(Mp3TagsFromSource(stub, TextEncoding::cp1252, anyOffset), TextEncoding::cp1252);
-  return 0;
 }

@@ -7,28 +7,40 @@
 
 #include "tags/genres.h"
 #include "tags/mp4_tags.h"
+#include "tests/support/fuzz_main.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Box(std::string_view type, const Bytes& payload) {
-  const auto size = static_cast<std::uint32_t>(payload.size() + 8);
-  Bytes out{static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-            static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
-  out.insert(out.end(), type.begin(), type.end());
-  out.insert(out.end(), payload.begin(), payload.end());
+void Append(Bytes& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+// The header of a box of that type around inner bytes that follow.
+void BoxHead(Bytes& out, std::string_view type, std::size_t inner) {
+  const auto size = static_cast<std::uint32_t>(inner + 8);
+  out.insert(out.end(), {static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                         static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)});
+  Append(out, type);
+}
+
+// An ftyp box, then the input inside the boxes of path, outermost first;
+// meta has its version and flags before its boxes.
+FuzzBytes Inside(Bytes& out, std::initializer_list<std::string_view> path, FuzzBytes input) {
+  BoxHead(out, "ftyp", 8);
+  Append(out, std::string_view("M4A \0\0\2\0", 8));
+  std::size_t inner = input.size();
+  for (std::string_view type : path) inner += 8 + (type == "meta" ? 4 : 0);
+  for (std::string_view type : path) {
+    inner -= 8 + (type == "meta" ? 4 : 0);
+    BoxHead(out, type, inner + (type == "meta" ? 4 : 0));
+    if (type == "meta") out.insert(out.end(), 4, 0);
+  }
+  out.insert(out.end(), input.begin(), input.end());
   return out;
 }
 
-Bytes Joined(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-void ReadBoth(std::span<const std::uint8_t> file) {
+void ReadBoth(FuzzBytes file) {
   for (TextEncoding encoding : {TextEncoding::cp1252, TextEncoding::utf8}) {
     MemoryByteSource source(file);
     Finished(Mp4TagsFromSource(source, encoding), encoding);
@@ -37,17 +49,9 @@ void ReadBoth(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const Bytes input(data, data + size);
-  ReadBoth(input);
-  const Bytes ftyp = Box("ftyp", {'M', '4', 'A', ' ', 0, 0, 2, 0});
-  ReadBoth(Joined(ftyp, Box("moov", input)));
-  ReadBoth(Joined(ftyp, Box("moov", Box("udta", Box("meta", Joined(Bytes(4, 0), Box("ilst", input)))))));
-  if (size >= 1) GenreName(static_cast<int>(data[0]) - 1);
-  return 0;
+void FuzzOne(FuzzInput& input) {
+  ReadBoth(input.bytes());
+  ReadBoth(Inside(input.Bytes(0), {"moov"}, input.bytes()));
+  ReadBoth(Inside(input.Bytes(0), {"moov", "udta", "meta", "ilst"}, input.bytes()));
+  if (!input.bytes().empty()) GenreName(static_cast<int>(input.bytes()[0]) - 1);
 }

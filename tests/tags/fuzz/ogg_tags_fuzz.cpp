@@ -6,17 +6,11 @@
 
 #include "tags/flac_comments.h"
 #include "tags/vorbis_comments.h"
-#include "tests/tags/fuzz/fuzz_file.h"
+#include "tests/support/fuzz_main.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto [file, claimed] = FuzzFileOf(data, size);
+void FuzzOne(FuzzInput& input) {
+  const auto [file, claimed] = input.File();
   MemoryByteSource exact(file);
   Finished(OggTagsFromSource(exact, TextEncoding::cp1252), TextEncoding::cp1252);
   MemoryByteSource stub(file, claimed);
@@ -24,5 +18,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryByteSource flac(file, claimed);
   Finished(FlacTagsFromSource(flac, TextEncoding::cp1252), TextEncoding::cp1252);
   FirstValues(OggCommentPacketValues(file, TextEncoding::cp1252));
-  return 0;
 }

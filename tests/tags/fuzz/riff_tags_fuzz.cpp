@@ -4,17 +4,11 @@
 // and the ID3v2 tag of an ID3 chunk.
 
 #include "tags/riff_tags.h"
-#include "tests/tags/fuzz/fuzz_file.h"
+#include "tests/support/fuzz_main.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto [file, claimed] = FuzzFileOf(data, size);
+void FuzzOne(FuzzInput& input) {
+  const auto [file, claimed] = input.File();
   for (TextEncoding encoding : {TextEncoding::cp1252, TextEncoding::utf8}) {
     MemoryByteSource exact(file);
     Finished(WavTagsFromSource(exact, encoding), encoding);
@@ -23,5 +17,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Finished(WavTagsFromSource(stub, encoding), encoding);
     Finished(AiffTagsFromSource(stub, encoding), encoding);
   }
-  return 0;
 }
