@@ -1,6 +1,7 @@
 #include "cli/command/config.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,11 +99,122 @@ std::optional<Problem> ReadValue(const toml::key& key, const toml::node& value, 
             "unknown key '" + unknown + "'" + (closest.empty() ? Text() : "; did you mean '" + closest + "'?"));
 }
 
+// toml++ 3.3.0 reaches an unreachable point of its own (undefined
+// behaviour) where it asks whether a character beyond ASCII is a blank:
+// before or after a key or a value, in an array, a table's name, a bad
+// value, after a backslash in a string (the code points U+00A1 to U+0499,
+// more in some places), a fault fixed in its sources after that release;
+// and where asserts are on, it asserts on a table's name that begins with a
+// character no key begins with ("[=a]"). TOML allows no character beyond
+// ASCII outside its strings and comments, so before toml++ sees a text it
+// is scanned for such a character and such a name (BeforeToml), and then
+// read by toml++ with each byte beyond ASCII made a '?', which TOML allows
+// in strings and comments only: only when that reads is the text itself
+// read, so that toml++ meets those characters only where it never asks,
+// even where the scan took a bad text's quote for a string's. No good file
+// is refused. Until a release with the fix is the one installed.
+
+// The length of a byte order mark at the start of text, which toml++ reads.
+std::size_t ByteOrderMark(const Text& text) { return text.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
+
+// Where the string that begins at text[at] with its quote ends, as TOML
+// reads it (a line end ends a string of one line, where toml++ fails; one
+// of lines ends at its three quotes and the two more it may hold); or the
+// place of a byte beyond ASCII after a backslash and its blanks.
+struct StringScan {
+  std::size_t end;
+  bool beyondAscii;
+};
+
+StringScan ScanString(std::string_view text, std::size_t at) {
+  const char quote = text[at];
+  const bool basic = quote == '"';
+  const std::string_view three = basic ? "\"\"\"" : "'''";
+  const bool lines = text.substr(at, 3) == three;
+  for (std::size_t i = at + (lines ? 3 : 1); i < text.size(); ++i) {
+    if (basic && text[i] == '\\') {
+      std::size_t next = i + 1;
+      while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+      if (next < text.size() && static_cast<unsigned char>(text[next]) >= 0x80) return {next, true};
+      if (next < text.size() && (lines || text[next] != '\n')) i = next;
+    } else if (lines && text.substr(i, 3) == three) {
+      i += 3;
+      for (int more = 0; more < 2 && i < text.size() && text[i] == quote; ++more) ++i;
+      return {i, false};
+    } else if (!lines && (text[i] == quote || text[i] == '\n')) {
+      return {text[i] == quote ? i + 1 : i, false};
+    }
+  }
+  return {text.size(), false};
+}
+
+bool IsBareKeyStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '"' || c == '\'' || c == ']';
+}
+
+// The first character beyond ASCII outside a string or comment or after a
+// backslash, or the first table's name that does not begin as a key may.
+std::optional<Problem> BeforeToml(const Text& text) {
+  toml::source_index line = 1;
+  int depth = 0;           // of brackets and braces outside strings
+  bool lineStart = true;   // nothing but blanks yet on this line
+  std::size_t i = ByteOrderMark(text);
+  while (i < text.size()) {
+    const char c = text[i];
+    const char* where = "outside a string or comment";
+    const bool header = c == '[' && depth == 0 && lineStart;
+    lineStart = (lineStart && (c == ' ' || c == '\t')) || c == '\n';
+    if (c == '"' || c == '\'') {
+      const StringScan string = ScanString(text, i);
+      line += static_cast<toml::source_index>(std::count(text.begin() + i, text.begin() + string.end, '\n'));
+      i = string.end;
+      if (!string.beyondAscii) continue;
+      where = "after a backslash";
+    } else if (c == '#') {
+      i = std::min(text.find('\n', i), text.size());
+      continue;
+    } else if (header) {
+      // toml++ asserts on a table's name that begins otherwise (and fails
+      // cleanly where asserts are off).
+      const int open = text.substr(i, 2) == "[[" ? 2 : 1;
+      std::size_t name = i + static_cast<std::size_t>(open);
+      while (name < text.size() && (text[name] == ' ' || text[name] == '\t')) ++name;
+      if (name < text.size() && static_cast<unsigned char>(text[name]) < 0x80 && !IsBareKeyStart(text[name]))
+        return Problem{line, "a table's name begins with '" + Text(1, text[name]) + "'"};
+      depth += open;
+      i += static_cast<std::size_t>(open);
+      continue;
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      depth += (c == '[' || c == '{') - (c == ']' || c == '}');
+      line += c == '\n';
+      ++i;
+      continue;
+    }
+    const std::optional<Utf8Char> character = Utf8At(text, i);
+    char why[80];
+    if (character)
+      std::snprintf(why, sizeof why, "unexpected character U+%04X %s", static_cast<unsigned>(character->c), where);
+    else
+      std::snprintf(why, sizeof why, "byte 0x%02X is not UTF-8", static_cast<unsigned char>(text[i]));
+    return Problem{line, why};
+  }
+  return std::nullopt;
+}
+
 Result<Config> Parse(const Text& text, const Text& name) {
-  const toml::parse_result parsed = toml::parse(std::string_view(text));
   auto failure = [&](const Problem& problem) {
     return Failure{name + ":" + IntToText(static_cast<int>(problem.line)) + ": " + problem.message};
   };
+  if (const std::optional<Problem> problem = BeforeToml(text)) return failure(*problem);
+  Text masked = text;
+  std::replace_if(masked.begin() + static_cast<std::ptrdiff_t>(ByteOrderMark(text)), masked.end(),
+                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; }, '?');
+  if (masked != text) {
+    const toml::parse_result ascii = toml::parse(std::string_view(masked));
+    if (!ascii) return failure(At(ascii.error().source(), Text(ascii.error().description())));
+  }
+  const toml::parse_result parsed = toml::parse(std::string_view(text));
   if (!parsed) return failure(At(parsed.error().source(), Text(parsed.error().description())));
   Config config;
   std::vector<Problem> problems;

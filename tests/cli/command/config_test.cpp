@@ -85,12 +85,59 @@ TEST(CliConfig, SyntaxErrorsNameTheirLine) {
       {"\n[replace]\n\"/\" = \"-\"\n[replace]", "config.toml:4: "},
       {"format = \"\xC3(\"", "config.toml:1: "},
       {"jobs", "config.toml:1: "},
+      // No string where the quotes stand: toml++ says why, without a fault.
+      {"into = 1\"\"\"/m\xC3\xA9\"\"\"", "config.toml:1: "},
   };
   for (const auto& c : cases) {
     const Result<Config> config = ParseConfig(c.text);
     ASSERT_FALSE(config) << c.text;
     EXPECT_TRUE(config.reason().starts_with(c.prefix)) << c.text << ": " << config.reason();
     EXPECT_GT(config.reason().size(), c.prefix.size()) << c.text;
+  }
+}
+
+// Beyond ASCII, TOML has characters only in strings and comments; one
+// elsewhere, or after a backslash and its blanks in a string, is refused
+// before toml++ reads the file (where it had undefined behaviour), while
+// those in strings, however they end, are kept.
+TEST(CliConfig, CharactersBeyondAsciiOnlyInStringsAndComments) {
+  const struct {
+    Text text;
+    std::optional<Text> into;
+    Text error;  // empty: taken
+  } cases[] = {
+      {"into = \xC2\xA1\"/m\"", std::nullopt, "config.toml:1: unexpected character U+00A1 outside a string or comment"},
+      {"jobs = 1\ninto \xD2\x99= \"/m\"", std::nullopt,
+       "config.toml:2: unexpected character U+0499 outside a string or comment"},
+      {"into = \"/m\"\xC3\xA9", std::nullopt, "config.toml:1: unexpected character U+00E9 outside a string or comment"},
+      {"jobs = [\xC2\x85 1]", std::nullopt, "config.toml:1: unexpected character U+0085 outside a string or comment"},
+      {"[\xE1\x80\x80replace]", std::nullopt, "config.toml:1: unexpected character U+1000 outside a string or comment"},
+      {"\xEF\xBB\xBF\xC2\xA0jobs = 1", std::nullopt,
+       "config.toml:1: unexpected character U+00A0 outside a string or comment"},
+      {"jobs = 1 \xFF", std::nullopt, "config.toml:1: byte 0xFF is not UTF-8"},
+      {"jobs = 2\n [ =replace]", std::nullopt, "config.toml:2: a table's name begins with '='"},
+      {"[[#]]", std::nullopt, "config.toml:1: a table's name begins with '#'"},
+      {"jobs = [\n [+1]]", std::nullopt, "config.toml:1: jobs must be a whole number"},  // an array, no table
+      {"into = \"/m\\\xC3\xA9\"", std::nullopt, "config.toml:1: unexpected character U+00E9 after a backslash"},
+      {"into = \"\"\"/m\n\\ \t\xC3\xA9\"\"\"", std::nullopt,
+       "config.toml:2: unexpected character U+00E9 after a backslash"},
+      // The line counts those within strings of lines and comments.
+      {"into = \"\"\"/m\n\xC3\xA9\"\"\" # \xC3\xA9\n\n\xC3\xA9", std::nullopt,
+       "config.toml:4: unexpected character U+00E9 outside a string or comment"},
+      {"into = \"/m\xC3\xA9\" # \xC2\xA1 \"", "/m\xC3\xA9", ""},
+      {"# \xC2\xA1\ninto = '/m \xC2\xA1'", "/m \xC2\xA1", ""},
+      {"into = \"/m \\\" \xC2\xA1\"", "/m \" \xC2\xA1", ""},
+      {"into = \"\"\"/m \"\"\xC2\xA1\"\"\"\"\"", "/m \"\"\xC2\xA1\"\"", ""},
+      {"into = '''/m ''\xC2\xA1'''''", "/m ''\xC2\xA1''", ""},
+      {"into = \"\"\"/m \\\"\"\"\xC2\xA1\"\"\"", "/m \"\"\"\xC2\xA1", ""},
+      {"[replace]\n\"\xC2\xA1\" = \"!\"\n\"'\" = \"\xC3\xA9\"", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    const Result<Config> config = ParseConfig(c.text);
+    EXPECT_EQ(config.reason(), c.error) << c.text;
+    if (config) {
+      EXPECT_EQ(config->into, c.into) << c.text;
+    }
   }
 }
 
