@@ -72,8 +72,9 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, c
       FileList& files = collected.files;
       bool added = false;
       std::vector<Text> others;
-      // Links and pipes are listed, to be skipped with their reason.
-      auto take = [&](std::vector<Text>& names, EntryKind kind) {
+      // Links and pipes are listed, to be skipped with their reason. The
+      // bindings are captured by name, as clang 14 captures none itself.
+      auto take = [&, &current = current, &below = below](std::vector<Text>& names, EntryKind kind) {
         for (Text& name : names) {
           if (excluded(name, below + name)) continue;
           if (AudioExtension(name).empty()) {

@@ -1,0 +1,47 @@
+// The input is read as a journal three ways: as it is; as the lines of a
+// journal of version 2, made to check (made_records.h); and as the lines of
+// one of version 1. The reading must not fail (a text fails no read), each
+// rename it found must lie in the text and read again at its place, with
+// small blocks as with large ones, and the journal must have a state.
+#include <string_view>
+
+#include "cli/journal/block_lines.h"
+#include "cli/journal/journal.h"
+#include "tests/cli/journal/fuzz/made_records.h"
+#include "tests/support/fuzz_main.h"
+#include "tests/support/journal_text.h"
+
+namespace {
+
+void Read(const Text& text) {
+  TextPieces file(text);
+  const Result<ParsedJournal> parsed = ParseJournal(file);
+  FuzzCheck(static_cast<bool>(parsed));
+  if (!parsed->error.empty()) return;
+  FuzzCheck(parsed->version == 1 || parsed->version == 2);
+  LinesAgain lines(file), smallBlocks(file, 7);
+  for (const RenameLine& rename : parsed->renames) {
+    FuzzCheck(rename.offset <= text.size() && rename.length <= text.size() - rename.offset);
+    const Result<JournalRename> read = ReadRename(lines, parsed->version, rename);
+    const Result<JournalRename> again = ReadRename(smallBlocks, parsed->version, rename);
+    FuzzCheck(read && again && read->from == again->from && read->to == again->to &&
+              read->state == rename.state);
+  }
+  const Text state = JournalState(*parsed);
+  FuzzCheck(state == "killed" || state == "stopped" || state == "ended" || state == "undone" ||
+            state == "partly-undone");
+}
+
+}  // namespace
+
+void FuzzOne(FuzzInput& input) {
+  Text& text = input.Chars(0);
+  text.assign(input.text());
+  Read(text);
+  text.assign(kJournalHeader);
+  AppendMadeRecords(text, input.text());
+  Read(text);
+  text.assign(kJournalHeaderV1);
+  text += input.text();
+  Read(text);
+}
