@@ -5,9 +5,10 @@
 
 Result<> ForEachLineIn(PieceReader& file, std::uint64_t from, const EachLine& each, std::size_t block) {
   Text held;  // from offset from on: the start of a line that a later block ends
-  for (;;) {
+  // The pieces read grow to a block, so that a short file costs no whole one.
+  for (std::size_t piece = std::min<std::size_t>(block, 4096);; piece = std::min(block, 2 * piece)) {
     const std::size_t had = held.size();
-    held.resize(had + block);
+    held.resize(had + piece);
     const Result<std::size_t> got = file.ReadAt(from + had, std::span<char>(held).subspan(had));
     if (!got) return Failure{got.reason()};
     held.resize(had + *got);
@@ -17,8 +18,8 @@ Result<> ForEachLineIn(PieceReader& file, std::uint64_t from, const EachLine& ea
       if (Result<> done = each(bytes.substr(start, end - start), from + start, true); !done) return done;
       start = end + 1;
     }
-    // A read short of its block has reached the file's end.
-    if (*got < block) return start < bytes.size() ? each(bytes.substr(start), from + start, false) : Result<>(Done{});
+    // A read short of its piece has reached the file's end.
+    if (*got < piece) return start < bytes.size() ? each(bytes.substr(start), from + start, false) : Result<>(Done{});
     held.erase(0, start);
     from += start;
   }

@@ -1,8 +1,9 @@
-// The input is read as a journal three ways: as it is; as the lines of a
-// journal of version 2, made to check (made_records.h); and as the lines of
-// one of version 1. The reading must not fail (a text fails no read), each
-// rename it found must lie in the text and read again at its place, with
-// small blocks as with large ones, and the journal must have a state.
+// The input is read as a journal: as it is, and when it has no journal's
+// head, as the lines of a journal of version 2, made to check
+// (made_records.h), and as the lines of one of version 1. The reading must
+// not fail (a text fails no read), each rename it found must lie in the
+// text and read again at its place, with small blocks as with large ones,
+// and the journal must have a state.
 #include <string_view>
 
 #include "cli/journal/block_lines.h"
@@ -19,7 +20,8 @@ void Read(const Text& text) {
   FuzzCheck(static_cast<bool>(parsed));
   if (!parsed->error.empty()) return;
   FuzzCheck(parsed->version == 1 || parsed->version == 2);
-  LinesAgain lines(file), smallBlocks(file, 7);
+  // The whole text one block, and blocks shorter than most lines.
+  LinesAgain lines(file, text.size() + 1), smallBlocks(file, 7);
   for (const RenameLine& rename : parsed->renames) {
     FuzzCheck(rename.offset <= text.size() && rename.length <= text.size() - rename.offset);
     const Result<JournalRename> read = ReadRename(lines, parsed->version, rename);
@@ -38,6 +40,7 @@ void FuzzOne(FuzzInput& input) {
   Text& text = input.Chars(0);
   text.assign(input.text());
   Read(text);
+  if (text.starts_with("# lirenno-cli journal")) return;  // a journal file: read as it is only
   text.assign(kJournalHeader);
   AppendMadeRecords(text, input.text());
   Read(text);
