@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "tags/byte_order.h"
 #include "text/byte_search.h"
 #include "text/cp1252.h"
 #include "text/text.h"
@@ -36,8 +37,9 @@ constexpr std::array<WantedKey, 10> kWantedKeys{{
     {"COMPOSER", TagField::composer},
 }};
 
-std::uint32_t LittleEndian32(std::span<const std::uint8_t> b) {
-  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+// A 32-bit little-endian number at the start of bytes.
+std::uint32_t Number32(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint32_t>(LittleEndian(bytes.first(4)));
 }
 
 // Each of the value's parts between zero bytes, decoded and trimmed.
@@ -53,12 +55,12 @@ void AddValues(TagValues& tags, TagField field, std::span<const std::uint8_t> va
 
 std::optional<ApeFooter> ParseApeFooter(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kApeFooterBytes || !BytesAt(bytes, 0, kApeMagic)) return std::nullopt;
-  const std::uint32_t version = LittleEndian32(bytes.subspan(8));
-  const std::uint32_t tagBytes = LittleEndian32(bytes.subspan(12));
+  const std::uint32_t version = Number32(bytes.subspan(8));
+  const std::uint32_t tagBytes = Number32(bytes.subspan(12));
   if ((version != 1000 && version != 2000) || tagBytes < kApeFooterBytes) return std::nullopt;
   // APEv1 has no header; its flags are zero.
-  const bool hasHeader = version == 2000 && (LittleEndian32(bytes.subspan(20)) & kHeaderPresent);
-  return ApeFooter{tagBytes, LittleEndian32(bytes.subspan(16)), hasHeader};
+  const bool hasHeader = version == 2000 && (Number32(bytes.subspan(20)) & kHeaderPresent);
+  return ApeFooter{tagBytes, Number32(bytes.subspan(16)), hasHeader};
 }
 
 TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count, TextEncoding encoding) {
@@ -66,8 +68,8 @@ TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count,
   // Every item takes at least its header, so a count larger than the items
   // ends with the bytes.
   for (std::uint32_t i = 0; i < count && items.size() >= kItemHeaderBytes; ++i) {
-    const std::uint32_t valueBytes = LittleEndian32(items);
-    const std::uint32_t flags = LittleEndian32(items.subspan(4));
+    const std::uint32_t valueBytes = Number32(items);
+    const std::uint32_t flags = Number32(items.subspan(4));
     const std::span<const std::uint8_t> rest = items.subspan(kItemHeaderBytes);
     const std::span<const std::uint8_t> key = UpToZeroByte(rest.first(std::min(rest.size(), kMostKeyBytes + 1)));
     // No key's end, or a value past the items: what follows is no item.

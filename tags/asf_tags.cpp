@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 #include "text/cp1252.h"
 
@@ -69,12 +70,6 @@ constexpr std::array<WantedName, 9> kWantedNames{{
 }};
 // The older track attribute, counted from zero.
 constexpr std::string_view kZeroBasedTrack = "WM/Track";
-
-std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
-  std::uint64_t value = 0;
-  for (auto b = bytes.rbegin(); b != bytes.rend(); ++b) value = value << 8 | *b;
-  return value;
-}
 
 // Takes little-endian numbers and runs of bytes one after another, never
 // past its bytes; after the first field that is not wholly there it gives

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/byte_order.h"
 #include "tags/genres.h"
 #include "text/cp1252.h"
 
@@ -71,12 +72,6 @@ constexpr std::uint64_t kVersionAndFlagsBytes = 4;
 // Boxes walked at one level of the file, each costing a read; real files
 // have a handful.
 constexpr int kMostBoxes = 1024;
-
-std::uint64_t BigEndian(std::span<const std::uint8_t> bytes) {
-  std::uint64_t value = 0;
-  for (std::uint8_t b : bytes) value = value << 8 | b;
-  return value;
-}
 
 struct Box {
   BoxType type{};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 #include "tags/id3_tags.h"
 #include "text/cp1252.h"
@@ -31,10 +32,7 @@ bool Is(std::span<const std::uint8_t> bytes, std::string_view id) {
 }
 
 std::uint64_t Number(std::span<const std::uint8_t> bytes, bool bigEndian) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    value |= std::uint64_t{bigEndian ? bytes[bytes.size() - 1 - i] : bytes[i]} << (8 * i);
-  return value;
+  return bigEndian ? BigEndian(bytes) : LittleEndian(bytes);
 }
 
 struct Chunk {

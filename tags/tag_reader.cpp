@@ -88,15 +88,8 @@ bool HasAnyValue(const TagValues& values) {
 }  // namespace
 
 AudioKind KindOfExtension(const Text& extension) {
-  if (extension == ".mp3") return AudioKind::mp3;
-  if (extension == ".ogg" || extension == ".oga" || extension == ".opus" || extension == ".spx") return AudioKind::ogg;
-  if (extension == ".flac") return AudioKind::flac;
-  if (extension == ".m4a" || extension == ".m4b") return AudioKind::mp4;
-  if (extension == ".wma") return AudioKind::asf;
-  if (extension == ".wav") return AudioKind::wav;
-  if (extension == ".aif" || extension == ".aiff" || extension == ".aifc") return AudioKind::aiff;
-  if (extension == ".wv" || extension == ".mpc" || extension == ".ape") return AudioKind::ape;
-  return AudioKind::unknown;
+  const auto known = std::ranges::find(kAudioExtensions, std::string_view(extension), &AudioExtensionKind::extension);
+  return known == kAudioExtensions.end() ? AudioKind::unknown : known->kind;
 }
 
 AudioKind KindOfHead(std::span<const std::uint8_t> head) {
