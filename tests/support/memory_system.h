@@ -9,8 +9,8 @@
 #include <mutex>
 #include <set>
 
-#include "cli/journal.h"
-#include "cli/system.h"
+#include "cli/journal/journal.h"
+#include "cli/system/system.h"
 #include "tests/support/journal_text.h"
 #include "tests/support/memory_file_system.h"
 
