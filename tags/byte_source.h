@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "text/text.h"
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -13,6 +15,10 @@ class ByteSource {
   // Places up to out.size() bytes from position into out and gives how many
   // it placed: fewer at the end, 0 at or past the end or when reading fails.
   virtual std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) = 0;
+  // Why a read failed, in the system's words ("Input/output error"), kept
+  // from the first failed read on; empty while none has. A failed read
+  // places no more than the end would: only this tells them apart.
+  virtual Text ReadError() const = 0;
 };
 
 // Bytes in memory; the size may claim more than the bytes held (a stub of a
@@ -25,6 +31,8 @@ class MemoryByteSource : public ByteSource {
 
   std::int64_t Size() override { return size_; }
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override;
+  // Bytes in memory are always there.
+  Text ReadError() const override { return Text(); }
 
  private:
   std::span<const std::uint8_t> bytes_;

@@ -48,6 +48,7 @@ class ReadBudget : public ByteSource {
     spent_ = spent_ || (clipped && n == out.size());
     return n;
   }
+  Text ReadError() const override { return file_.ReadError(); }
   // A read was cut short by the budget, not by the file's end.
   bool spent() const { return spent_; }
 

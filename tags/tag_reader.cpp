@@ -56,6 +56,7 @@ class HeadCache : public ByteSource {
     }
     return file_.ReadAt(position, out);
   }
+  Text ReadError() const override { return file_.ReadError(); }
 
  private:
   ByteSource& file_;
@@ -101,7 +102,10 @@ AudioKind KindOfHead(std::span<const std::uint8_t> head) {
   return AudioKind::unknown;
 }
 
-TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& options) {
+namespace {
+
+// The tags as the reader of the kind the head shows reads them.
+TagRead ReadKind(ByteSource& file, AudioKind byExtension, const ReadOptions& options) {
   HeadCache cache(file, HeadBytesOf(byExtension));
   AudioKind kind = KindOfHead(cache.head());
   // FLAC files may begin with an ID3v2 tag.
@@ -133,4 +137,14 @@ TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& opt
     default:
       return {{}, "not a kind of file the readers read"};
   }
+}
+
+}  // namespace
+
+TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& options) {
+  TagRead read = ReadKind(file, byExtension, options);
+  // What a reader made of a file that failed to give its bytes is no
+  // verdict on the file: its kind and its tags are not known.
+  if (const Text error = file.ReadError(); !error.empty()) return {{}, error};
+  return read;
 }

@@ -57,4 +57,6 @@ struct ReadOptions {
 
 // Reads the file's head once, as the reader of the extension's kind would
 // read it first, and hands the head on to the reader of the kind it shows.
+// After a failed read of the file its problem is the file's ReadError, and
+// it has no values: neither its kind nor its tags are known.
 TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& options);

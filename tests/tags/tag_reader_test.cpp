@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/format_fixtures.h"
+#include "tests/support/probed_source.h"
 
 namespace {
 
@@ -56,6 +57,28 @@ TEST(TagReader, EveryFormatFixtureGivesItsValues) {
       EXPECT_EQ(all.values[field], expected[field]) << kFormatColumnNames[i];
       if (FieldBit(field) & kNameFields) {
         EXPECT_EQ(name.values[field], expected[field]) << kFormatColumnNames[i];
+      }
+    }
+  }
+}
+
+// A read that fails, whichever of a file's reads it is, leaves the file
+// unread: the system's words, no kind of its own, no values from the part
+// read before or after. Every reader, as far as each of them reads.
+TEST(TagReader, AFailedReadAtAnyReadLeavesTheFileUnread) {
+  for (const FormatFixture& fixture : LoadFormatFixtures()) {
+    const std::vector<std::uint8_t> bytes = FormatFixtureBytes(fixture.name);
+    for (const FieldSet needs : {kNameFields, kAllFields}) {
+      ProbedSource clean(bytes);
+      ReadTags(clean, KindOfName(fixture.name), {TextEncoding::utf8, FindFirstBytes, needs});
+      ASSERT_GE(clean.reads, 1) << fixture.name;
+      for (int failing = 1; failing <= clean.reads; ++failing) {
+        SCOPED_TRACE(fixture.name + ", read " + std::to_string(failing) + " of " + std::to_string(clean.reads));
+        ProbedSource file(bytes);
+        file.failingRead = failing;
+        const TagRead read = ReadTags(file, KindOfName(fixture.name), {TextEncoding::utf8, FindFirstBytes, needs});
+        EXPECT_EQ(read.problem, "Input/output error");
+        EXPECT_EQ(read.values.values, TagValues().values);
       }
     }
   }
