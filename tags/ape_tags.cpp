@@ -15,6 +15,7 @@ constexpr std::string_view kApeMagic = "APETAGEX";
 constexpr std::uint32_t kHeaderPresent = 1u << 31;
 constexpr std::size_t kItemHeaderBytes = 8;
 // A key is 2 to 255 bytes, then a zero byte.
+constexpr std::size_t kLeastKeyBytes = 2;
 constexpr std::size_t kMostKeyBytes = 255;
 // Flag bits 1 and 2: 0 for a text value, else binary, an external link or reserved.
 constexpr std::uint32_t kValueType = 0x6;
@@ -42,6 +43,31 @@ std::uint32_t Number32(std::span<const std::uint8_t> bytes) {
   return static_cast<std::uint32_t>(LittleEndian(bytes.first(4)));
 }
 
+struct Item {
+  std::span<const std::uint8_t> key;
+  std::uint32_t flags = 0;
+  std::span<const std::uint8_t> value;
+  std::size_t bytes = 0;  // header, key, its zero byte and value
+};
+
+enum class Step { item, none, cut };
+
+// The item at the start of items: each item is its value's size and flags,
+// its key up to a zero byte, then its value. none: the bytes are no item;
+// cut: they end before the item does.
+Step NextItem(std::span<const std::uint8_t> items, Item& item) {
+  if (items.size() < kItemHeaderBytes) return Step::cut;
+  const std::uint32_t valueBytes = Number32(items);
+  const std::span<const std::uint8_t> rest = items.subspan(kItemHeaderBytes);
+  const std::span<const std::uint8_t> key = UpToZeroByte(rest.first(std::min(rest.size(), kMostKeyBytes + 1)));
+  if (key.size() > kMostKeyBytes) return Step::none;
+  if (key.size() == rest.size() || valueBytes > rest.size() - key.size() - 1) return Step::cut;
+  if (key.size() < kLeastKeyBytes) return Step::none;
+  item = {key, Number32(items.subspan(4)), rest.subspan(key.size() + 1, valueBytes),
+          kItemHeaderBytes + key.size() + 1 + valueBytes};
+  return Step::item;
+}
+
 // Each of the value's parts between zero bytes, decoded and trimmed.
 void AddValues(TagValues& tags, TagField field, std::span<const std::uint8_t> value, TextEncoding encoding) {
   while (!value.empty()) {
@@ -65,23 +91,27 @@ std::optional<ApeFooter> ParseApeFooter(std::span<const std::uint8_t> bytes) {
 
 TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count, TextEncoding encoding) {
   TagValues tags;
+  Item item;
   // Every item takes at least its header, so a count larger than the items
   // ends with the bytes.
-  for (std::uint32_t i = 0; i < count && items.size() >= kItemHeaderBytes; ++i) {
-    const std::uint32_t valueBytes = Number32(items);
-    const std::uint32_t flags = Number32(items.subspan(4));
-    const std::span<const std::uint8_t> rest = items.subspan(kItemHeaderBytes);
-    const std::span<const std::uint8_t> key = UpToZeroByte(rest.first(std::min(rest.size(), kMostKeyBytes + 1)));
-    // No key's end, or a value past the items: what follows is no item.
-    if (key.size() == rest.size() || key.size() > kMostKeyBytes || valueBytes > rest.size() - key.size() - 1) break;
-    const std::span<const std::uint8_t> value = rest.subspan(key.size() + 1, valueBytes);
-    items = rest.subspan(key.size() + 1 + valueBytes);
-    if (flags & kValueType) continue;
+  for (std::uint32_t i = 0; i < count && NextItem(items, item) == Step::item; ++i) {
+    items = items.subspan(item.bytes);
+    if (item.flags & kValueType) continue;
     // Only known keys are taken, all of them valid ones: a key needs no
     // other check.
-    const Text name = UpperText(BytesText(key));
+    const Text name = UpperText(BytesText(item.key));
     for (const WantedKey& wanted : kWantedKeys)
-      if (name == wanted.key) AddValues(tags, wanted.field, value, encoding);
+      if (name == wanted.key) AddValues(tags, wanted.field, item.value, encoding);
   }
   return tags;
+}
+
+bool ApeItemsEnd(std::span<const std::uint8_t> items, std::uint32_t count) {
+  Item item;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const Step step = NextItem(items, item);
+    if (step != Step::item) return step == Step::none;
+    items = items.subspan(item.bytes);
+  }
+  return true;
 }

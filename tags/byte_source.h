@@ -3,7 +3,9 @@
 // tests. The parsers ask for the few pieces they need (the head, the rest of
 // a tag, the trailer) and check every answer against what they asked for.
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "text/text.h"
 
@@ -38,3 +40,16 @@ class MemoryByteSource : public ByteSource {
   std::span<const std::uint8_t> bytes_;
   std::int64_t size_;
 };
+
+// Whether the bytes read so far hold all that a reader needs of them: its
+// walk over them ended within them, by its own lengths or at bytes that are
+// no part of what it walks.
+using HoldsEnough = std::function<bool(std::span<const std::uint8_t> bytes)>;
+
+// Appends to bytes up to want bytes of the file from position on, read in
+// pieces that double from 64 KiB, so that a length a file claims costs no
+// more memory than the bytes it really holds. Fewer where the bytes end or
+// a read fails, and where enough (if given) says that bytes, all of them,
+// hold enough.
+void ReadInPieces(ByteSource& file, std::uint64_t position, std::size_t want, std::vector<std::uint8_t>& bytes,
+                  const HoldsEnough& enough = {});

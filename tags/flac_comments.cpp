@@ -57,11 +57,13 @@ TagRead FlacTagsFromSource(ByteSource& file, TextEncoding encoding) {
       return {{}, block == 0 ? Text("not a FLAC file") : "a broken metadata block at byte " + std::to_string(position)};
     const std::uint64_t data = position + kBlockHeaderBytes;
     if (type == kVorbisCommentBlock) {
-      std::span<const std::uint8_t> list = reader.At(data, length);
+      // Read only as far as the comments go, whatever the block claims.
+      const HoldsEnough listEnds = [](std::span<const std::uint8_t> bytes) { return CommentListEnd(bytes).has_value(); };
+      std::span<const std::uint8_t> list = reader.At(data, length, listEnds);
       if (!CommentListEnd(list)) {
         const std::uint64_t rest =
             size > 0 ? static_cast<std::uint64_t>(size) - std::min<std::uint64_t>(data, size) : 0;
-        list = reader.At(data, static_cast<std::size_t>(std::min<std::uint64_t>(rest, kMostCommentBytes)));
+        list = reader.At(data, static_cast<std::size_t>(std::min<std::uint64_t>(rest, kMostCommentBytes)), listEnds);
       }
       return {CommentListValues(list, encoding), Text()};
     }

@@ -129,6 +129,10 @@ class Reader {
     if (out.empty()) return 0;
     return std::min(file_.ReadAt(at, out), out.size());
   }
+  // want bytes at at, appended to bytes as ::ReadInPieces reads them.
+  void ReadInPieces(std::uint64_t at, std::size_t want, std::vector<std::uint8_t>& bytes) {
+    ::ReadInPieces(file_, at, want, bytes);
+  }
 
   // The header of the box at position at: its first 8 bytes, and the 8 of a
   // 64-bit size only where the first give size 1, so that nothing of the
@@ -271,14 +275,15 @@ void ReadItem(const WantedItem& item, std::span<const std::uint8_t> children, Ta
   }
 }
 
-// The items of ilst, read at once: as much of it as the file holds, at most
-// kMaxIlstBytes.
+// The items of ilst, read whole: as much of it as the file holds, at most
+// kMaxIlstBytes, in pieces (ReadInPieces).
 TagRead IlstTags(Reader& reader, const Box& ilst, TextEncoding encoding) {
   const std::uint64_t begin = ilst.Begin();
   const std::uint64_t claimed = ilst.size - ilst.headerBytes;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(
-      std::min({claimed, reader.BytesFrom(begin), static_cast<std::uint64_t>(kMaxIlstBytes)})));
-  bytes.resize(reader.Read(begin, bytes));
+  std::vector<std::uint8_t> bytes;
+  reader.ReadInPieces(begin, static_cast<std::size_t>(std::min({claimed, reader.BytesFrom(begin),
+                                                                 static_cast<std::uint64_t>(kMaxIlstBytes)})),
+                      bytes);
   // The file ends before the ilst does (not the limit of the read).
   const bool fileEnds = bytes.size() < claimed && bytes.size() < kMaxIlstBytes;
   const std::span<const std::uint8_t> held(bytes);

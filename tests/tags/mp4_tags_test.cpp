@@ -444,7 +444,7 @@ TEST(Mp4Tags, NeitherTheAudioNorTheSampleTablesAreRead) {
   }
 }
 
-TEST(Mp4Tags, IlstIsReadUpTo16MiBAndWithinTheFile) {
+TEST(Mp4Tags, IlstIsReadInPiecesUpTo16MiBAndWithinTheFile) {
   const Bytes head = MoovLast({});
   // An ilst that claims 100 MiB, its title first; the file claims 200 MiB.
   const std::uint32_t ilstSize = 100 << 20, metaSize = 8 + 4 + ilstSize, udtaSize = 8 + metaSize;
@@ -455,9 +455,12 @@ TEST(Mp4Tags, IlstIsReadUpTo16MiBAndWithinTheFile) {
           ClaimingBox(metaSize, "meta", Bytes(4, 0) + ClaimingBox(ilstSize, "ilst", TextItem(kNam, u8"Song")))));
   SparseFile big({{0, head + moov}}, std::int64_t{200} << 20);
   ExpectRead(Mp4TagsFromSource(big, TextEncoding::utf8), {{{TagField::title, "Song"}}});
-  std::size_t largest = 0;
-  for (const auto& read : big.reads) largest = std::max(largest, read.second);
-  EXPECT_EQ(largest, kMaxIlstBytes);
+  const std::uint64_t ilstAt = head.size() + moov.size() - TextItem(kNam, u8"Song").size();
+  std::uint64_t asked = 0;
+  for (const auto& [at, n] : big.reads)
+    if (at >= ilstAt) asked += n;
+  EXPECT_EQ(asked, kMaxIlstBytes);
+  EXPECT_EQ(big.reads.back().first + big.reads.back().second, ilstAt + kMaxIlstBytes);
 
   // The same ilst in a file that ends after its title: only that much is asked for.
   SparseFile small({{0, head + moov}}, static_cast<std::int64_t>(head.size() + moov.size()));
