@@ -218,6 +218,11 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
   return frames;
 }
 
+bool Id3v2FramesEnd(std::span<const std::uint8_t> tag) {
+  // Needing no field, the walk looks for none by search.
+  return !Id3v2TagFrames(tag, FindFirstBytes, TextEncoding::utf8, 0).cut;
+}
+
 Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search,
                     TextEncoding encoding) {
   head = head.first(std::min(head.size(), kMp3HeadBytes));
