@@ -58,7 +58,9 @@ TagRead FlacTagsFromSource(ByteSource& file, TextEncoding encoding) {
     const std::uint64_t data = position + kBlockHeaderBytes;
     if (type == kVorbisCommentBlock) {
       // Read only as far as the comments go, whatever the block claims.
-      const HoldsEnough listEnds = [](std::span<const std::uint8_t> bytes) { return CommentListEnd(bytes).has_value(); };
+      const HoldsEnough listEnds = [](std::span<const std::uint8_t> bytes) {
+        return CommentListEnd(bytes).has_value();
+      };
       std::span<const std::uint8_t> list = reader.At(data, length, listEnds);
       if (!CommentListEnd(list)) {
         const std::uint64_t rest =

@@ -17,7 +17,8 @@ std::span<const std::uint8_t> ForwardReader::At(std::uint64_t position, std::siz
   const std::uint64_t end = start_ + window_.size();
   if (position >= start_ && position <= end) {
     auto offset = static_cast<std::size_t>(position - start_);
-    const auto held = std::span<const std::uint8_t>(window_).subspan(offset, std::min<std::size_t>(n, window_.size() - offset));
+    const auto held =
+        std::span<const std::uint8_t>(window_).subspan(offset, std::min<std::size_t>(n, window_.size() - offset));
     if (n <= end - position || endsInWindow_ || (enough && enough(held))) return held;
   }
   if (endsInWindow_ && position > end) return {};

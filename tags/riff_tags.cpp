@@ -31,6 +31,11 @@ bool Is(std::span<const std::uint8_t> bytes, std::string_view id) {
   return std::ranges::equal(bytes, id, [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
 }
 
+// An INFO item's id: four printable ASCII characters.
+bool IsId(std::span<const std::uint8_t> id) {
+  return std::ranges::all_of(id, [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; });
+}
+
 std::uint64_t Number(std::span<const std::uint8_t> bytes, bool bigEndian) {
   return bigEndian ? BigEndian(bytes) : LittleEndian(bytes);
 }
@@ -138,7 +143,7 @@ constexpr std::array<InfoItem, 6> kInfoItems{{
 bool InfoItemsEnd(std::span<const std::uint8_t> list) {
   std::span<const std::uint8_t> items = list.subspan(std::min<std::size_t>(list.size(), 4));
   while (items.size() >= kChunkHeaderBytes) {
-    if (!std::ranges::all_of(items.first(4), [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; })) return true;
+    if (!IsId(items.first(4))) return true;
     const std::uint64_t size = Number(items.subspan(4, 4), false);
     if (size + (size & 1) > items.size() - kChunkHeaderBytes) return false;
     items = items.subspan(kChunkHeaderBytes + static_cast<std::size_t>(size + (size & 1)));

@@ -94,8 +94,9 @@ TEST(CliCommands, AFailedReadIsSaidAndTheFileStays) {
       EXPECT_EQ(RunCli({"apply", "--journal", "/j", "/m"}, system), ExitCode::filesLeft);
       EXPECT_TRUE(system.tree().Exists(path));
       const Text line = "skip " + path + ": cannot be read (Input/output error)\n";
-      EXPECT_EQ(system.out(), line + "1 file: 0 to rename, 0 kept, 1 skipped\n" + line +
-                                  "1 file: 0 renamed, 0 kept, 1 skipped, 0 refused\nnothing renamed, no journal written\n");
+      EXPECT_EQ(system.out(),
+                line + "1 file: 0 to rename, 0 kept, 1 skipped\n" + line +
+                    "1 file: 0 renamed, 0 kept, 1 skipped, 0 refused\nnothing renamed, no journal written\n");
     }
     // The reads that failed were the file's first and later ones.
     EXPECT_GT(failing, 2) << fixture;
