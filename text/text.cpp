@@ -10,16 +10,6 @@ Text Concat(const Text& a, const Text& b) { return a + b; }
 
 bool TextEqual(const Text& a, const Text& b) { return std::strcmp(a.c_str(), b.c_str()) == 0; }
 
-Text LeftBytes(const Text& s, int n) {
-  if (n <= 0) return Text();
-  return s.substr(0, static_cast<std::size_t>(n));
-}
-
-Text RightBytes(const Text& s, int n) {
-  if (n <= 0 || n > Length(s)) return Text();
-  return s.substr(s.size() - static_cast<std::size_t>(n));
-}
-
 Text BytesAt(const std::uint8_t* base, int offset, int n) {
   if (n <= 0) return Text();
   return Text(reinterpret_cast<const char*>(base + offset), static_cast<std::size_t>(n));
@@ -28,8 +18,6 @@ Text BytesAt(const std::uint8_t* base, int offset, int n) {
 Text CStringAt(const std::uint8_t* base, int offset) {
   return Text(reinterpret_cast<const char*>(base + offset));
 }
-
-Text CharText(int code) { return Text(1, static_cast<char>(code & 0xFF)); }
 
 int FirstCode(const Text& s) { return s.empty() ? 0 : static_cast<unsigned char>(s[0]); }
 
@@ -59,17 +47,6 @@ Text TrimBlanks(const Text& s) {
   while (begin < end && IsBlank(static_cast<unsigned char>(s[begin]))) ++begin;
   while (end > begin && IsBlank(static_cast<unsigned char>(s[end - 1]))) --end;
   return s.substr(begin, end - begin);
-}
-
-Text DeleteRange(const Text& s, int pos, int count) {
-  if (pos < 1) {
-    FatalError(204);
-    pos = 1;
-  }
-  if (count <= 0 || pos > Length(s)) return s;
-  Text result = s;
-  result.erase(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count));
-  return result;
 }
 
 Text UpperText(const Text& s) {
@@ -111,11 +88,4 @@ Text FieldOf(const Text& s, int n, const Text& separator) {
   }
   std::size_t end = s.find(separator, from);
   return s.substr(from, end == Text::npos ? Text::npos : end - from);
-}
-
-std::int32_t BitSet(std::int32_t value, int bit, int on) {
-  if (bit < 0 || bit > 31) return value;
-  std::uint32_t mask = std::uint32_t{1} << bit;
-  std::uint32_t bits = static_cast<std::uint32_t>(value);
-  return static_cast<std::int32_t>(on ? bits | mask : bits & ~mask);
 }
