@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "text/errors.h"
-
 int Length(const Text& s) { return static_cast<int>(s.size()); }
 
 Text Concat(const Text& a, const Text& b) { return a + b; }
@@ -75,10 +73,7 @@ int FindText(const Text& needle, const Text& haystack) {
 }
 
 Text FieldOf(const Text& s, int n, const Text& separator) {
-  if (n < 1) {
-    FatalError(205);
-    return Text();
-  }
+  if (n < 1) return Text();
   if (separator.empty()) return n == 1 ? s : Text();
   std::size_t from = 0;
   for (int field = 1; field < n; ++field) {

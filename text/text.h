@@ -33,5 +33,5 @@ Text ReplaceAll(const Text& s, const Text& search, const Text& replacement);
 // Position (1-based) of needle in haystack, 0 when absent or needle empty.
 int FindText(const Text& needle, const Text& haystack);
 
-// The n-th field between separators; n < 1 is fatal error 205, silenced empty.
+// The n-th field between separators; n < 1 gives the empty text.
 Text FieldOf(const Text& s, int n, const Text& separator);

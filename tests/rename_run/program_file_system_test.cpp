@@ -8,6 +8,7 @@
 
 #include "rename/engine.h"
 #include "rename_run/prospeed_source.h"
+#include "runtime/core/errors.h"
 #include "tags/mp3_tags.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/audio_fixtures.h"
@@ -16,7 +17,6 @@
 #include "tests/support/wine_unix.h"
 #include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
-#include "text/errors.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fake_error_boxes.h"
-
 namespace {
 
 using namespace std::string_literals;
@@ -108,26 +106,10 @@ TEST(Text, FieldOf) {
       {"a;;b", 1, ";", "a"},  {"a;;b", 2, ";", ""},    {"a;;b", 3, ";", "b"},
       {"ab", 1, ";", "ab"},   {"ab", 2, ";", ""},      {"a;b", 4, ";", ""},
       {"a;b;", 3, ";", ""},   {"x=1=2", 2, "=", "1"},  {"xTITLE=aTITLE=b", 2, "TITLE=", "a"},
-      {"a~b", 1, "~", "a"},   {"3/12", 1, "/", "3"},
+      {"a~b", 1, "~", "a"},   {"3/12", 1, "/", "3"},   {"a;b", 0, ";", ""},
+      {"a;b", -1, ";", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FieldOf(c.s, c.n, c.separator), c.out) << c.s << " " << c.n;
-}
-
-using TextErrors = FakeErrorBoxes;
-
-TEST_F(TextErrors, FieldNumbersBelowOneAreFatal) {
-  EXPECT_THROW(FieldOf("a;b", 0, ";"), ProgramEnded);
-  ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].caption, "Substring-Nr ist < 1 !");
-  EXPECT_EQ(LastError().code, 205);
-  EXPECT_TRUE(LastError().fatal);
-}
-
-TEST_F(TextErrors, SilencedFieldNumberGivesTheEmptyText) {
-  SetRuntimeErrorMode(-1);
-  EXPECT_EQ(FieldOf("a;b", 0, ";"), "");
-  EXPECT_EQ(LastError().code, 205);
-  EXPECT_TRUE(shown().empty());
 }
 
 }  // namespace
