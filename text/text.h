@@ -1,7 +1,11 @@
 #pragma once
-// Text values: byte strings in code page 1252, counted in bytes, positions
-// 1-based, zero bytes allowed inside. Every operation takes its arguments by
-// value semantics and returns a new Text.
+// Text values: byte strings counted in bytes, positions 1-based, zero bytes
+// allowed inside. What the bytes mean depends on the program: code page 1252
+// in the window program (its literals, files and controls alike), UTF-8 in
+// lirenno-cli (on Windows turned into UTF-16 and back only at the system
+// calls). The operations here work on bytes; the two that know letters or
+// blanks (UpperText, TrimBlanks) know those of code page 1252. Every
+// operation takes its arguments by value semantics and returns a new Text.
 #include <cstdint>
 #include <string>
 
