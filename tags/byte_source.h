@@ -47,8 +47,9 @@ class MemoryByteSource : public ByteSource {
 using HoldsEnough = std::function<bool(std::span<const std::uint8_t> bytes)>;
 
 // Appends to bytes up to want bytes of the file from position on, read in
-// pieces that double from 64 KiB, so that a length a file claims costs no
-// more memory than the bytes it really holds. Fewer where the bytes end or
+// growing pieces, each as large as the bytes read before it (64 KiB at
+// least), so that a length a file claims costs no more memory than twice
+// the bytes it really holds. Fewer where the bytes end or
 // a read fails, and where enough (if given) says that bytes, all of them,
 // hold enough.
 void ReadInPieces(ByteSource& file, std::uint64_t position, std::size_t want, std::vector<std::uint8_t>& bytes,
