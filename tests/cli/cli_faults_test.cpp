@@ -96,6 +96,25 @@ TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
   EXPECT_EQ(JournalState(parsed), "undone");
 }
 
+// A disk that fails a read, the file's first or a later one: the file is
+// said to be unreadable in the system's words and stays as it is, however
+// much of its tag was read before.
+TEST_F(CliFaults, AReadThatFailsIsSaidAndTheFileStays) {
+  // A cover before the text frames: the tag takes more than one read.
+  const Text file = Copy(Text(LIRENNO_OWN_FIXTURE_DIR) + "/mp3/eyed3_v23_cover_first.mp3", "a.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  for (const char* read : {"1", "2"}) {
+    SCOPED_TRACE(Text("read ") + read);
+    const Text eio = Text("inject=pread64:error=EIO:when=") + read;
+    for (const char* command : {"plan", "apply"}) {
+      const Ran ran = Traced({eio}, {command, music_}, file);
+      EXPECT_EQ(ran.status, 1) << ran.out << ran.err;
+      EXPECT_TRUE(ran.out.starts_with("skip " + file + ": cannot be read (Input/output error)\n")) << ran.out;
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+}
+
 TEST_F(CliFaults, AStateFolderThatCannotBeMadeIsNamedWithTheReason) {
   Copy(kNames + "czech.mp3", "czech.mp3");
   const std::map<Text, Text> before = Snapshot();
@@ -146,6 +165,42 @@ TEST_F(CliFaults, ARunKilledBetweenLinkAndUnlinkIsUndone) {
   EXPECT_FALSE(fs::exists(music_ + "/czech.mp3"));
   EXPECT_EQ(Traced({"inject=renameat2:error=EINVAL"}, {"undo", root_ + "/2.journal"}).status, 0);
   EXPECT_EQ(Snapshot(), before);
+}
+
+// Killed and stopped at a rename of the run's second batch, a step of the
+// run itself rather than a moment: however fast the machine, the first
+// batch is made and the second announced in part. (With --jobs 1 every
+// rename is made on the one thread that strace counts.)
+TEST_F(CliFaults, AKilledOrStoppedRunIsUndoneFromItsJournal) {
+  Fill(2000);
+  const std::map<Text, Text> before = Snapshot();
+  for (const bool kill : {true, false}) {
+    SCOPED_TRACE(kill ? "killed" : "stopped");
+    const Text journal = root_ + (kill ? "/killed.journal" : "/stopped.journal");
+    const Text at = Text("inject=renameat2:signal=") + (kill ? "SIGKILL" : "SIGINT") + ":when=300";
+    const Ran ended = Traced({at}, {"apply", "--jobs", "1", "--journal", journal, music_});
+    EXPECT_NE(Snapshot(), before);
+    const std::vector<std::vector<Text>> records = Records(ReadFile(journal));
+    auto count = [&](const char* type) {
+      return std::ranges::count_if(records, [&](const std::vector<Text>& record) { return record[0] == type; });
+    };
+    if (kill) {
+      EXPECT_EQ(ended.status, -SIGKILL);
+      EXPECT_NE(records.back()[0], "end");
+    } else {
+      // Every rename announced was made and shown, or marked in the journal
+      // as not made after all, and the journal ends.
+      EXPECT_EQ(ended.status, 130) << ended.err;
+      EXPECT_EQ(records.back(), (std::vector<Text>{"end", "stopped"}));
+      EXPECT_EQ(count("rename") - count("refused"), std::ssize(Renames(ended.out, ": renamed")));
+    }
+    EXPECT_GT(count("rename"), 256);
+    EXPECT_LT(count("rename"), 2000);
+
+    const Ran undo = Run({"undo", journal});
+    EXPECT_EQ(undo.status, 0) << undo.out;
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 // Killed for real at seeded points of its renames and of its reads (while

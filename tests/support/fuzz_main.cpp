@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "text/numbers.h"
-
 FuzzFile FuzzInput::File() const {
   FuzzFile file{bytes_, static_cast<std::int64_t>(bytes_.size())};
   if (bytes_.size() >= sizeof file.claimed) {
@@ -34,11 +32,6 @@ Text& FuzzInput::Chars(std::size_t which) {
   if (which >= charBuffers_.size()) charBuffers_.resize(which + 1);
   charBuffers_[which].clear();
   return charBuffers_[which];
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

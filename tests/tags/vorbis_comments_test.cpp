@@ -6,7 +6,6 @@
 #include "tags/ogg_pages.h"
 #include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -217,6 +216,7 @@ class CountingSource : public ByteSource {
     reads.push_back({position, out.size()});
     return inner_.ReadAt(position, out);
   }
+  Text ReadError() const override { return Text(); }
   std::vector<std::pair<std::uint64_t, std::size_t>> reads;
 
  private:
@@ -242,7 +242,6 @@ TEST(OggPages, TheCommentPacketIsGatheredUpToTheReadLimit) {
 }
 
 TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
-  SetDecimalPlaces(0);
   // As encoders write it: the setup header after the comments on their page.
   Bytes small = Joined(OggPages({kVorbisId, VorbisCommentHeader({"TITLE=Song"}), Bytes(5000, 's')}, 255));
   CountingSource head(small);
@@ -260,7 +259,6 @@ TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
 }
 
 TEST(OggTags, FinishedOnlyWhenThereIsATitle) {
-  SetDecimalPlaces(0);
   ExpectFields(Finished(OggTagsFromBytes(OggVorbisHead({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"}),
                                          TextEncoding::cp1252),
                         TextEncoding::cp1252),
@@ -282,7 +280,6 @@ Bytes FlacBlock(std::uint8_t typeAndLast, const Bytes& body) {
 }
 
 TEST(FlacTags, TheCommentBlockIsFoundByTheBlockLengths) {
-  SetDecimalPlaces(0);
   const Bytes streamInfo = FlacBlock(0, Bytes(34, 0));
   const Bytes comments = CommentList({"TITLE=Song", "ARTIST=AC/DC", "TRACKNUMBER=9"});
   // The picture holds a comment block's bytes: only the lengths lead to the real one.

@@ -53,15 +53,18 @@ class FileSource : public ByteSource {
       const ssize_t got = pread(fd_, out.data() + placed, out.size() - placed, static_cast<off_t>(position + placed));
       // A stop request interrupts a slow read (the handlers do not restart it).
       if (got < 0 && errno == EINTR && !Stopping()) continue;
+      if (got < 0 && errno != EINTR && error_.empty()) error_ = ErrorText(errno);
       if (got <= 0) break;
       placed += static_cast<std::size_t>(got);
     }
     return placed;
   }
+  Text ReadError() const override { return error_; }
 
  private:
   int fd_;
   std::int64_t size_;
+  Text error_;
 };
 
 constexpr const char* kNotRegular = "not a regular file";
@@ -108,12 +111,12 @@ bool NumbersUnstable(const Text& path) {
 
 class PosixFileSystem : public SystemFileSystem {
  public:
+  // The stamp of the file opened last answers the next Stamp of its path.
   std::unique_ptr<ByteSource> Open(const Text& path) override {
-    const Result<OpenFile> file = OpenRegular(path);
-    if (!file) return nullptr;
-    opened_ = {path, Of(path, file->info)};
-    return std::make_unique<StoppableSource>(
-        std::make_unique<FileSource>(file->fd, static_cast<std::int64_t>(file->info.st_size)), Stopping);
+    std::optional<FileStamp> stamp;
+    std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
+    if (source) opened_ = {path, *stamp};
+    return source;
   }
 
   std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {

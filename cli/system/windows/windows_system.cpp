@@ -78,13 +78,16 @@ class FileSource : public ByteSource {
   std::int64_t Size() override { return size_; }
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
     std::size_t placed = 0;
-    (void)ReadFileAt(file_, position, out.data(), out.size(), placed);
+    const DWORD error = ReadFileAt(file_, position, out.data(), out.size(), placed);
+    if (error != 0 && error_.empty()) error_ = ErrorText(error);
     return placed;
   }
+  Text ReadError() const override { return error_; }
 
  private:
   HANDLE file_;
   std::int64_t size_;
+  Text error_;
 };
 
 // 100-nanosecond ticks since 1601 to nanoseconds since 1970.
@@ -104,17 +107,12 @@ bool NumbersUnstable(HANDLE file) {
 
 class WindowsFileSystem : public SystemFileSystem {
  public:
+  // The stamp of the file opened last answers the next Stamp of its path.
   std::unique_ptr<ByteSource> Open(const Text& path) override {
-    HANDLE file = OpenForReading(path);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      CloseHandle(file);
-      return nullptr;
-    }
-    opened_ = {path, Of(file, info)};
-    return std::make_unique<StoppableSource>(
-        std::make_unique<FileSource>(file, static_cast<std::int64_t>(opened_->second.size)), Stopping);
+    std::optional<FileStamp> stamp;
+    std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
+    if (source) opened_ = {path, *stamp};
+    return source;
   }
 
   std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {
