@@ -60,15 +60,17 @@ function(lirenno_test name)
   endif()
 endfunction()
 
-# lirenno_fuzzer(name SOURCES ... [LIBS ...] [DICT file] [SEEDS folder...] [ONLY_SEEDS])
+# lirenno_fuzzer(name SOURCES ... [LIBS ...] [DICT file] [SEEDS folder...] [ONLY_SEEDS] [MAX_LEN bytes])
 # A libFuzzer program over the one main of tests/support/fuzz_main.cpp, run
 # by CTest for LIRENNO_FUZZ_SECONDS from the audio fixtures (not with
 # ONLY_SEEDS) and the SEEDS folders as seed corpus, with the dictionary DICT
-# when given (both relative to the calling folder). Like a test program it
-# writes a report into test-reports/, one case for the whole run, so that
-# scripts/test counts it.
+# when given (both relative to the calling folder). MAX_LEN bounds the
+# inputs it makes (libFuzzer's default: the largest seed), for a reader
+# whose time grows with its input: its seeds are cut there. Like a test
+# program it writes a report into test-reports/, one case for the whole
+# run, so that scripts/test counts it; scripts/fuzz runs it as CTest does.
 function(lirenno_fuzzer name)
-  cmake_parse_arguments(F "ONLY_SEEDS" "DICT" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(F "ONLY_SEEDS" "DICT;MAX_LEN" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(F_DICT)
     set(F_DICT "${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT}")
   endif()
@@ -87,6 +89,7 @@ function(lirenno_fuzzer name)
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DNAME=${name}
                    -DSECONDS=${LIRENNO_FUZZ_SECONDS} "-DSEEDS=${seeds}" -DWORK_DIR=${CMAKE_BINARY_DIR} "-DDICT=${F_DICT}"
+                   "-DMAX_LEN=${F_MAX_LEN}"
                    -P ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.cmake
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

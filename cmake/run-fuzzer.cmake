@@ -1,6 +1,7 @@
 # Runs one libFuzzer program for a bounded time and writes its report: one
 # case, failed when the fuzzer found an input that breaks the program.
-#   cmake -DFUZZER=program -DNAME=name -DSECONDS=n "-DSEEDS=folder;..." -DWORK_DIR=build [-DDICT=file] -P run-fuzzer.cmake
+#   cmake -DFUZZER=program -DNAME=name -DSECONDS=n "-DSEEDS=folder;..." -DWORK_DIR=build [-DDICT=file]
+#         [-DMAX_LEN=bytes] -P run-fuzzer.cmake
 # The seed folders are only read; new inputs go to a corpus in the build tree,
 # crashing ones to fuzz-artifacts/. An input that takes longer than 10 s
 # counts as a hang.
@@ -11,6 +12,9 @@ file(MAKE_DIRECTORY "${corpus}" "${artifacts}" "${WORK_DIR}/test-reports")
 set(options -max_total_time=${SECONDS} -timeout=10)
 if(DICT)
   list(APPEND options "-dict=${DICT}")
+endif()
+if(MAX_LEN)
+  list(APPEND options "-max_len=${MAX_LEN}")
 endif()
 
 execute_process(COMMAND "${FUZZER}" ${options} "-artifact_prefix=${artifacts}/${NAME}-"

@@ -44,9 +44,12 @@ void DropLastChar(Text& text, TextEncoding encoding) {
 // and what it leaves off is more than digits: a number after it can then
 // never read as the body's own digits or as another number.
 std::optional<Text> FittedStem(const Text& body, int room, const NameRules& rules, TextEncoding encoding) {
-  if (NameLength(body, rules, encoding) <= room) return body;
-  if (room < 1) return std::nullopt;
+  if (room < 0) return std::nullopt;
+  // The start that fits, counted no further than the room: a body of any
+  // length costs only that.
   Text stem = NameStart(body, room, rules, encoding);
+  if (stem.size() == body.size()) return body;
+  if (room < 1) return std::nullopt;
   auto trim = [&] {
     while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.' || IsDigit(stem.back()))) stem.pop_back();
   };

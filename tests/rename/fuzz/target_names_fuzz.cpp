@@ -15,6 +15,15 @@
 
 namespace {
 
+bool IsValidUtf8(const Text& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Char> c = Utf8At(text, i);
+    if (!c) return false;
+    i += c->length;
+  }
+  return true;
+}
+
 struct Run {
   NameRules rules;
   TextEncoding encoding;
@@ -36,31 +45,23 @@ void FuzzOne(FuzzInput& input) {
     folder.erase(std::remove(folder.begin(), folder.end(), '\0'), folder.end());
     folder += run.rules.separator;
     const TargetName target = BuildTargetName(parts[1], tags, folder, ".mp3");
+    // The folder ends with an ASCII separator: a path's length is its
+    // folder's and its name's.
+    const int folderLength = NameLength(folder, run.rules, run.encoding);
+    const bool validBody = run.encoding == TextEncoding::utf8 && IsValidUtf8(target.body);
     std::set<Text> seen;
     for (int number = 1; number <= 120; ++number) {
       const std::optional<Text> path = CandidatePath(target, number, run.rules, run.encoding);
       if (!path) continue;
       FuzzCheck(path->find('\0') == Text::npos);
-      if (run.rules.maxPath > 0) FuzzCheck(NameLength(*path, run.rules, run.encoding) <= run.rules.maxPath);
       FuzzCheck(path->starts_with(folder) && path->ends_with(".mp3"));
       const Text name = path->substr(folder.size(), path->size() - folder.size() - 4);
-      FuzzCheck(NameLength(name, run.rules, run.encoding) + 4 <= run.rules.maxName);
+      const int nameLength = NameLength(name, run.rules, run.encoding);
+      if (run.rules.maxPath > 0) FuzzCheck(folderLength + nameLength + 4 <= run.rules.maxPath);
+      FuzzCheck(nameLength + 4 <= run.rules.maxName);
       FuzzCheck(!IsReservedName(name, run.encoding));
-      if (run.encoding == TextEncoding::utf8 && Utf8At(target.body, 0)) {
-        // A valid body stays valid: the cut ends at a whole character.
-        bool valid = true;
-        for (std::size_t i = 0; valid && i < target.body.size();) {
-          const std::optional<Utf8Char> c = Utf8At(target.body, i);
-          valid = c.has_value();
-          i += valid ? c->length : 1;
-        }
-        if (valid)
-          for (std::size_t i = 0; i < name.size();) {
-            const std::optional<Utf8Char> c = Utf8At(name, i);
-            FuzzCheck(c.has_value());
-            i += c->length;
-          }
-      }
+      // A valid body stays valid: the cut ends at a whole character.
+      if (validBody) FuzzCheck(IsValidUtf8(name));
       if (number > 1) FuzzCheck(seen.insert(FoldedCase(name, run.encoding)).second);
     }
   }
