@@ -1,6 +1,7 @@
 #include "rename/target_names.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "text/case_folding.h"
 #include "text/numbers.h"
@@ -22,8 +23,11 @@ bool IsSuperscriptDigit(const Text& rest, TextEncoding encoding) {
 
 // Length of the device word that the name starts with, or 0.
 std::size_t DeviceWordLength(const Text& name, TextEncoding encoding) {
-  Text word = name.substr(0, name.find('.'));
-  while (!word.empty() && word.back() == ' ') word.pop_back();
+  std::string_view start = std::string_view(name).substr(0, name.find('.'));
+  while (!start.empty() && start.back() == ' ') start.remove_suffix(1);
+  // None is longer than "COM" and a superscript digit in UTF-8.
+  if (start.size() > 5) return 0;
+  Text word(start);
   std::ranges::transform(word, word.begin(), Upper);
   if (word == "CON" || word == "PRN" || word == "AUX" || word == "NUL") return 3;
   if (word.size() < 4 || !(word.starts_with("COM") || word.starts_with("LPT"))) return 0;

@@ -34,6 +34,8 @@ void FuzzOne(FuzzInput& input) {
       FuzzCheck(fitted->size() <= 255 && !IsReservedName(*fitted, TextEncoding::utf8));
       folder += *fitted + "/";
     }
+  // Values came in NFC; a name cut at a whole character stays so.
+  const bool nfc = IsNfc(names.back());
   std::set<Text> seen;
   for (int number = 1; number <= 40; ++number) {
     const std::optional<Text> path = NamedCandidatePath({folder, names.back(), ".mp3"}, number, rules, TextEncoding::utf8);
@@ -41,8 +43,8 @@ void FuzzOne(FuzzInput& input) {
     const Text name = path->substr(folder.size());
     FuzzCheck(name.size() <= 255 && name.ends_with(".mp3") && name[0] != '.' && name[0] != ' ');
     FuzzCheck(!IsReservedName(name.substr(0, name.size() - 4), TextEncoding::utf8));
-    // Values came in NFC; a name cut at a whole character stays so.
-    if (IsNfc(names.back())) FuzzCheck(IsNfc(name));
-    FuzzCheck(seen.insert(SimpleFoldedCase(*path)).second);
+    if (nfc) FuzzCheck(IsNfc(name));
+    // All in one folder, which ends with a separator: their names differ.
+    FuzzCheck(seen.insert(SimpleFoldedCase(name)).second);
   }
 }
