@@ -8,6 +8,7 @@
 #include "tags/tag_reader.h"
 #include "text/case_folding.h"
 #include "text/cp1252.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
                       const RenameSettings& settings) {
   if (TextEqual(tags.title, Text()) && !tags.titleLost) return {EntryOutcome::noTitle, Text()};
   if (UsesLostValue(settings.format, tags)) return {EntryOutcome::lostCharacters, Text()};
-  const TargetName target = BuildTargetName(settings.format, tags, FolderOfPath(entry, settings.rules), extension);
+  const TargetName target = BuildTargetName(settings.format, tags, FolderPartOf(entry, settings.rules.separator), extension);
   return FindFreeName(
       target, entry, settings.highestNumber, [&](const Text& path) { return files.Exists(path); }, settings.rules,
       settings.encoding);
@@ -39,7 +40,7 @@ FreeName DecideNamedTarget(FileSystem& files, const Text& entry, const Text& ext
   if (std::ranges::any_of(names, [](const Text& name) { return name.find(kLostChar) != Text::npos; }))
     return {EntryOutcome::lostCharacters, Text()};
   const char separator = settings.rules.separator;
-  Text folder = settings.into.empty() ? FolderOfPath(entry, settings.rules) : settings.into + separator;
+  Text folder = settings.into.empty() ? FolderPartOf(entry, settings.rules.separator) : settings.into + separator;
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
     const std::optional<Text> fitted = FittedFolderName(names[i], settings.rules, settings.encoding);
     if (!fitted) return {EntryOutcome::tooLong, Text()};

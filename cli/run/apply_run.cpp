@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cli/journal/journal.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -235,18 +236,22 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, cons
       report.result.reason = "it lies on another file system than " + settings.into;
       return report;
     }
-    const char separator = settings.rules.separator;
-    const Text own = entry.substr(0, entry.rfind(separator));
-    for (Text folder = report.result.target.substr(0, report.result.target.rfind(separator));
-         folder.size() > 1 && folder != own && !files.Exists(folder);
-         folder = folder.substr(0, folder.rfind(separator)))
-      report.folders.insert(report.folders.begin(), folder);
+    report.folders = FoldersToMake(files, entry, report.result.target, settings.rules.separator);
   }
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
     report.notRegular = read.check.notRegular;
     report.readError = read.check.error;
   }
   return report;
+}
+
+std::vector<Text> FoldersToMake(FileSystem& files, const Text& from, const Text& to, char separator) {
+  std::vector<Text> folders;
+  const Text own = FolderOfPath(from, separator);
+  for (Text folder = FolderOfPath(to, separator); folder.size() > 1 && folder != own && !files.Exists(folder);
+       folder = FolderOfPath(folder, separator))
+    folders.insert(folders.begin(), folder);
+  return folders;
 }
 
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,

@@ -9,6 +9,7 @@
 #include "cli/run/read_pool.h"
 #include "rename/engine.h"
 #include "text/list_box_order.h"
+#include "text/path_parts.h"
 #include "text/unicode_normalization.h"
 
 namespace {
@@ -37,9 +38,8 @@ int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1,
 }  // namespace
 
 void AddFile(FileList& list, const Text& path, char separator, EntryKind kind) {
-  const std::size_t cut = path.rfind(separator) + 1;  // 0 without a separator
-  AddFolder(list, path.substr(0, cut));
-  list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), path.substr(cut), kind});
+  AddFolder(list, FolderPartOf(path, separator));
+  list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), NameOfPath(path, separator), kind});
 }
 
 void CollectFolder(const Text& folder, char separator, const ListFolder& list, const WalkRules& rules,

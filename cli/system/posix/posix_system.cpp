@@ -23,6 +23,7 @@
 #include "cli/system/native_system.h"
 #include "cli/system/read_all.h"
 #include "cli/system/stoppable_source.h"
+#include "text/path_parts.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -329,8 +330,7 @@ class PosixLock : public TreeLock {
 };
 
 Text FolderOf(const Text& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == Text::npos ? Text(".") : path.substr(0, slash == 0 ? 1 : slash);
+  return path.find('/') == Text::npos ? Text(".") : FolderOfPath(path, '/');
 }
 
 // The folder and those above it, as far as they are missing.

@@ -13,6 +13,7 @@
 #include "cli/system/native_system.h"
 #include "cli/system/read_all.h"
 #include "cli/system/stoppable_source.h"
+#include "text/path_parts.h"
 #include "win32/taken_name.h"
 #include "win32/wide_text.h"
 
@@ -197,17 +198,15 @@ class WindowsFileSystem : public SystemFileSystem {
   // file's own name with its case turned names the same file where the
   // folder ignores case.
   bool IgnoresCase(const Text& path) override {
-    const std::size_t cut = path.rfind('\\');
-    const Text folder = path.substr(0, cut == Text::npos ? 0 : cut);
+    const Text folder = FolderPartOf(path, '\\');
     if (auto known = ignoresCase_.find(folder); known != ignoresCase_.end()) return known->second;
-    const Text name = path.substr(cut == Text::npos ? 0 : cut + 1);
+    const Text name = NameOfPath(path, '\\');
     Text turned = name;
     for (char& c : turned)
       c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     const std::optional<FileStamp> own = Stamp(path);
     if (!own) return true;  // asked of a file only; the default of the system
-    const bool ignores =
-        turned == name || Stamp((cut == Text::npos ? Text() : folder + "\\") + turned) == own;
+    const bool ignores = turned == name || Stamp(folder + turned) == own;
     ignoresCase_[folder] = ignores;
     return ignores;
   }
@@ -296,17 +295,12 @@ Result<std::unique_ptr<JournalFile>> OpenJournal(const Text& path, DWORD disposi
   return std::unique_ptr<JournalFile>(std::move(journal));
 }
 
-Text FolderOf(const Text& path) {
-  const std::size_t separator = path.rfind('\\');
-  return separator == Text::npos ? Text() : path.substr(0, separator);
-}
-
 // The folder and those above it, as far as they are missing.
 Result<> MakeFolders(const Text& folder) {
   const DWORD attributes = GetFileAttributesW(Long(folder).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Result<>(Done{}) : Failure{ErrorText(ERROR_DIRECTORY)};
-  const Text above = FolderOf(folder);
+  const Text above = FolderOfPath(folder, '\\');
   if (above.size() > 3)
     if (const Result<> made = MakeFolders(above); !made) return made;
   if (!CreateDirectoryW(Long(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -413,14 +407,14 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& path) {
-  if (const Result<> made = MakeFolders(FolderOf(path)); !made) return Failure{made.reason()};
+  if (const Result<> made = MakeFolders(FolderOfPath(path, '\\')); !made) return Failure{made.reason()};
   return OpenJournal(path, CREATE_NEW);
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::AppendTo(const Text& path, bool create) {
   const Text absolute = AbsolutePath(path);
   if (create)
-    if (const Result<> made = MakeFolders(FolderOf(absolute)); !made) return Failure{made.reason()};
+    if (const Result<> made = MakeFolders(FolderOfPath(absolute, '\\')); !made) return Failure{made.reason()};
   return OpenJournal(absolute, create ? OPEN_ALWAYS : OPEN_EXISTING);
 }
 
