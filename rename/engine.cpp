@@ -142,13 +142,13 @@ void PlannedFileSystem::Set(const Text& path, std::optional<std::string_view> re
     moves_.Set(path, real);
 }
 
-std::optional<std::optional<Text>> PlannedFileSystem::Find(const Text& path) const {
+PlannedPath PlannedFileSystem::Find(const Text& path) const {
   // The path itself where case counts: no copy for each look-up.
   return real_.IgnoresCase(path) ? moves_.Find(FoldedCase(path, encoding_)) : moves_.Find(path);
 }
 
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
-  if (std::optional<std::optional<Text>> moved = Find(path)) return std::move(*moved);
+  if (PlannedPath moved = Find(path); moved.touched) return std::move(moved.real);
   return path;
 }
 
@@ -158,15 +158,15 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  if (const std::optional<std::optional<Text>> moved = Find(path)) return moved->has_value();
+  if (const PlannedPath moved = Find(path); moved.touched) return moved.real.has_value();
   return real_.Exists(path);
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
   // Asked of every file renamed: the path is not copied where no plan moved it.
-  const std::optional<std::optional<Text>> moved = Find(path);
-  if (!moved) return real_.ReadOnly(path);
-  return *moved ? real_.ReadOnly(**moved) : std::nullopt;
+  const PlannedPath moved = Find(path);
+  if (!moved.touched) return real_.ReadOnly(path);
+  return moved.real ? real_.ReadOnly(*moved.real) : std::nullopt;
 }
 
 RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
@@ -175,7 +175,7 @@ RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
   // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
   if (!real) return {false, "the file is not there"};
-  if (const std::optional<std::optional<Text>> moved = Find(to); moved && *moved) return {false, "the name is taken"};
+  if (const PlannedPath moved = Find(to); moved.real) return {false, "the name is taken"};
   Set(from, std::nullopt);
   Set(to, *real);
   return {true, Text()};
