@@ -128,9 +128,9 @@ EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) 
   // A read-only file is renamed without its mark and gets it back under the
   // name it has afterwards. Attributes that cannot be read are no mark.
   const bool cleared = files.ReadOnly(entry).value_or(false) && files.SetReadOnly(entry, false);
-  const RenameResult renamed = files.Rename(entry, target);
-  if (cleared) files.SetReadOnly(renamed.done ? target : entry, true);
-  if (!renamed.done) return {EntryOutcome::refused, target, renamed.reason};
+  const Result<> renamed = files.Rename(entry, target);
+  if (cleared) files.SetReadOnly(renamed ? target : entry, true);
+  if (!renamed) return {EntryOutcome::refused, target, renamed.reason()};
   return {EntryOutcome::renamed, target, Text()};
 }
 
@@ -169,14 +169,14 @@ std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
   return moved.real ? real_.ReadOnly(*moved.real) : std::nullopt;
 }
 
-RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
+Result<> PlannedFileSystem::Rename(const Text& from, const Text& to) {
   // The engine renames only a file it has just opened to a name it has just
   // found free: the disk is not asked again (two lookups that cost more
   // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
-  if (!real) return {false, "the file is not there"};
-  if (const PlannedPath moved = Find(to); moved.real) return {false, "the name is taken"};
+  if (!real) return Failure{"the file is not there"};
+  if (const PlannedPath moved = Find(to); moved.real) return Failure{"the name is taken"};
   Set(from, std::nullopt);
   Set(to, *real);
-  return {true, Text()};
+  return Done{};
 }

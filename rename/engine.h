@@ -100,7 +100,7 @@ class PlannedFileSystem : public FileSystem {
   bool Exists(const Text& path) override;
   std::optional<bool> ReadOnly(const Text& path) override;
   bool SetReadOnly(const Text&, bool) override { return true; }
-  RenameResult Rename(const Text& from, const Text& to) override;
+  Result<> Rename(const Text& from, const Text& to) override;
   bool IgnoresCase(const Text& path) override { return real_.IgnoresCase(path); }
 
  private:

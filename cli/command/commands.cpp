@@ -305,7 +305,7 @@ void MovePictures(ListedRun& run, RunJournal& journal, Summary& summary) {
       records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
     if (!journal.Announce(records)) return;
     for (const FileReport::MovedWith& with : moves.with) {
-      if (!files.Rename(with.from, with.to).done) {
+      if (!files.Rename(with.from, with.to)) {
         journal.Refused(with.from, with.to);
         ++summary.picturesStayed;
       } else {

@@ -31,7 +31,7 @@ class Run {
                                                 [this, &lines] { return lines.empty() || journal_.Announce(lines); });
       PlannedFileSystem made(files_, TextEncoding::utf8);
       for (const FileReport& report : batch)
-        if (IsRename(report)) made.Rename(report.path, report.result.target);
+        if (IsRename(report)) (void)made.Rename(report.path, report.result.target);
       const std::size_t followingStart = next_;
       std::vector<FileReport> following = stopped_ ? std::vector<FileReport>() : DecideBatch(made);
       const bool announced = announcing.get();
@@ -125,14 +125,14 @@ class Run {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
-      if (const RenameResult made = files_.MakeFolder(folder); !made.done)
-        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
+      if (const Result<> made = files_.MakeFolder(folder); !made)
+        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason()};
     }
     EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
     for (const FileReport::MovedWith& with : report.with)
-      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to).done)
+      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to))
         journal_.Refused(with.from, with.to);
     return moved;
   }

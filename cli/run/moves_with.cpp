@@ -14,7 +14,7 @@ void AddCompanions(FileReport& report, FileSystem& planned, SystemFileSystem& re
     if (!IsCompanionOf(name, file.name)) continue;
     const Text from = list.folders[file.folder] + name;
     const Text to = newStem + name.substr(StemOf(name).size());
-    if (planned.Exists(to) || !planned.Rename(from, to).done) continue;
+    if (planned.Exists(to) || !planned.Rename(from, to)) continue;
     report.with.push_back({from, to, real.Stamp(from)});
   }
 }
@@ -43,7 +43,7 @@ std::vector<FileReport> Pictures::Moves(FileSystem& planned, SystemFileSystem& r
       if (!IsFolderPicture(name)) continue;
       const Text from = list_.folders[index] + name;
       const Text to = together ? *folder.targets.begin() + name : Text();
-      if (!together || planned.Exists(to) || !planned.Rename(from, to).done) {
+      if (!together || planned.Exists(to) || !planned.Rename(from, to)) {
         ++stayed;
         continue;
       }

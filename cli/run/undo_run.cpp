@@ -29,19 +29,19 @@ bool Holds(const std::optional<FileStamp>& stamp, const FileIdentity& identity) 
 // The file at the new name is taken back; made halfway (both names lead to
 // the file: a link made, the old name not yet removed), the new name goes.
 Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
-  const RenameResult result = files.Rename(rename.to, rename.from);
-  if (result.done) {
+  const Result<> result = files.Rename(rename.to, rename.from);
+  if (result) {
     shown.done = true;
     return {shown, Settled::undone};
   }
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
   if (rename.identity && Holds(atOld, *rename.identity)) {
-    const RenameResult removed = files.RemoveName(rename.to);
-    shown.done = removed.done;
-    shown.reason = removed.done ? Text("made halfway: the new name removed") : removed.reason;
-    return {shown, removed.done ? std::optional(Settled::halfway) : std::nullopt};
+    const Result<> removed = files.RemoveName(rename.to);
+    shown.done = bool(removed);
+    shown.reason = removed ? Text("made halfway: the new name removed") : removed.reason();
+    return {shown, removed ? std::optional(Settled::halfway) : std::nullopt};
   }
-  shown.reason = atOld ? Text(kOldNameTaken) : result.reason;
+  shown.reason = atOld ? Text(kOldNameTaken) : result.reason();
   return {shown, std::nullopt};
 }
 

@@ -200,9 +200,9 @@ TEST_F(ProgramFileSystemTest, ARefusedRenameGivesTheSystemsCode) {
       {song, tree.Path("Sub\\Moved.mp3"), ""},
   };
   for (const auto& c : cases) {
-    const RenameResult result = files.Rename(c.from, c.to);
-    EXPECT_EQ(result.done, c.reason.empty()) << c.to;
-    EXPECT_EQ(result.reason, c.reason) << c.to;
+    const Result<> result = files.Rename(c.from, c.to);
+    EXPECT_EQ(bool(result), c.reason.empty()) << c.to;
+    EXPECT_EQ(result.reason(), c.reason) << c.to;
   }
   EXPECT_EQ(tree.Bytes("taken.mp3"), "taken");
   EXPECT_EQ(tree.Bytes("Sub\\Moved.mp3"), "song");

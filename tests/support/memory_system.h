@@ -182,7 +182,7 @@ class MemorySystem : public System {
     }
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
-    RenameResult Rename(const Text& from, const Text& to) override {
+    Result<> Rename(const Text& from, const Text& to) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
       return tree_.Rename(from, to);
     }
@@ -204,25 +204,25 @@ class MemorySystem : public System {
                               : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
       return FileStamp{identity, size, entry->modified, 1};
     }
-    RenameResult RemoveName(const Text& path) override {
-      if (!tree_.Exists(path)) return {false, "No such file or directory"};
+    Result<> RemoveName(const Text& path) override {
+      if (!tree_.Exists(path)) return Failure{"No such file or directory"};
       tree_.Remove(path);
-      return {true, Text()};
+      return Done{};
     }
-    RenameResult MakeFolder(const Text& path) override {
+    Result<> MakeFolder(const Text& path) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
-      if (tree_.Exists(path)) return {false, "File exists"};
+      if (tree_.Exists(path)) return Failure{"File exists"};
       tree_.AddFolder(path);
-      return {true, Text()};
+      return Done{};
     }
-    RenameResult RemoveFolder(const Text& path) override {
+    Result<> RemoveFolder(const Text& path) override {
       const MemoryFileSystem::Entry* entry = tree_.Find(path);
-      if (!entry || !entry->folder) return {false, "No such file or directory"};
+      if (!entry || !entry->folder) return Failure{"No such file or directory"};
       bool empty = true;
       tree_.ForEachEntry([&](const MemoryFileSystem::Entry& e) { empty = empty && !e.name.starts_with(path + "/"); });
-      if (!empty) return {false, "Directory not empty"};
+      if (!empty) return Failure{"Directory not empty"};
       tree_.Remove(path);
-      return {true, Text()};
+      return Done{};
     }
 
    private:

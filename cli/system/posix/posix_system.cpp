@@ -152,40 +152,40 @@ class PosixFileSystem : public SystemFileSystem {
   std::optional<bool> ReadOnly(const Text&) override { return false; }
   bool SetReadOnly(const Text&, bool) override { return true; }
 
-  RenameResult Rename(const Text& from, const Text& to) override {
+  Result<> Rename(const Text& from, const Text& to) override {
     opened_.reset();
-    if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return {true, Text()};
-    if (errno != EINVAL && errno != ENOSYS) return {false, ErrorText(errno)};
+    if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return Done{};
+    if (errno != EINVAL && errno != ENOSYS) return Failure{ErrorText(errno)};
     // No such rename in this file system: a second link fails on a taken
     // name as well, and the first link goes once the second stands.
     if (link(from.c_str(), to.c_str()) == 0) {
-      if (unlink(from.c_str()) == 0) return {true, Text()};
+      if (unlink(from.c_str()) == 0) return Done{};
       const int error = errno;
       unlink(to.c_str());
-      return {false, ErrorText(error)};
+      return Failure{ErrorText(error)};
     }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return {false, ErrorText(errno)};
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return Failure{ErrorText(errno)};
     // Neither (FAT, some network shares): the target is checked just before
     // a plain rename. Only a program that creates this very name in the
     // same instant could be replaced.
-    if (Exists(to)) return {false, ErrorText(EEXIST)};
-    if (rename(from.c_str(), to.c_str()) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+    if (Exists(to)) return Failure{ErrorText(EEXIST)};
+    if (rename(from.c_str(), to.c_str()) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
-  RenameResult RemoveName(const Text& path) override {
-    if (unlink(path.c_str()) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+  Result<> RemoveName(const Text& path) override {
+    if (unlink(path.c_str()) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
-  RenameResult MakeFolder(const Text& path) override {
-    if (mkdir(path.c_str(), 0777) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+  Result<> MakeFolder(const Text& path) override {
+    if (mkdir(path.c_str(), 0777) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
-  RenameResult RemoveFolder(const Text& path) override {
-    if (rmdir(path.c_str()) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+  Result<> RemoveFolder(const Text& path) override {
+    if (rmdir(path.c_str()) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
   // Found out per folder: the file's own name with its case turned names

@@ -173,25 +173,25 @@ class WindowsFileSystem : public SystemFileSystem {
   }
 
   // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
-  RenameResult Rename(const Text& from, const Text& to) override {
+  Result<> Rename(const Text& from, const Text& to) override {
     opened_.reset();
-    if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+    if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
-  RenameResult RemoveName(const Text& path) override {
-    if (DeleteFileW(Long(path).c_str())) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+  Result<> RemoveName(const Text& path) override {
+    if (DeleteFileW(Long(path).c_str())) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
-  RenameResult MakeFolder(const Text& path) override {
-    if (CreateDirectoryW(Long(path).c_str(), nullptr)) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+  Result<> MakeFolder(const Text& path) override {
+    if (CreateDirectoryW(Long(path).c_str(), nullptr)) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
-  RenameResult RemoveFolder(const Text& path) override {
-    if (RemoveDirectoryW(Long(path).c_str())) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+  Result<> RemoveFolder(const Text& path) override {
+    if (RemoveDirectoryW(Long(path).c_str())) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
   // Found out per folder, as a folder may be made case-sensitive: the
