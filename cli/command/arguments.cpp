@@ -145,13 +145,9 @@ Text CheckFormat(Arguments& a, std::string_view folderSeparators) {
   return Text();
 }
 
-ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators) {
-  ParsedArguments parsed;
-  Arguments& a = parsed.arguments;
-  auto fail = [&](const Text& error) {
-    parsed.error = error;
-    return parsed;
-  };
+Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators) {
+  Arguments a;
+  auto fail = [](const Text& error) -> Result<Arguments> { return Failure{error}; };
   std::vector<Given> given;
   std::vector<Text> operands;
   bool optionsEnd = false;
@@ -261,13 +257,13 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
         return fail("no command '" + operands[0] + "'" + Suggestion(operands[0], CommandNames()));
       a.helpOn = *on;
     }
-    return parsed;
+    return a;
   }
   if (a.help) {
     a.helpOn = a.command;
-    return parsed;
+    return a;
   }
-  if (a.version) return parsed;
+  if (a.version) return a;
   if (a.command == Command::none) return fail("no command given");
   if (a.command == Command::apply && !a.plan.empty()) {
     // A saved plan is carried out as it was reviewed: nothing is decided afresh.
@@ -288,7 +284,7 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
     if (!operands.empty()) a.journal = operands[0];
     if (a.last == !a.journal.empty()) return fail("undo takes either a JOURNAL or --last");
   }
-  return parsed;
+  return a;
 }
 
 Text VersionText() { return "lirenno-cli " LIRENNO_VERSION "\n"; }

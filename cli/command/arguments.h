@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rename/named_format.h"
+#include "text/result.h"
 #include "text/text.h"
 
 enum class Command { none, plan, apply, undo, journals, help };
@@ -41,14 +42,10 @@ struct Arguments {
   std::vector<Text> paths;
 };
 
-struct ParsedArguments {
-  Arguments arguments;
-  Text error;  // not empty: bad usage, nothing may be done
-};
-
 // words: the arguments after the program name; folderSeparators: what ends
 // a folder name in a format given with --into ("/", on Windows also "\").
-ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
+// A failure is bad usage: nothing may be done.
+Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
 
 // Checks the format of a plan or apply, and parses a named one into
 // a.named: a named format may make folders where --into is given. The

@@ -446,9 +446,9 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
 
 ExitCode RunCli(const std::vector<Text>& words, System& system) {
   const std::string_view separators = system.Rules().separator == '\\' ? "/\\" : "/";
-  const ParsedArguments parsed = ParseArguments(words, separators);
-  if (!parsed.error.empty()) return UsageError(system, parsed.error);
-  const Result<Arguments> configured = WithConfig(system, parsed.arguments, separators);
+  const Result<Arguments> parsed = ParseArguments(words, separators);
+  if (!parsed) return UsageError(system, parsed.reason());
+  const Result<Arguments> configured = WithConfig(system, *parsed, separators);
   if (!configured) return CannotStart(system, configured.reason());
   const Arguments& a = *configured;
   if (a.help) {
