@@ -135,9 +135,9 @@ Text FormatProblem(const Text& format) {
 Text CheckFormat(Arguments& a, std::string_view folderSeparators) {
   a.named.reset();
   if (IsNamedFormat(a.format)) {
-    FormatCheck check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
-    if (!check.format) return check.error;
-    a.named = std::move(check.format);
+    Result<NamedFormat> check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
+    if (!check) return check.reason();
+    a.named = std::move(*check);
     return Text();
   }
   if (Text problem = FormatProblem(a.format); !problem.empty()) return problem;
