@@ -210,7 +210,7 @@ TEST_F(ProgramFileSystemTest, ARefusedRenameGivesTheSystemsCode) {
   const Text locked = tree.AddFile("locked.mp3", "locked");
   ImmutableFile lock(locked);
   if (!lock.locked()) GTEST_SKIP() << "chattr +i is not available here";
-  EXPECT_EQ(files.Rename(locked, tree.Path("Title.mp3")).reason, "Windows error 5");
+  EXPECT_EQ(files.Rename(locked, tree.Path("Title.mp3")).reason(), "Windows error 5");
   EXPECT_EQ(tree.Bytes("locked.mp3"), "locked");
 }
 
