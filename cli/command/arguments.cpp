@@ -132,17 +132,17 @@ Text FormatProblem(const Text& format) {
   return NumberedFormatProblem(format);
 }
 
-Text CheckFormat(Arguments& a, std::string_view folderSeparators) {
+Result<> CheckFormat(Arguments& a, std::string_view folderSeparators) {
   a.named.reset();
   if (IsNamedFormat(a.format)) {
     Result<NamedFormat> check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
-    if (!check) return check.reason();
+    if (!check) return Failure{check.reason()};
     a.named = std::move(*check);
-    return Text();
+    return Done{};
   }
-  if (Text problem = FormatProblem(a.format); !problem.empty()) return problem;
-  if (!a.into.empty()) return "--into goes with a named format ({title} ...), not with %1 to %4";
-  return Text();
+  if (Text problem = FormatProblem(a.format); !problem.empty()) return Failure{problem};
+  if (!a.into.empty()) return Failure{"--into goes with a named format ({title} ...), not with %1 to %4"};
+  return Done{};
 }
 
 Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators) {
@@ -275,7 +275,7 @@ Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_vie
   } else if (TakesPaths(a.command)) {
     a.paths = operands;
     if (a.paths.empty()) return fail("no PATH given");
-    if (const Text problem = CheckFormat(a, folderSeparators); !problem.empty()) return fail(problem);
+    if (const Result<> format = CheckFormat(a, folderSeparators); !format) return fail(format.reason());
     if (a.explain && a.command != Command::plan) return fail("--explain goes with plan");
   } else if (a.command == Command::journals) {
     if (!operands.empty()) return fail("journals takes no operand");

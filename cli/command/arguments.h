@@ -48,9 +48,8 @@ struct Arguments {
 Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
 
 // Checks the format of a plan or apply, and parses a named one into
-// a.named: a named format may make folders where --into is given. The
-// error, or empty.
-Text CheckFormat(Arguments& a, std::string_view folderSeparators);
+// a.named: a named format may make folders where --into is given.
+Result<> CheckFormat(Arguments& a, std::string_view folderSeparators);
 
 // Why a format of %1 to %4 is refused, or empty. Refused: the empty format,
 // one without %1 (every file of a folder would get one name), %5 to %9, and

@@ -437,8 +437,8 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
   a.replace = config->replace;
   if (a.jobs == 0 && config->jobs) a.jobs = *config->jobs;
   if (changed)
-    if (const Text problem = CheckFormat(a, separators); !problem.empty())
-      return Failure{system.ConfigPath() + ": " + problem};
+    if (const Result<> format = CheckFormat(a, separators); !format)
+      return Failure{system.ConfigPath() + ": " + format.reason()};
   return a;
 }
 

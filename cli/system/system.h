@@ -86,7 +86,7 @@ class System {
   // The path made absolute against the current folder, "." taken out and
   // ".." resolved as the system resolves it.
   virtual Text AbsolutePath(const Text& path) = 0;
-  virtual FolderRead ReadFolder(const Text& folder) = 0;
+  virtual Result<FolderListing> ReadFolder(const Text& folder) = 0;
 
   // A new file (never one that exists), its folder made when missing.
   virtual Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) = 0;

@@ -58,9 +58,9 @@ class MemorySystem : public System {
   }
   Text AbsolutePath(const Text& path) override { return path; }
 
-  FolderRead ReadFolder(const Text& folder) override {
+  Result<FolderListing> ReadFolder(const Text& folder) override {
     const MemoryFileSystem::Entry* self = tree_.Find(folder);
-    if (!self || !self->folder) return {std::nullopt, "No such file or directory"};
+    if (!self || !self->folder) return Failure{"No such file or directory"};
     FolderListing listing{folder, "memory", {}, {}, {}, {}};
     const Text prefix = folder + "/";
     auto inFolder = [&](const Text& path) {
@@ -73,7 +73,7 @@ class MemorySystem : public System {
       if (inFolder(link)) listing.links.push_back(link.substr(prefix.size()));
     for (const Text& pipe : pipes)
       if (inFolder(pipe)) listing.others.push_back(pipe.substr(prefix.size()));
-    return {listing, Text()};
+    return listing;
   }
 
   Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override {

@@ -397,15 +397,15 @@ Text NativeSystem::AbsolutePath(const Text& path) {
   return text;
 }
 
-FolderRead NativeSystem::ReadFolder(const Text& folder) {
+Result<FolderListing> NativeSystem::ReadFolder(const Text& folder) {
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return {std::nullopt, ErrorText(errno)};
+  if (!dir) return Failure{ErrorText(errno)};
   FolderListing listing;
   struct stat self;
   if (fstat(dirfd(dir), &self) != 0) {
     const int error = errno;
     closedir(dir);
-    return {std::nullopt, ErrorText(error)};
+    return Failure{ErrorText(error)};
   }
   listing.identity = std::to_string(self.st_dev) + ":" + std::to_string(self.st_ino);
   listing.device = std::to_string(self.st_dev);
@@ -431,7 +431,7 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
       listing.others.push_back(name);
   }
   closedir(dir);
-  return {listing, Text()};
+  return listing;
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& path) {

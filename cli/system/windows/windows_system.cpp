@@ -369,16 +369,16 @@ PathInfo NativeSystem::InspectPath(const Text& path) {
   return {(attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? PathKind::link : PathKind::file, Text()};
 }
 
-FolderRead NativeSystem::ReadFolder(const Text& folder) {
+Result<FolderListing> NativeSystem::ReadFolder(const Text& folder) {
   HANDLE self = CreateFileW(Long(folder).c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (self == INVALID_HANDLE_VALUE) return {std::nullopt, ErrorText(GetLastError())};
+  if (self == INVALID_HANDLE_VALUE) return Failure{ErrorText(GetLastError())};
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = GetFileInformationByHandle(self, &info);
   const DWORD infoError = GetLastError();
   CloseHandle(self);
-  if (!known) return {std::nullopt, ErrorText(infoError)};
+  if (!known) return Failure{ErrorText(infoError)};
   FolderListing listing;
   listing.identity = std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
                      std::to_string(info.nFileIndexLow);
@@ -388,8 +388,8 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return {listing, Text()};
-    return {std::nullopt, ErrorText(error)};
+    if (error == ERROR_FILE_NOT_FOUND) return listing;
+    return Failure{ErrorText(error)};
   }
   do {
     const std::wstring name = entry.cFileName;
@@ -403,7 +403,7 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
         .push_back(Utf8(name));
   } while (FindNextFileW(find, &entry));
   FindClose(find);
-  return {listing, Text()};
+  return listing;
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& path) {
