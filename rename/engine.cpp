@@ -23,7 +23,8 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
                       const RenameSettings& settings) {
   if (TextEqual(tags.title, Text()) && !tags.titleLost) return {EntryOutcome::noTitle, Text()};
   if (UsesLostValue(settings.format, tags)) return {EntryOutcome::lostCharacters, Text()};
-  const TargetName target = BuildTargetName(settings.format, tags, FolderPartOf(entry, settings.rules.separator), extension);
+  const TargetName target =
+      BuildTargetName(settings.format, tags, FolderPartOf(entry, settings.rules.separator), extension);
   return FindFreeName(
       target, entry, settings.highestNumber, [&](const Text& path) { return files.Exists(path); }, settings.rules,
       settings.encoding);

@@ -26,14 +26,15 @@ struct Case {
 TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
   const Case cases[] = {
       {"nothing changed since", [](LookedAheadFiles&, const Text&) {}, true, false},
-      {"other names changed", [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/c.mp3"); }, true,
-       false},
+      {"other names changed",
+       [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/c.mp3"); }, true, false},
       {"the run renamed a file to it",
        [](LookedAheadFiles& files, const Text& target) { (void)files.Rename("/m/b.mp3", target); }, true, true},
       {"the run renamed a file to it in capitals where case counts",
        [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, false},
       {"the run renamed a file to it in capitals where case does not count",
-       [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true, true},
+       [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true,
+       true},
       {"the run made a folder of that name",
        [](LookedAheadFiles& files, const Text& target) { (void)files.MakeFolder(target); }, true, true},
       {"many other names changed since",

@@ -56,8 +56,8 @@ TEST(UndoRun, EachRenameIsDecidedByTheFilesIdentity) {
   } cases[] = {
       {"made", [](MemorySystem&) {}, true, "", true, "song", ""},
       {"never made",
-       [](MemorySystem& s) { (void)s.tree().Rename("/m/new.mp3", "/m/old.mp3"); }, true, "already at the old name", true,
-       "song", ""},
+       [](MemorySystem& s) { (void)s.tree().Rename("/m/new.mp3", "/m/old.mp3"); }, true, "already at the old name",
+       true, "song", ""},
       {"made halfway: a link, the old name not yet removed",
        [](MemorySystem& s) { s.tree().AddName("/m/new.mp3", "/m/old.mp3"); }, true,
        "made halfway: the new name removed", true, "song", ""},
