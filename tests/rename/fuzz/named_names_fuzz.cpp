@@ -15,13 +15,13 @@
 
 void FuzzOne(FuzzInput& input) {
   const std::vector<Text>& parts = input.Parts(1 + kTagFieldCount, '\0');
-  const FormatCheck check = ParseNamedFormat(parts[0], "/");
-  if (!check.format) return;
+  const Result<NamedFormat> check = ParseNamedFormat(parts[0], "/");
+  if (!check) return;
   TagValues tags;
   for (std::size_t i = 0; i < kTagFieldCount; ++i) tags.values[i] = parts[1 + i];
   const NamedValues values = NamedFieldValues(tags, DefaultNameReplacements());
   for (const Text& value : values) FuzzCheck(value.find('/') == Text::npos && value.find('\\') == Text::npos);
-  const std::vector<Text> names = ExpandNamedFormat(*check.format, values);
+  const std::vector<Text> names = ExpandNamedFormat(*check, values);
   for (const Text& name : names) {
     FuzzCheck(name.find('/') == Text::npos);
     if (!name.empty()) FuzzCheck(name[0] != '.' && name[0] != ' ' && name.back() != '.' && name.back() != ' ');
