@@ -46,3 +46,12 @@ void AppendUtf8(Text& out, char32_t c) {
     put(0xF0 | c >> 18), put(0x80 | (c >> 12 & 0x3F)), put(0x80 | (c >> 6 & 0x3F)), put(0x80 | (c & 0x3F));
   }
 }
+
+bool IsUtf8(const Text& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Char> c = Utf8At(text, i);
+    if (!c) return false;
+    i += c->length;
+  }
+  return true;
+}

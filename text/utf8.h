@@ -16,6 +16,9 @@ struct Utf8Char {
 std::optional<Utf8Char> Utf8At(std::span<const std::uint8_t> bytes, std::size_t at);
 std::optional<Utf8Char> Utf8At(const Text& text, std::size_t at);
 
+// Whether the whole text is valid UTF-8.
+bool IsUtf8(const Text& text);
+
 // c must be at most U+10FFFF and no surrogate.
 void AppendUtf8(Text& out, char32_t c);
 

@@ -58,15 +58,6 @@ const char* CommandWord(Mode mode) {
   return "";
 }
 
-bool IsUtf8(const Text& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::optional<Utf8Char> c = Utf8At(text, i);
-    if (!c) return false;
-    i += c->length;
-  }
-  return true;
-}
-
 // "name":"PATH", and "name_bytes":"BASE64" when the path is not UTF-8.
 Text JsonName(const char* name, const Text& path) {
   Text member = Text("\"") + name + "\":" + JsonString(path);

@@ -15,15 +15,6 @@
 
 namespace {
 
-bool IsValidUtf8(const Text& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::optional<Utf8Char> c = Utf8At(text, i);
-    if (!c) return false;
-    i += c->length;
-  }
-  return true;
-}
-
 struct Run {
   NameRules rules;
   TextEncoding encoding;
@@ -48,7 +39,7 @@ void FuzzOne(FuzzInput& input) {
     // The folder ends with an ASCII separator: a path's length is its
     // folder's and its name's.
     const int folderLength = NameLength(folder, run.rules, run.encoding);
-    const bool validBody = run.encoding == TextEncoding::utf8 && IsValidUtf8(target.body);
+    const bool validBody = run.encoding == TextEncoding::utf8 && IsUtf8(target.body);
     std::set<Text> seen;
     for (int number = 1; number <= 120; ++number) {
       const std::optional<Text> path = CandidatePath(target, number, run.rules, run.encoding);
@@ -61,7 +52,7 @@ void FuzzOne(FuzzInput& input) {
       FuzzCheck(nameLength + 4 <= run.rules.maxName);
       FuzzCheck(!IsReservedName(name, run.encoding));
       // A valid body stays valid: the cut ends at a whole character.
-      if (validBody) FuzzCheck(IsValidUtf8(name));
+      if (validBody) FuzzCheck(IsUtf8(name));
       if (number > 1) FuzzCheck(seen.insert(FoldedCase(name, run.encoding)).second);
     }
   }
