@@ -111,8 +111,10 @@ std::optional<Problem> ReadValue(const toml::key& key, const toml::node& value, 
 // read by toml++ with each byte beyond ASCII made a '?', which TOML allows
 // in strings and comments only: only when that reads is the text itself
 // read, so that toml++ meets those characters only where it never asks,
-// even where the scan took a bad text's quote for a string's. No good file
-// is refused. Until a release with the fix is the one installed.
+// even where the scan took a bad text's quote for a string's. The only
+// good files refused are those with a character beyond ASCII first after a
+// backslash that ends a line of a string, which toml++ cannot read. Until a
+// release with the fix is the one installed.
 
 // The length of a byte order mark at the start of text, which toml++ reads.
 std::size_t ByteOrderMark(const Text& text) { return text.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
@@ -120,7 +122,8 @@ std::size_t ByteOrderMark(const Text& text) { return text.starts_with("\xEF\xBB\
 // Where the string that begins at text[at] with its quote ends, as TOML
 // reads it (a line end ends a string of one line, where toml++ fails; one
 // of lines ends at its three quotes and the two more it may hold); or the
-// place of a byte beyond ASCII after a backslash and its blanks.
+// place of a byte beyond ASCII after a backslash and the blanks (and in a
+// string of lines, the line ends) that it takes.
 struct StringScan {
   std::size_t end;
   bool beyondAscii;
@@ -133,8 +136,11 @@ StringScan ScanString(std::string_view text, std::size_t at) {
   const bool lines = text.substr(at, 3) == three;
   for (std::size_t i = at + (lines ? 3 : 1); i < text.size(); ++i) {
     if (basic && text[i] == '\\') {
+      // A backslash at a line's end takes the blanks and line ends after it.
       std::size_t next = i + 1;
-      while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+      while (next < text.size() && (text[next] == ' ' || text[next] == '\t' ||
+                                    (lines && (text[next] == '\n' || text[next] == '\r'))))
+        ++next;
       if (next < text.size() && static_cast<unsigned char>(text[next]) >= 0x80) return {next, true};
       if (next < text.size() && (lines || text[next] != '\n')) i = next;
     } else if (lines && text.substr(i, 3) == three) {

@@ -121,6 +121,9 @@ TEST(CliConfig, CharactersBeyondAsciiOnlyInStringsAndComments) {
       {"into = \"/m\\\xC3\xA9\"", std::nullopt, "config.toml:1: unexpected character U+00E9 after a backslash"},
       {"into = \"\"\"/m\n\\ \t\xC3\xA9\"\"\"", std::nullopt,
        "config.toml:2: unexpected character U+00E9 after a backslash"},
+      // TOML's own, but toml++ cannot read it: the backslash takes the line end.
+      {"into = \"\"\"/m \\\n\n  \xC3\xA9\"\"\"", std::nullopt,
+       "config.toml:3: unexpected character U+00E9 after a backslash"},
       // The line counts those within strings of lines and comments.
       {"into = \"\"\"/m\n\xC3\xA9\"\"\" # \xC3\xA9\n\n\xC3\xA9", std::nullopt,
        "config.toml:4: unexpected character U+00E9 outside a string or comment"},
