@@ -327,7 +327,7 @@ void MovePictures(System& system, const Arguments& a, Pictures& pictures, RunJou
   for (const FileReport& moves : pictures.Moves(planned, files, summary.picturesStayed)) {
     Text records;
     for (const FileReport::MovedWith& with : moves.with)
-      records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+      records += RenameRecord(with.from, with.to, with.stamp);
     if (!journal.Announce(records)) return;
     for (const FileReport::MovedWith& with : moves.with) {
       if (!files.Rename(with.from, with.to).done) {

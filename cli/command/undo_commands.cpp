@@ -69,12 +69,25 @@ std::vector<KnownRun> KnownRuns(System& system) {
   return runs;
 }
 
+// Whether an undo that ran to its end on the journal left a file at its new
+// name all the same: its marks reached the disk, its renames back did not.
+bool UndoneOnlyInItsMarks(System& system, const Text& journal) {
+  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
+  const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
+  if (!parsed || !parsed->error.empty()) return false;
+  LinesAgain lines(**file);
+  const Result<bool> left = AnySettledAtNewName(*parsed, lines, system.Files(), system.Rules().separator);
+  return left && *left;
+}
+
 // The journal undo reads: the one given, or the newest run that no undo has
-// run to its end yet, so that undo --last steps back run by run.
+// run to its end yet, or whose files say otherwise, so that undo --last
+// steps back run by run.
 Result<Text> JournalToUndo(System& system, const Arguments& a) {
   if (!a.last) return system.AbsolutePath(a.journal);
   for (const KnownRun& run : KnownRuns(system))
-    if (run.unreadable.empty() && !run.undoneToItsEnd) return run.journal;
+    if (run.unreadable.empty() && (!run.undoneToItsEnd || UndoneOnlyInItsMarks(system, run.journal)))
+      return run.journal;
   const Text folder = system.StateFolder();
   return Failure{"no run left to take back in " + (folder.empty() ? Text("the state folder") : folder)};
 }
@@ -127,6 +140,10 @@ ExitCode Undo(System& system, const Arguments& a) {
     return CannotStart(system, locks.reason());
   }
   if (a.last && !a.quiet && !a.json) system.WriteOut("taking back the run of " + ShownName(*path) + "\n");
+  if (journal.version == 2 && !journal.renames.empty())
+    system.WriteError("lirenno-cli: note: " + ShownName(*path) +
+                      " is of version 2, which knows a file by its device and inode alone: a new file given the"
+                      " inode of a deleted one is taken for it\n");
   Result<std::unique_ptr<JournalFile>> marks = system.AppendTo(*path, false);
   auto warn = [&](const Text& reason) {
     system.WriteError("lirenno-cli: warning: cannot mark the journal " + *path + ": " + reason +

@@ -64,7 +64,7 @@ class CliFaults : public CliRun {
 };
 
 TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
-  const Text disk = SmallDisk("40k");
+  const Text disk = SmallDisk("64k");
   if (disk.empty()) GTEST_SKIP() << "no tmpfs may be mounted here (needs root): " << std::strerror(errno);
   Fill(400);
   const std::map<Text, Text> before = Snapshot();
@@ -383,7 +383,7 @@ TEST_F(CliFaults, AJournalWrittenByHandMovesNothingElse) {
   std::ofstream(root_ + "/ssh/id_ed25519") << "key";
   struct stat key;
   ASSERT_EQ(stat((root_ + "/ssh/id_ed25519").c_str(), &key), 0);
-  const FileIdentity identity{FileIdentity::Kind::inode, key.st_dev, key.st_ino};
+  const FileStamp identity{{FileIdentity::Kind::inode, key.st_dev, key.st_ino}, 0, 0, key.st_dev, {}};
   const Text journal = root_ + "/forged.journal";
   std::ofstream(journal) << kJournalHeader << RenameRecord(music_ + "/id.mp3", root_ + "/ssh/id_ed25519", identity);
   const Ran undo = Run({"undo", journal});
