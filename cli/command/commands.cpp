@@ -457,10 +457,12 @@ ExitCode Apply(System& system, const Arguments& a) {
   if (!journal->indexFailure().empty())
     system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
                       "): undo --last and journals do not know it\n");
+  for (const Text& failure : journal->markFailures()) system.WriteError("lirenno-cli: warning: " + failure + "\n");
   if (!journal->failure().empty()) {
     system.WriteError("lirenno-cli: stopped: " + journal->failure() + "\n");
     return ExitCode::filesLeft;
   }
+  if (!journal->markFailures().empty()) return ExitCode::filesLeft;
   return ExitStatus(outcome.summary, !files.problems.empty(), a.strict);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +93,8 @@ class Reading {
   // Versions 2 and 3: records that check themselves.
   Result<> LineV2(std::string_view line, std::uint64_t offset) {
     const std::optional<std::vector<Text>> record = RecordFields(line);
+    if (record && ((*record)[0] == "undo" || (*record)[0] == "undo-end")) undoSeen_ = true;
+    if (!undoSeen_) parsed_.cutAtItsEnd = !record;
     if (!record) {
       ++parsed_.damaged;
       return Done{};
@@ -154,6 +157,7 @@ class Reading {
   ParsedJournal parsed_;
   LinesAgain again_;
   OpenRenames open_;
+  bool undoSeen_ = false;
 };
 
 }  // namespace
@@ -205,6 +209,12 @@ Result<ParsedJournal> ParseJournal(PieceReader& file) {
   if (!got) return Failure{got.reason()};
   head.resize(*got);
   const int version = head == kJournalHeader ? 3 : head == kJournalHeaderV2 ? 2 : head == kJournalHeaderV1 ? 1 : 0;
+  if (version == 0 && head.size() < Text(kJournalHeader).size() && Text(kJournalHeader).starts_with(head)) {
+    ParsedJournal lineless;
+    lineless.version = 3;
+    lineless.lineless = true;
+    return lineless;
+  }
   if (version == 0) return Refuse("not a lirenno-cli journal");
   Reading reading(file, version);
   const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {
@@ -228,7 +238,7 @@ Text JournalState(const ParsedJournal& journal) {
   if (journal.openAfterUndo) return *journal.openAfterUndo == 0 ? "undone" : "partly-undone";
   switch (journal.end) {
     case ParsedJournal::End::none:
-      return "killed";
+      return journal.cutAtItsEnd ? "unfinished" : "killed";
     case ParsedJournal::End::stopped:
       return "stopped";
     case ParsedJournal::End::done:
@@ -253,13 +263,19 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
 
 Text IndexRecord(const IndexedRun& run) { return RecordLine({"run", run.started, EscapedName(run.journal)}); }
 
+Text UnfinishedRecord(const Text& journal) { return RecordLine({"unfinished", EscapedName(journal)}); }
+
 std::vector<IndexedRun> ParseIndex(const Text& text) {
   std::vector<IndexedRun> runs;
+  std::set<Text> unfinished;
   ForEachLine(text, 0, [&](const Text& line) {
     const std::optional<std::vector<Text>> fields = RecordFields(line);
+    if (fields && fields->size() == 2 && (*fields)[0] == "unfinished")
+      if (const std::optional<Text> journal = UnescapedName((*fields)[1])) unfinished.insert(*journal);
     if (!fields || fields->size() != 3 || (*fields)[0] != "run") return;
     if (const std::optional<Text> journal = UnescapedName((*fields)[2])) runs.push_back({(*fields)[1], *journal});
   });
+  for (IndexedRun& run : runs) run.unfinished = unfinished.contains(run.journal);
   // The times are of one form, and compare as texts; of two equal ones the
   // later line is the newer run.
   std::stable_sort(runs.begin(), runs.end(),

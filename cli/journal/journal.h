@@ -90,6 +90,12 @@ struct ParsedJournal {
   // How many renames the last undo that ran to its end left open.
   std::optional<int> openAfterUndo;
   int damaged = 0;  // lines that did not check, passed over
+  // Not a line in it, not even its header whole: a run killed as its
+  // journal was made, before it renamed anything. Nothing is marked in it.
+  bool lineless = false;
+  // The run's last line (before any undo) does not check: a write of the
+  // journal failed there.
+  bool cutAtItsEnd = false;
   Text error;       // not empty: not a journal, nothing may be done with it
 };
 
@@ -100,7 +106,8 @@ Result<ParsedJournal> ParseJournal(PieceReader& file);
 // journal cannot be read or no longer holds it.
 Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename);
 
-// "killed", "stopped", "ended", "undone" or "partly-undone".
+// "killed", "unfinished" (a write of the journal failed before its end),
+// "stopped", "ended", "undone" or "partly-undone".
 Text JournalState(const ParsedJournal& journal);
 // Whether an undo ran to its end on the journal: undo --last passes it over.
 bool UndoneToItsEnd(const ParsedJournal& journal);
@@ -114,8 +121,11 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
 struct IndexedRun {
   Text started;
   Text journal;
+  bool unfinished = false;  // a write of its journal failed before its end
 };
 Text IndexRecord(const IndexedRun& run);
+// Written after a run's journal could not be written to its end.
+Text UnfinishedRecord(const Text& journal);
 // The runs of an index, newest first (by their UTC start, then by their
 // order in the index).
 std::vector<IndexedRun> ParseIndex(const Text& text);

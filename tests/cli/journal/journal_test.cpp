@@ -217,6 +217,9 @@ TEST(CliJournal, TheStateOfARun) {
     const char* state;
   } cases[] = {
       {Journal({rename}), "killed"},
+      // A write that failed cut its line: the end never came.
+      {Journal({rename, EndRecord(false).substr(0, 6)}), "unfinished"},
+      {Journal({rename, EndRecord(false).substr(0, 6), "\n", UndoRecord("t")}), "unfinished"},
       {Journal({rename, EndRecord(true)}), "stopped"},
       {Journal({rename, EndRecord(false)}), "ended"},
       // An undo stopped before its end leaves the run as it was.
@@ -278,7 +281,18 @@ TEST(CliJournal, JournalsOfTheFirstVersionAreRead) {
   EXPECT_EQ(undone.renames[0].state, JournalRename::State::settled);
   EXPECT_EQ(JournalState(undone), "partly-undone");
   EXPECT_EQ(ParseJournalText("rename\t/a\t/b\n").error, "not a lirenno-cli journal");
-  EXPECT_EQ(ParseJournalText("").error, "not a lirenno-cli journal");
+}
+
+TEST(CliJournal, AJournalWithoutALineIsARunThatRenamedNothing) {
+  for (const Text& text : {Text(), Text(kJournalHeader).substr(0, 9)}) {
+    const ParsedJournal journal = ParseJournalText(text);
+    EXPECT_EQ(journal.error, "") << text;
+    EXPECT_TRUE(journal.lineless) << text;
+    EXPECT_TRUE(journal.renames.empty());
+    EXPECT_EQ(JournalState(journal), "killed");
+  }
+  EXPECT_FALSE(ParseJournalText(kJournalHeader).lineless);
+  EXPECT_EQ(ParseJournalText("# lirenno-cli journal 9\n").error, "not a lirenno-cli journal");
 }
 
 TEST(CliJournal, TheIndexGivesTheRunsNewestFirstByTheirUtcStart) {
@@ -290,7 +304,10 @@ TEST(CliJournal, TheIndexGivesTheRunsNewestFirstByTheirUtcStart) {
                      IndexRecord({"2026-12-24T11:00:00.000Z", "/s/d.journal"}) +
                      IndexRecord({"2026-12-24T12:00:00.000Z", "/s/e.journal"}).substr(0, 20);
   std::vector<Text> order;
-  for (const IndexedRun& run : ParseIndex(index)) order.push_back(run.journal);
+  for (const IndexedRun& run : ParseIndex(index + "\n" + UnfinishedRecord("/s/c.journal"))) {
+    order.push_back(run.journal);
+    EXPECT_EQ(run.unfinished, run.journal == "/s/c.journal") << run.journal;
+  }
   EXPECT_EQ(order, (std::vector<Text>{"/s/d.journal", "/s/c.journal", "/s/a.journal", "/s/b.journal"}));
 }
 
