@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/journal/record_lines.h"
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_system.h"
 #include "tests/tags/tag_bytes.h"
@@ -325,6 +326,25 @@ TEST(CliCommands, AJournalWithoutALineIsARunThatRenamedNothing) {
   EXPECT_EQ(system.journals()[path], "");
   EXPECT_EQ(RunCli({"undo", "--last"}, system), ExitCode::usage);
   EXPECT_EQ(system.err(), "lirenno-cli: no run left to take back in /state\n");
+}
+
+// Journals written before the birth time was recorded are undone by the
+// identity they hold, and undo says what that cannot tell.
+TEST(CliCommands, AJournalOfVersionTwoIsUndoneByItsIdentityAndSaysSo) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/Band - Song.mp3", Fixture("song.mp3"));
+  const FileIdentity identity = system.Files().Stamp("/m/Band - Song.mp3")->identity;
+  system.journals()["/j"] = Text(kJournalHeaderV2) + RunRecord("2026-12-24T09:00:00.000Z", {"/m"}) +
+                            RecordLine({"rename", "/m/a.mp3", "/m/Band - Song.mp3", IdentityText(identity)}) +
+                            EndRecord(false);
+  EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok) << system.err();
+  EXPECT_EQ(system.out(), "undo /m/Band - Song.mp3 -> /m/a.mp3: renamed back\n1 renamed back, 0 not taken back\n");
+  EXPECT_EQ(system.err(),
+            "lirenno-cli: note: /j is of version 2, which knows a file by its device and inode alone: a new file given "
+            "the inode of a deleted one is taken for it\n");
+  EXPECT_TRUE(system.tree().Exists("/m/a.mp3"));
+  EXPECT_EQ(JournalState(ParseJournalText(system.journals()["/j"])), "undone");
 }
 
 }  // namespace
