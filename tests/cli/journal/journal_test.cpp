@@ -57,6 +57,8 @@ TEST(CliJournal, AFileIsTheOneRecordedOnlyWhereANewcomerCannotLookTheSame) {
   newcomer.born = *kA.born + 1;
   FileStamp unborn = kA;  // where the system says no birth time
   unborn.born.reset();
+  FileStamp retaggedUnborn = retagged;
+  retaggedUnborn.born.reset();
   FileStamp otherInode = kA;
   otherInode.identity.second = 8;
   FileStamp sizeAndTime = kB;
@@ -73,8 +75,7 @@ TEST(CliJournal, AFileIsTheOneRecordedOnlyWhereANewcomerCannotLookTheSame) {
       {"a newcomer given the freed inode", newcomer, kA.identity, facts, false},
       {"another inode", otherInode, kA.identity, facts, false},
       {"no birth time now: size and time agree", unborn, kA.identity, facts, true},
-      {"no birth time now: size and time differ", [&] { FileStamp s = retagged; s.born.reset(); return s; }(),
-       kA.identity, facts, false},
+      {"no birth time now: size and time differ", retaggedUnborn, kA.identity, facts, false},
       {"no birth time then", retagged, kA.identity, FileFacts{kA.size, kA.modified, {}}, false},
       {"a journal of version 2: the numbers alone", newcomer, kA.identity, std::nullopt, true},
       {"size and time as identity decide alone", sizeAndTime, kB.identity, FileFacts{1, 2, 4}, true},
