@@ -76,6 +76,9 @@ TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
   const Text cut = ReadFile(journal);
   ASSERT_NE(cut.back(), '\n') << "the disk did not fill up within a line";
   EXPECT_NE(Snapshot(), before);
+  const Ran listed = Run({"journals"});
+  // A failed write left it without its end: not killed, unfinished.
+  EXPECT_NE(listed.out.find("Z  unfinished  "), Text::npos) << listed.out;
 
   // Undone on the full disk: the files go back, the marks cannot be written.
   const Ran full = Run({"undo", journal});
