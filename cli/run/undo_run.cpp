@@ -7,6 +7,7 @@
 #include "cli/run/companions.h"
 #include "cli/run/walk.h"
 #include "rename/engine.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -30,27 +31,22 @@ bool Holds(const std::optional<FileStamp>& stamp, const JournalRename& rename) {
   return stamp && rename.identity && IsRecordedFile(*stamp, *rename.identity, rename.facts);
 }
 
-Text FolderOf(const Text& path, char separator) {
-  const std::size_t cut = path.rfind(separator);
-  return cut == Text::npos ? Text() : path.substr(0, cut == 0 ? 1 : cut);
-}
-
 // The file at the new name is taken back; made halfway (both names lead to
 // the file: a link made, the old name not yet removed), the new name goes.
 Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
-  const RenameResult result = files.Rename(rename.to, rename.from);
-  if (result.done) {
+  const Result<> result = files.Rename(rename.to, rename.from);
+  if (result) {
     shown.done = true;
     return {shown, Settled::undone};
   }
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
   if (Holds(atOld, rename)) {
-    const RenameResult removed = files.RemoveName(rename.to);
-    shown.done = removed.done;
-    shown.reason = removed.done ? Text("made halfway: the new name removed") : removed.reason;
-    return {shown, removed.done ? std::optional(Settled::halfway) : std::nullopt};
+    const Result<> removed = files.RemoveName(rename.to);
+    shown.done = bool(removed);
+    shown.reason = removed ? Text("made halfway: the new name removed") : removed.reason();
+    return {shown, removed ? std::optional(Settled::halfway) : std::nullopt};
   }
-  shown.reason = atOld ? Text(kOldNameTaken) : result.reason;
+  shown.reason = atOld ? Text(kOldNameTaken) : result.reason();
   return {shown, std::nullopt};
 }
 
@@ -138,8 +134,8 @@ class Undo {
     if (!Flush(0)) return Killed();
     if (outcome_.summary.stopped || !outcome_.readFailure.empty()) return outcome_;
     for (auto folder = journal_.folders.rbegin(); folder != journal_.folders.rend(); ++folder)
-      if (files_.RemoveFolder(*folder).done)  // one that holds anything stays
-        changed_.insert(FolderOf(*folder, separator_));
+      if (files_.RemoveFolder(*folder))  // one that holds anything stays
+        changed_.insert(FolderOfPath(*folder, separator_));
     if (seam_(UndoStep::end, 0) == AtStep::kill) return Killed();
     if (FoldersFlushed()) Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open), true);
     return outcome_;
@@ -167,8 +163,8 @@ class Undo {
   // A rename taken back, or made halfway and finished: its folders changed.
   void Changed(const JournalRename& rename) {
     ++outcome_.summary.undone;
-    changed_.insert(FolderOf(rename.from, separator_));
-    changed_.insert(FolderOf(rename.to, separator_));
+    changed_.insert(FolderOfPath(rename.from, separator_));
+    changed_.insert(FolderOfPath(rename.to, separator_));
   }
 
   // False when killed before the marks were written.
@@ -230,23 +226,23 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   const Text& from = rename.from;
   const Text& to = rename.to;
   // A run that moves the files takes their lyrics, cue sheets and pictures along.
-  auto nameOf = [separator](const Text& path) { return path.substr(path.rfind(separator) + 1); };
   const bool audio = !AudioExtension(from).empty() && !AudioExtension(to).empty();
-  const bool companion = !journal.into.empty() && IsCompanionName(nameOf(from)) && IsCompanionName(nameOf(to)) &&
+  const bool companion = !journal.into.empty() && IsCompanionName(NameOfPath(from, separator)) &&
+                         IsCompanionName(NameOfPath(to, separator)) &&
                          ExtensionOf(from) == ExtensionOf(to);
   if (!audio && !companion) return "not a rename a run could make: not the name of an audio file";
   auto below = [separator](const Text& path, const Text& folder) {
     return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == separator;
   };
   if (journal.into.empty()) {
-    if (FolderOf(from, separator) != FolderOf(to, separator))
+    if (FolderOfPath(from, separator) != FolderOfPath(to, separator))
       return "not a rename a run could make: the names lie in different folders";
     return Text();
   }
   const bool fromARunsPath = std::ranges::any_of(journal.paths, [&](const Text& path) {
-    return from == path || below(from, path) || FolderOf(from, separator) == FolderOf(path, separator);
+    return from == path || below(from, path) || FolderOfPath(from, separator) == FolderOfPath(path, separator);
   });
-  if (!fromARunsPath || !(below(to, journal.into) || FolderOf(from, separator) == FolderOf(to, separator)))
+  if (!fromARunsPath || !(below(to, journal.into) || FolderOfPath(from, separator) == FolderOfPath(to, separator)))
     return "not a rename a run could make: the names lie outside the run's folders";
   return Text();
 }

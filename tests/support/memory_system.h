@@ -4,7 +4,6 @@
 // (journals, the index, plans) as texts, the output as texts, a disk that
 // fills up, links and pipes that are listed but never opened, locks held
 // by other runs, and an output that goes away.
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "cli/system/system.h"
 #include "tests/support/journal_text.h"
 #include "tests/support/memory_file_system.h"
+#include "text/path_parts.h"
 
 class MemorySystem : public System {
  public:
@@ -82,9 +82,9 @@ class MemorySystem : public System {
   }
   Text AbsolutePath(const Text& path) override { return path; }
 
-  FolderRead ReadFolder(const Text& folder) override {
+  Result<FolderListing> ReadFolder(const Text& folder) override {
     const MemoryFileSystem::Entry* self = tree_.Find(folder);
-    if (!self || !self->folder) return {std::nullopt, "No such file or directory"};
+    if (!self || !self->folder) return Failure{"No such file or directory"};
     FolderListing listing{folder, "memory", {}, {}, {}, {}};
     const Text prefix = folder + "/";
     auto inFolder = [&](const Text& path) {
@@ -97,7 +97,7 @@ class MemorySystem : public System {
       if (inFolder(link)) listing.links.push_back(link.substr(prefix.size()));
     for (const Text& pipe : pipes)
       if (inFolder(pipe)) listing.others.push_back(pipe.substr(prefix.size()));
-    return {listing, Text()};
+    return listing;
   }
 
   Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override {
@@ -211,10 +211,10 @@ class MemorySystem : public System {
     }
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
-    RenameResult Rename(const Text& from, const Text& to) override {
+    Result<> Rename(const Text& from, const Text& to) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
-      const RenameResult renamed = tree_.Rename(from, to);
-      if (renamed.done) system_.unflushed.push_back({from, to, {FolderOf(from), FolderOf(to)}});
+      Result<> renamed = tree_.Rename(from, to);
+      if (renamed) system_.unflushed.push_back({from, to, {FolderOfPath(from, '/'), FolderOfPath(to, '/')}});
       return renamed;
     }
     bool IgnoresCase(const Text& path) override { return tree_.IgnoresCase(path); }
@@ -236,25 +236,25 @@ class MemorySystem : public System {
       return FileStamp{identity, size, entry->modified, 1,
                        system_.noBirthTimes ? std::nullopt : std::optional<std::uint64_t>(entry->born)};
     }
-    RenameResult RemoveName(const Text& path) override {
-      if (!tree_.Exists(path)) return {false, "No such file or directory"};
+    Result<> RemoveName(const Text& path) override {
+      if (!tree_.Exists(path)) return Failure{"No such file or directory"};
       tree_.Remove(path);
-      return {true, Text()};
+      return Done{};
     }
-    RenameResult MakeFolder(const Text& path) override {
+    Result<> MakeFolder(const Text& path) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
-      if (tree_.Exists(path)) return {false, "File exists"};
+      if (tree_.Exists(path)) return Failure{"File exists"};
       tree_.AddFolder(path);
-      return {true, Text()};
+      return Done{};
     }
-    RenameResult RemoveFolder(const Text& path) override {
+    Result<> RemoveFolder(const Text& path) override {
       const MemoryFileSystem::Entry* entry = tree_.Find(path);
-      if (!entry || !entry->folder) return {false, "No such file or directory"};
+      if (!entry || !entry->folder) return Failure{"No such file or directory"};
       bool empty = true;
       tree_.ForEachEntry([&](const MemoryFileSystem::Entry& e) { empty = empty && !e.name.starts_with(path + "/"); });
-      if (!empty) return {false, "Directory not empty"};
+      if (!empty) return Failure{"Directory not empty"};
       tree_.Remove(path);
-      return {true, Text()};
+      return Done{};
     }
     Result<> FlushFolder(const Text& folder) override {
       if (system_.flushFault)
@@ -268,8 +268,6 @@ class MemorySystem : public System {
     }
 
    private:
-    static Text FolderOf(const Text& path) { return path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)); }
-
     MemorySystem& system_;
     MemoryFileSystem& tree_;
   };
