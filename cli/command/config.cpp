@@ -142,7 +142,10 @@ StringScan ScanString(std::string_view text, std::size_t at) {
                                     (lines && (text[next] == '\n' || text[next] == '\r'))))
         ++next;
       if (next < text.size() && static_cast<unsigned char>(text[next]) >= 0x80) return {next, true};
-      if (next < text.size() && (lines || text[next] != '\n')) i = next;
+      if (next > i + 1)
+        i = next - 1;  // what follows the blanks is read as it is
+      else if (next < text.size() && text[next] != '\n')
+        i = next;  // an escape: the character after the backslash is taken
     } else if (lines && text.substr(i, 3) == three) {
       i += 3;
       for (int more = 0; more < 2 && i < text.size() && text[i] == quote; ++more) ++i;

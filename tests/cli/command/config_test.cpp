@@ -124,6 +124,8 @@ TEST(CliConfig, CharactersBeyondAsciiOnlyInStringsAndComments) {
       // TOML's own, but toml++ cannot read it: the backslash takes the line end.
       {"into = \"\"\"/m \\\n\n  \xC3\xA9\"\"\"", std::nullopt,
        "config.toml:3: unexpected character U+00E9 after a backslash"},
+      {"into = \"\"\"/m \\ \n\\\\\\ \n\xD1\xAD\"\"\"", std::nullopt,
+       "config.toml:3: unexpected character U+046D after a backslash"},
       // The line counts those within strings of lines and comments.
       {"into = \"\"\"/m\n\xC3\xA9\"\"\" # \xC3\xA9\n\n\xC3\xA9", std::nullopt,
        "config.toml:4: unexpected character U+00E9 outside a string or comment"},
