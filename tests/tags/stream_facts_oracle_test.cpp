@@ -112,7 +112,7 @@ AudioFacts Ours(const std::string& name) {
 // delay and padding and we do not.
 const std::map<std::string, double> kMadeLength{
     {"mp3_lame_v0.mp3", 1.0},  {"mp3_lame_v2.mp3", 1.0},     {"mp3_lame_cbr320.mp3", 1.0},
-    {"mp3_lame_abr192.mp3", 1.0}, {"mp3_lame_no_xing.mp3", 1.0},
+    {"mp3_lame_abr192.mp3", 1.0}, {"mp3_lame_no_xing.mp3", 1.0}, {"m4a_mutagen_itunsmpb.m4a", 0.1},
 };
 
 // The quality LAME's header gives for the options the file was made with.
