@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/rename/engine_fixtures.h"
+#include "tests/support/format_fixtures.h"
 #include "tests/support/memory_file_system.h"
 
 namespace {
@@ -167,6 +168,33 @@ TEST(RenameEngine, EntriesAreDecidedAndRenamed) {
     std::ranges::sort(expected);
     EXPECT_EQ(after, expected);
   }
+}
+
+// The audio's facts come only where the settings ask for them; without them
+// their fields are empty, and the name is made as of any empty field.
+TEST(RenameEngine, TheAudiosFactsAreReadOnlyWhenAsked) {
+  MemoryFileSystem files(false, TextEncoding::utf8);
+  files.AddFile("/m/a.mp3", FormatFixtureBytes("mp3_lame_v0.mp3"));
+  files.AddFile("/m/b.flac", FormatFixtureBytes("flac_id3v2_before_flac.flac"));
+  RenameSettings settings("", TextEncoding::utf8, kLinuxRules);
+  settings.named = ParseNamedFormat("{title}< [{codec} {quality}]>", "").format;
+  // Planned, so that each look finds the files where they were.
+  auto planned = [&](const Text& entry) {
+    PlannedFileSystem plan(files, TextEncoding::utf8);
+    return RenameEntry(plan, entry, settings);
+  };
+  EntryResult result = planned("/m/a.mp3");
+  EXPECT_EQ(result.target, "/m/Quality mp3_lame_v0.mp3.mp3");
+  EXPECT_FALSE(result.audio);
+
+  settings.audio = true;
+  result = planned("/m/a.mp3");
+  EXPECT_EQ(result.target, "/m/Quality mp3_lame_v0.mp3 [MP3 V0].mp3");
+  ASSERT_TRUE(result.audio);
+  EXPECT_EQ(result.audio->bitrate, 217912u);
+  const FormatFixture flac = FormatFixtureNamed("flac_id3v2_before_flac.flac");
+  result = planned("/m/b.flac");
+  EXPECT_EQ(result.target, "/m/" + FirstValue(flac.expected[TagField::title]) + " [FLAC 16-44.1].flac");
 }
 
 // Planned first on a PlannedFileSystem, then done: the same outcomes and

@@ -175,18 +175,25 @@ TEST(StreamFactsOracle, EveryFormatFixtureAsFfprobeOrMutagenReadsIt) {
     EXPECT_EQ(ours.codec, oracle.codec);
     if (oracle.codec.empty()) continue;
     // Opus always decodes at 48 kHz; its header keeps the input's rate, which we show.
-    if (ours.codec != "Opus") EXPECT_EQ(ours.sampleRate, oracle.sampleRate);
+    if (ours.codec != "Opus") {
+      EXPECT_EQ(ours.sampleRate, oracle.sampleRate);
+    }
     EXPECT_EQ(ours.channels, oracle.channels);
-    if (Lossless(ours.codec)) EXPECT_EQ(ours.bitDepth, oracle.bitDepth);
-    if (!Lossless(ours.codec)) EXPECT_EQ(ours.bitDepth, 0u);
+    if (Lossless(ours.codec)) {
+      EXPECT_EQ(ours.bitDepth, oracle.bitDepth);
+    }
+    if (!Lossless(ours.codec)) {
+      EXPECT_EQ(ours.bitDepth, 0u);
+    }
     ASSERT_TRUE(ours.milliseconds);
     const double seconds = static_cast<double>(*ours.milliseconds) / 1000;
     const auto made = kMadeLength.find(fixture.name);
     EXPECT_NEAR(seconds, made != kMadeLength.end() ? made->second : oracle.seconds, 0.05);
     EXPECT_GT(ours.bitrate, 0u);
     EXPECT_FALSE(ours.quality.empty());
-    if (const auto lame = kLameQuality.find(fixture.name); lame != kLameQuality.end())
+    if (const auto lame = kLameQuality.find(fixture.name); lame != kLameQuality.end()) {
       EXPECT_EQ(ours.quality, lame->second);
+    }
   }
 }
 

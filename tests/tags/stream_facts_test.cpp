@@ -92,8 +92,12 @@ TEST(StreamFacts, CutOrLyingFilesGiveWhatTheirHeadersHold) {
       const std::span<const std::uint8_t> part = std::span(bytes).first(std::min(cut, bytes.size()));
       for (const std::int64_t claimed : {std::int64_t(-1), std::int64_t{1} << 40}) {
         const AudioFacts f = FactsOf(part, fixture.name, claimed);
-        if (!f.codec.empty()) EXPECT_EQ(f.codec, whole.codec);
-        if (f.sampleRate != 0) EXPECT_EQ(f.sampleRate, whole.sampleRate);
+        if (!f.codec.empty()) {
+          EXPECT_EQ(f.codec, whole.codec);
+        }
+        if (f.sampleRate != 0) {
+          EXPECT_EQ(f.sampleRate, whole.sampleRate);
+        }
       }
     }
   }
