@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/journal.h"
-#include "cli/record_lines.h"
+#include "cli/journal/journal.h"
+#include "cli/journal/record_lines.h"
 #include "tests/support/journal_text.h"
 #include "text/text.h"
 

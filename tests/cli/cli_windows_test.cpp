@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/journal.h"
+#include "cli/journal/journal.h"
 #include "tests/support/journal_text.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/text.h"

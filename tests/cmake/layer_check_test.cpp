@@ -1,6 +1,7 @@
 // The configure-time check of the layers, run on small trees of its own: a
-// platform-free folder that reaches for a system or a front end fails the
-// configure and names the place.
+// platform-free folder that reaches for a system, a front end or a layer
+// above it, or a folder of sources in no layer, fails the configure and
+// names the place.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -66,10 +67,12 @@ TEST_F(LayerCheck, PlatformFreeFoldersIncludeNoSystemAndNoFrontEnd) {
       {"text/a.cpp", "#include <windows.h>"},
       {"tags/a.h", "#include \"runtime/window_services.h\""},
       {"rename/a.cpp", "  #  include <unistd.h>"},
-      {"cli/a.cpp", "#ifdef _WIN32"},
+      {"cli/run/a.cpp", "#ifdef _WIN32"},
       {"runtime/core/a.cpp", "#include <sys/stat.h>"},
       {"app/core/a.h", "#include <shlobj.h>"},
-      {"cli/a.h", "#include \"cli/windows/system.h\""},
+      {"cli/command/a.h", "#include \"cli/system/windows/system.h\""},
+      {"tags/a.h", "#include \"rename/engine.h\""},
+      {"cli/journal/a.cpp", "#include \"cli/run/walk.h\""},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.file);
@@ -82,9 +85,24 @@ TEST_F(LayerCheck, PlatformFreeFoldersIncludeNoSystemAndNoFrontEnd) {
   }
 }
 
-TEST_F(LayerCheck, TheFrontEndsAndPlatformFreeIncludesPass) {
-  Write("text/a.cpp", "#include <span>\n#include \"text/text.h\"\n#include \"runtime/core/text_lines.h\"\n");
-  Write("cli/windows/system.cpp", "#include <windows.h>\n#ifdef _WIN32\n#endif\n");
+TEST_F(LayerCheck, AFolderOfSourcesInNoLayerFails) {
+  for (const char* file : {"cli/extra/a.cpp", "cli/a.h", "tags/mp4/a.h"}) {
+    SCOPED_TRACE(file);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    Write(file, "#pragma once\n");
+    const Outcome run = CheckSources();
+    EXPECT_NE(run.status, 0);
+    const std::string folder = fs::path(file).parent_path().string();
+    EXPECT_NE(run.output.find(folder + " is in no layer"), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(LayerCheck, TheFrontEndsAndIncludesDownwardPass) {
+  Write("text/a.cpp", "#include <span>\n#include \"text/text.h\"\n");
+  Write("rename/a.cpp", "#include \"tags/tag_reader.h\"\n#include \"text/text.h\"\n");
+  Write("cli/run/a.cpp", "#include \"cli/journal/journal.h\"\n#include \"cli/run/walk.h\"\n");
+  Write("cli/system/windows/system.cpp", "#include <windows.h>\n#ifdef _WIN32\n#endif\n");
   Write("runtime/files.cpp", "#include <windows.h>\n");
   const Outcome run = CheckSources();
   EXPECT_EQ(run.status, 0) << run.output;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "cli/block_lines.h"
-#include "cli/journal.h"
+#include "cli/journal/block_lines.h"
+#include "cli/journal/journal.h"
 
 // The text as it is at each read, as a file is that grows while it is read.
 class TextPieces : public PieceReader {

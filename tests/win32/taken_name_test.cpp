@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/native_system.h"
+#include "cli/system/native_system.h"
 #include "runtime/directories.h"
 #include "tests/support/temp_tree.h"
 

@@ -1,0 +1,519 @@
+#include "cli/command/commands.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "cli/run/apply_run.h"
+#include "cli/command/arguments.h"
+#include "cli/command/command_support.h"
+#include "cli/run/companions.h"
+#include "cli/command/config.h"
+#include "cli/journal/journal.h"
+#include "cli/run/looked_ahead.h"
+#include "cli/output/output.h"
+#include "cli/output/progress.h"
+#include "cli/run/read_pool.h"
+#include "cli/journal/run_journal.h"
+#include "cli/journal/saved_plan.h"
+#include "cli/output/shown_name.h"
+#include "cli/command/undo_commands.h"
+#include "text/case_folding.h"
+#include "text/utf8.h"
+
+namespace {
+
+struct Files {
+  FileList list;
+  std::vector<Text> problems;
+  std::map<Text, int> otherFiles;
+  std::vector<Text> roots;                                // the folders of the trees the run works on
+  std::map<std::uint32_t, std::vector<Text>> otherNames;  // --into: beside the music, by folder
+};
+
+EntryKind KindOfPath(PathKind kind) {
+  switch (kind) {
+    case PathKind::link:
+      return EntryKind::link;
+    case PathKind::other:
+      return EntryKind::other;
+    default:
+      return EntryKind::regular;
+  }
+}
+
+// Files read at once: as many as the machine has cores, at most 16.
+std::size_t JobsFor(const Arguments& a) {
+  if (a.jobs > 0) return static_cast<std::size_t>(a.jobs);
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadPoolThreads::kMaxThreads);
+}
+
+// Every PATH is checked before any is walked: a mistyped one stops the run
+// before anything is done, and so does a file of a kind no reader reads.
+Result<Files> CollectFiles(System& system, const Arguments& a) {
+  const char separator = system.Rules().separator;
+  std::vector<std::pair<Text, PathKind>> checked;
+  for (const Text& path : a.paths) {
+    const PathInfo info = system.InspectPath(path);
+    if (info.kind == PathKind::missing) return Failure{path + ": " + info.error};
+    if (info.kind != PathKind::folder && AudioExtension(path).empty())
+      return Failure{path + ": not a kind of file lirenno-cli reads (" + AudioExtensionList() + ")"};
+    checked.emplace_back(system.AbsolutePath(path), info.kind);
+  }
+  Files files;
+  Collected collected;
+  std::set<Text> visited;
+  const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
+  const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty(), JobsFor(a)};
+  for (const auto& [path, kind] : checked) {
+    if (kind == PathKind::folder) {
+      CollectFolder(path, separator, list, rules, visited, collected);
+      files.roots.push_back(path);
+    } else {
+      AddFile(collected.files, path, separator, KindOfPath(kind));
+      files.roots.push_back(FolderOfPath(path, separator));
+    }
+  }
+  files.list = ListOrder(std::move(collected.files));
+  files.problems = std::move(collected.problems);
+  files.otherFiles = std::move(collected.otherFiles);
+  files.otherNames = std::move(collected.otherNames);
+  return files;
+}
+
+std::vector<Text> AbsolutePaths(System& system, const std::vector<Text>& paths) {
+  std::vector<Text> absolute;
+  for (const Text& path : paths) absolute.push_back(system.AbsolutePath(path));
+  return absolute;
+}
+
+// --into as the shell means it: "~" the home folder, a relative path from
+// the current folder.
+Text IntoFolder(System& system, const Text& into) {
+  if (into.empty()) return Text();
+  const char separator = system.Rules().separator;
+  Text path = into;
+  if (path == "~" || path.starts_with("~/") || (separator == '\\' && path.starts_with("~\\")))
+    path = system.HomeFolder() + path.substr(1);
+  return system.AbsolutePath(path);
+}
+
+// The configuration's rows over the default table of replacements.
+NameReplacements ReplacementsFor(const std::map<Text, Text>& rows) {
+  NameReplacements table = DefaultNameReplacements();
+  for (const auto& [character, replacement] : rows) {
+    const std::optional<Utf8Char> c = Utf8At(character, 0);
+    if (!c) continue;
+    if (auto row = std::ranges::find(table, c->c, &NameReplacement::occurrence); row != table.end())
+      row->replacement = replacement;
+    else
+      table.push_back({c->c, replacement});
+  }
+  return table;
+}
+
+RenameSettings SettingsFor(System& system, const Arguments& a) {
+  RenameSettings settings = SystemRenameSettings(system, a.format);
+  settings.named = a.named;
+  settings.replacements = ReplacementsFor(a.replace);
+  settings.into = IntoFolder(system, a.into);
+  // The JSON shows every value read, and the named formats may use any field.
+  if (a.json || a.named) settings.needs = kAllFields;
+  return settings;
+}
+
+// The file system --into lies on: of the folder, or of the nearest folder
+// above it that exists.
+std::optional<std::uint64_t> IntoDevice(System& system, const Text& into) {
+  const char separator = system.Rules().separator;
+  for (Text folder = into; !folder.empty(); folder = FolderOfPath(folder, separator)) {
+    if (const std::optional<FileStamp> stamp = system.Files().Stamp(folder)) return stamp->device;
+    if (folder == FolderOfPath(folder, separator)) break;
+  }
+  return std::nullopt;
+}
+
+void ReportProblems(System& system, const std::vector<Text>& problems) {
+  for (const Text& problem : problems) system.WriteError("lirenno-cli: cannot read folder " + problem + "\n");
+}
+
+void Show(System& system, const Arguments& a, Mode mode, const FileReport& report) {
+  if (a.quiet) return;
+  system.WriteOut((a.json ? ReportJson(mode, report) : ReportLine(mode, report)) + "\n");
+  if (!a.json && !report.with.empty()) system.WriteOut(WithLines(report));
+  if (a.explain && !a.json) system.WriteOut("  " + ExplainLine(report, a.named) + "\n");
+}
+
+// Below --into, the lyrics, cue sheet and notes of a track go with it
+// under its new stem, where that name is free.
+void AddCompanions(FileReport& report, FileSystem& planned, SystemFileSystem& real, const Files& files, std::size_t i) {
+  if (report.result.outcome != EntryOutcome::renamed) return;
+  const FileList::File& file = files.list.files[i];
+  const auto others = files.otherNames.find(file.folder);
+  if (others == files.otherNames.end()) return;
+  const Text& target = report.result.target;
+  const Text newStem = StemOf(target);
+  for (const Text& name : others->second) {
+    if (!IsCompanionOf(name, file.name)) continue;
+    const Text from = files.list.folders[file.folder] + name;
+    const Text to = newStem + name.substr(StemOf(name).size());
+    if (planned.Exists(to) || !planned.Rename(from, to).done) continue;
+    report.with.push_back({from, to, real.Stamp(from)});
+  }
+}
+
+// A folder's pictures go with its music where all of it went to one folder.
+class Pictures {
+ public:
+  Pictures(const Files& files, char separator) : files_(files), separator_(separator) {
+    for (const FileList::File& file : files.list.files) ++folders_[file.folder].music;
+  }
+  void Count(std::size_t i, const FileReport& report) {
+    Folder& folder = folders_[files_.list.files[i].folder];
+    if (report.result.outcome == EntryOutcome::renamed)
+      folder.targets.insert(report.result.target.substr(0, report.result.target.rfind(separator_) + 1));
+    else
+      folder.left = true;
+  }
+  // The pictures that go, as one report a folder, and how many stay.
+  std::vector<FileReport> Moves(FileSystem& planned, SystemFileSystem& real, int& stayed) {
+    std::vector<FileReport> moves;
+    for (const auto& [index, names] : files_.otherNames) {
+      const Folder& folder = folders_[index];
+      if (folder.targets.empty()) continue;
+      const bool together = !folder.left && folder.targets.size() == 1;
+      FileReport report{files_.list.folders[index], {EntryOutcome::alreadyNamed, Text(), Text()}};
+      for (const Text& name : names) {
+        if (!IsFolderPicture(name)) continue;
+        const Text from = files_.list.folders[index] + name;
+        const Text to = together ? *folder.targets.begin() + name : Text();
+        if (!together || planned.Exists(to) || !planned.Rename(from, to).done) {
+          ++stayed;
+          continue;
+        }
+        report.with.push_back({from, to, real.Stamp(from)});
+      }
+      if (!report.with.empty()) moves.push_back(std::move(report));
+    }
+    return moves;
+  }
+
+ private:
+  struct Folder {
+    int music = 0;
+    std::set<Text> targets;
+    bool left = false;  // a file of it went nowhere
+  };
+  const Files& files_;
+  char separator_;
+  std::map<std::uint32_t, Folder> folders_;
+};
+
+ExitCode ExitStatus(const Summary& summary, bool problems, bool strict) {
+  if (summary.stopped) return ExitCode::stopped;
+  const bool left = summary.failed > 0 || summary.refused > 0 || problems || (strict && summary.skipped > 0);
+  return left ? ExitCode::filesLeft : ExitCode::ok;
+}
+
+void WriteSummary(System& system, const Arguments& a, Mode mode, const Summary& summary, const Text& journal) {
+  WriteResult(system, a.json ? SummaryJson(mode, summary, journal) + "\n" : SummaryLines(mode, summary));
+}
+
+// How far the reads go ahead of the decisions: a batch of the apply run and
+// the next, so that memory stays bounded whatever the list's length.
+constexpr std::size_t kReadWindow = 512;
+
+// The reads of the listed files, on their threads, ahead of the decisions,
+// with the look-ups of their decisions.
+std::unique_ptr<ReadPool<FileRead>> ReadsAhead(const Arguments& a, LookedAheadFiles& real, const Files& files,
+                                                const RenameSettings& settings) {
+  return std::make_unique<ReadPool<FileRead>>(
+      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings](std::size_t i, std::stop_token) {
+        const Text path = files.list.Path(i);
+        FileRead read = ReadFile(real, path, files.list.files[i].kind, settings);
+        read.seen = real.LookAhead(path, read.tags, settings);
+        return read;
+      });
+}
+
+// A file the command makes must be new: a mistyped name never replaces
+// another file.
+Result<Text> NewFilePath(System& system, const Text& given, const char* what) {
+  const Text path = system.AbsolutePath(given);
+  if (system.PathExists(path)) return Failure{Text(what) + " " + path + " exists already"};
+  const Text folder = FolderOfPath(path, system.Rules().separator);
+  if (!folder.empty() && system.InspectPath(folder).kind != PathKind::folder)
+    return Failure{"no folder " + folder + " for " + what + " " + path};
+  return path;
+}
+
+Result<> SavePlan(System& system, const Text& path, const Text& lines) {
+  Result<std::unique_ptr<JournalFile>> file = system.CreateNewFile(path);
+  if (!file) return Failure{file.reason()};
+  return (*file)->Append(lines);
+}
+
+ExitCode Plan(System& system, const Arguments& a) {
+  Result<Text> savePath = a.save.empty() ? Result<Text>(Text()) : NewFilePath(system, a.save, "the plan file");
+  if (!savePath) return CannotStart(system, savePath.reason());
+  const Result<Files> files = CollectFiles(system, a);
+  if (!files) return CannotStart(system, files.reason());
+  ReportProblems(system, files->problems);
+  const RenameSettings settings = SettingsFor(system, a);
+  const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
+  LookedAheadFiles real(system.Files());
+  PlannedFileSystem planned(real, settings.encoding);
+  Summary summary;
+  summary.otherFiles = files->otherFiles;
+  Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
+  auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
+    if (!savePath->empty() && stamp) saved += PlanRecord({from, to, *stamp});
+  };
+  Pictures pictures(*files, system.Rules().separator);
+  Progress progress(system, files->list.size());
+  const std::unique_ptr<ReadPool<FileRead>> reads = ReadsAhead(a, real, *files, settings);
+  for (std::size_t i = 0; i < files->list.size(); ++i) {
+    if (system.StopRequested()) break;
+    const FileRead read = reads->Take();
+    real.Expect(&read.seen);
+    FileReport report = DecideRead(planned, files->list.Path(i), files->list.files[i].kind, read, settings, intoDevice);
+    real.Expect(nullptr);
+    // A read that a stop cut short decided nothing.
+    if (system.StopRequested()) break;
+    if (!settings.into.empty()) {
+      AddCompanions(report, planned, system.Files(), *files, i);
+      pictures.Count(i, report);
+    }
+    if (report.result.outcome == EntryOutcome::renamed) save(report.path, report.result.target, report.stamp);
+    for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp);
+    Count(summary, report);
+    if (!a.quiet) progress.Hide();
+    Show(system, a, Mode::plan, report);
+    progress.Step(summary.files);
+  }
+  summary.stopped = system.StopRequested();
+  if (summary.stopped) summary.notReached = static_cast<int>(files->list.size()) - summary.files;
+  if (!summary.stopped && !settings.into.empty())
+    for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
+      for (const FileReport::MovedWith& with : moves.with) {
+        save(with.from, with.to, with.stamp);
+        if (!a.quiet)
+          system.WriteOut(a.json ? WithJson(Mode::plan, with) + "\n"
+                                 : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
+      }
+  progress.Clear();
+  WriteSummary(system, a, Mode::plan, summary, Text());
+  if (!savePath->empty()) {
+    // Half a plan is not the plan reviewed.
+    if (summary.stopped) {
+      system.WriteError("lirenno-cli: stopped: the plan was not saved\n");
+    } else if (const Result<> written = SavePlan(system, *savePath, saved); !written) {
+      system.WriteError("lirenno-cli: cannot save the plan " + *savePath + ": " + written.reason() + "\n");
+      return ExitCode::filesLeft;
+    } else if (!a.json) {
+      WriteResult(system, "plan saved: " + ShownName(*savePath) + " (carry it out with: lirenno-cli apply --plan " +
+                              ShownName(*savePath) + ")\n");
+    }
+  }
+  return ExitStatus(summary, !files->problems.empty(), a.strict);
+}
+
+// The pictures of the folders whose music all went to one folder go there
+// too, each in the journal before it moves.
+void MovePictures(System& system, const Arguments& a, Pictures& pictures, RunJournal& journal, Summary& summary) {
+  SystemFileSystem& files = system.Files();
+  PlannedFileSystem planned(files, TextEncoding::utf8);
+  for (const FileReport& moves : pictures.Moves(planned, files, summary.picturesStayed)) {
+    Text records;
+    for (const FileReport::MovedWith& with : moves.with)
+      records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+    if (!journal.Announce(records)) return;
+    for (const FileReport::MovedWith& with : moves.with) {
+      if (!files.Rename(with.from, with.to).done) {
+        journal.Refused(with.from, with.to);
+        ++summary.picturesStayed;
+      } else if (!a.quiet) {
+        system.WriteOut(a.json ? WithJson(Mode::apply, with) + "\n"
+                               : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
+      }
+    }
+  }
+}
+
+// Where the journal goes: the given file, which must not exist, or the state folder.
+Result<RunJournal> JournalFor(System& system, const Arguments& a, std::vector<Text> paths, const Text& into) {
+  if (!a.journal.empty()) {
+    const Result<Text> path = NewFilePath(system, a.journal, "the journal");
+    if (!path) return Failure{path.reason()};
+    return RunJournal(system, *path, false, std::move(paths), into);
+  }
+  const Text folder = system.StateFolder();
+  if (folder.empty()) return Failure{"no state folder for the journal (HOME is not set): give --journal FILE"};
+  return RunJournal(system, folder, true, std::move(paths), into);
+}
+
+// A saved plan's rename as the run makes it now: refused when the file
+// changed since or its new name is taken.
+FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename, char separator) {
+  FileReport report{rename.from, {EntryOutcome::refused, rename.to, Text()}};
+  const std::optional<FileStamp> now = real.Stamp(rename.from);
+  // A name that differs from the old one in letter case only is the file's own.
+  const bool ownName = FoldedCase(rename.to, TextEncoding::utf8) == FoldedCase(rename.from, TextEncoding::utf8);
+  const FileStamp& then = rename.stamp;
+  if (!now)
+    report.result.reason = "gone since the plan";
+  else if (now->identity != then.identity || now->size != then.size || now->modified != then.modified)
+    report.result.reason = "changed since the plan";
+  else if (!(ownName && planned.IgnoresCase(rename.to)) && planned.Exists(rename.to))
+    report.result.reason = "the new name is taken now";
+  else
+    report.result = MoveEntry(planned, rename.from, rename.to);
+  report.result.caseOnly = ownName && report.result.outcome == EntryOutcome::renamed;
+  report.stamp = now;
+  if (report.result.outcome == EntryOutcome::renamed) {
+    const Text own = FolderOfPath(rename.from, separator);
+    for (Text folder = FolderOfPath(rename.to, separator);
+         folder.size() > 1 && folder != own && !planned.Exists(folder); folder = FolderOfPath(folder, separator))
+      report.folders.insert(report.folders.begin(), folder);
+  }
+  return report;
+}
+
+ExitCode Apply(System& system, const Arguments& a) {
+  std::optional<SavedPlan> plan;
+  if (!a.plan.empty()) {
+    const Text path = system.AbsolutePath(a.plan);
+    const Result<Text> text = system.ReadWholeFile(path);
+    if (!text) return CannotStart(system, "cannot read the plan " + path + ": " + text.reason());
+    Result<SavedPlan> parsed = ParsePlan(*text);
+    if (!parsed) return CannotStart(system, path + ": " + parsed.reason());
+    plan = std::move(*parsed);
+  }
+  const std::vector<Text> paths = plan ? plan->paths : AbsolutePaths(system, a.paths);
+  const RenameSettings settings = SettingsFor(system, a);
+  Result<RunJournal> journal = JournalFor(system, a, paths, plan ? plan->into : settings.into);
+  if (!journal) return CannotStart(system, journal.reason());
+  Files files;
+  if (plan) {
+    for (const Text& path : plan->paths)
+      files.roots.push_back(
+          system.InspectPath(path).kind == PathKind::folder ? path : FolderOfPath(path, system.Rules().separator));
+  } else {
+    Result<Files> collected = CollectFiles(system, a);
+    if (!collected) return CannotStart(system, collected.reason());
+    files = std::move(*collected);
+  }
+  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, files.roots, a.noWait);
+  if (!locks) {
+    if (system.StopRequested()) return ExitCode::stopped;
+    return CannotStart(system, locks.reason());
+  }
+  ReportProblems(system, files.problems);
+  const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
+  LookedAheadFiles real(system.Files());
+  const bool moving = !plan && !settings.into.empty();
+  const std::unique_ptr<ReadPool<FileRead>> reads = plan ? nullptr : ReadsAhead(a, real, files, settings);
+  // The run decides a batch again after a refusal: its reads are kept.
+  std::map<std::size_t, FileRead> kept;
+  const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
+    if (plan) return Replanned(planned, real, plan->renames[i], system.Rules().separator);
+    if (!kept.contains(i)) {
+      kept.erase(kept.begin(), kept.lower_bound(i < kReadWindow ? 0 : i - kReadWindow));
+      kept[i] = reads->Take();
+      real.Expect(&kept[i].seen);
+    }
+    FileReport report =
+        DecideRead(planned, files.list.Path(i), files.list.files[i].kind, kept[i], settings, intoDevice);
+    // Decided again after a refusal, a file asks the disk.
+    real.Expect(nullptr);
+    if (moving) AddCompanions(report, planned, real, files, i);
+    return report;
+  };
+  const std::size_t count = plan ? plan->renames.size() : files.list.size();
+  Pictures pictures(files, system.Rules().separator);
+  Progress progress(system, count);
+  std::size_t shown = 0;
+  ApplyOutcome outcome = ApplyRun(
+      count, decide, real, *journal,
+      [&](const FileReport& report) {
+        if (moving) pictures.Count(shown, report);
+        if (!a.quiet) progress.Hide();
+        Show(system, a, Mode::apply, report);
+        progress.Step(++shown);
+      },
+      [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
+  progress.Clear();
+  if (outcome.summary.stopped) outcome.summary.notReached = static_cast<int>(count - shown);
+  if (moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
+    MovePictures(system, a, pictures, *journal, outcome.summary);
+  outcome.summary.otherFiles = files.otherFiles;
+  const Text written = journal->written() ? journal->path() : Text();
+  WriteSummary(system, a, Mode::apply, outcome.summary, written);
+  if (!a.json)
+    WriteResult(system, written.empty() ? Text("nothing renamed, no journal written\n")
+                                        : "journal: " + ShownName(written) + " (take it back with: lirenno-cli undo " +
+                                              ShownName(written) + ")\n");
+  if (!journal->indexFailure().empty())
+    system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
+                      "): undo --last and journals do not know it\n");
+  if (!journal->failure().empty()) {
+    system.WriteError("lirenno-cli: stopped: " + journal->failure() + "\n");
+    return ExitCode::filesLeft;
+  }
+  return ExitStatus(outcome.summary, !files.problems.empty(), a.strict);
+}
+
+// The defaults of the configuration file under what the command line gives:
+// for plan and apply, whose names it shapes; a saved plan holds its names.
+Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separators) {
+  if (a.noConfig || (a.command != Command::plan && a.command != Command::apply) || a.help || a.version) return a;
+  const Result<Config> config = ReadConfig(system);
+  if (!config) return Failure{config.reason()};
+  if (!a.plan.empty()) return a;
+  bool changed = false;
+  if (!a.formatGiven && config->format) {
+    a.format = *config->format;
+    changed = true;
+  }
+  if (a.into.empty() && config->into && IsNamedFormat(a.format)) {
+    a.into = *config->into;
+    changed = true;
+  }
+  a.replace = config->replace;
+  if (a.jobs == 0 && config->jobs) a.jobs = *config->jobs;
+  if (changed)
+    if (const Text problem = CheckFormat(a, separators); !problem.empty())
+      return Failure{system.ConfigPath() + ": " + problem};
+  return a;
+}
+
+}  // namespace
+
+ExitCode RunCli(const std::vector<Text>& words, System& system) {
+  const std::string_view separators = system.Rules().separator == '\\' ? "/\\" : "/";
+  const ParsedArguments parsed = ParseArguments(words, separators);
+  if (!parsed.error.empty()) return UsageError(system, parsed.error);
+  const Result<Arguments> configured = WithConfig(system, parsed.arguments, separators);
+  if (!configured) return CannotStart(system, configured.reason());
+  const Arguments& a = *configured;
+  if (a.help) {
+    system.WriteOut(HelpText(a.helpOn));
+    return ExitCode::ok;
+  }
+  if (a.version) {
+    system.WriteOut(VersionText());
+    return ExitCode::ok;
+  }
+  system.WatchForStop();
+  switch (a.command) {
+    case Command::plan:
+      return Plan(system, a);
+    case Command::apply:
+      return Apply(system, a);
+    case Command::journals:
+      return Journals(system, a);
+    default:
+      return Undo(system, a);
+  }
+}

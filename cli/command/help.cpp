@@ -1,0 +1,109 @@
+#include "cli/command/arguments.h"
+
+namespace {
+
+constexpr const char* kExitStatus =
+    "Exit status: 0 every file renamed, kept or skipped for want of a title; 1 some\n"
+    "file could not be read, named or renamed (with --strict: or was skipped at\n"
+    "all); 2 bad usage or the command cannot start (another run holds the tree),\n"
+    "nothing done; 130 stopped by Ctrl+C, a termination request or a closed output.\n";
+
+constexpr const char* kNoWait =
+    "      --no-wait         when another run works on the same tree, give up at\n"
+    "                        once instead of waiting for it\n";
+
+constexpr const char* kWalkOptions =
+    "  -f, --format F        the name format (default \"<{artist} - >{title}\"):\n"
+    "                        {title} {artist} {album} {track} {disc} {year}\n"
+    "                        {albumartist} {genre} {composer}; {a|b} the first that\n"
+    "                        is not empty; <...> a part dropped when a field in it\n"
+    "                        is empty; %1 title, %2 artist, %3 album, %4 track give\n"
+    "                        the window program's names instead\n"
+    "      --into DIR        move the files below DIR, into the folders that \"/\"\n"
+    "                        in a named format makes\n"
+    "      --exclude GLOB    leave out the files and folders below each PATH whose\n"
+    "                        name (or, with a /, whose path below the PATH) GLOB\n"
+    "                        matches: * and ? within a name, ** across folders;\n"
+    "                        may be given several times\n"
+    "      --one-file-system enter no folder on another file system than its PATH\n"
+    "      --all             take in the folders left out by default: @eaDir,\n"
+    "                        .Trash-*, $RECYCLE.BIN, System Volume Information,\n"
+    "                        .AppleDouble and names that begin with \"._\"\n"
+    "      --strict          count every skipped file as one not done\n"
+    "  -j, --jobs N          read N files at once, 1 to 16 (default: as many as the\n"
+    "                        machine has cores); the lines, the names and the\n"
+    "                        journal are the same for any N\n"
+    "      --no-config       read no configuration file (config.toml in\n"
+    "                        $XDG_CONFIG_HOME/lirenno, %APPDATA%\\Lirenno on Windows)\n"
+    "      --json            one JSON object per file and one for the summary\n"
+    "  -q, --quiet           only the summary\n";
+
+}  // namespace
+
+Text HelpText(Command command) {
+  switch (command) {
+    case Command::plan:
+      return Text("Usage: lirenno-cli plan [OPTION...] PATH...\n"
+                  "Shows what apply would do with the audio files of the PATHs (folders with all\n"
+                  "folders below them, or files), one line per file; nothing is changed.\n"
+                  "\n") +
+             kWalkOptions +
+             "      --explain         show the values each name was made of\n"
+             "      --save FILE       save the plan (a new file), to be carried out as it\n"
+             "                        is by apply --plan FILE\n"
+             "\n" +
+             kExitStatus;
+    case Command::apply:
+      return Text("Usage: lirenno-cli apply [OPTION...] [--journal FILE] PATH...\n"
+                  "       lirenno-cli apply [--journal FILE] --plan PLAN\n"
+                  "Renames the audio files of the PATHs after their tags, in their own folders.\n"
+                  "No file is ever overwritten: a taken name gets a number before the extension.\n"
+                  "Each rename is written to the journal before it is made, so that undo can take\n"
+                  "the run back even when it was cut short. Ctrl+C stops after the current file.\n"
+                  "\n") +
+             kWalkOptions +
+             "      --journal FILE    the journal to write (a new file); default: a file named\n"
+             "                        after the date and time in the state folder\n"
+             "      --plan PLAN       make exactly the renames of a plan saved by plan --save;\n"
+             "                        a file changed since, or whose new name is taken now,\n"
+             "                        is refused\n" +
+             kNoWait + "\n" + kExitStatus;
+    case Command::undo:
+      return Text("Usage: lirenno-cli undo [--json] [--quiet] [--no-wait] (JOURNAL | --last)\n"
+                  "Renames the files of an apply run back, the last rename first, each file known\n"
+                  "by its identity whatever its name. A name that is taken again is never\n"
+                  "overwritten; what cannot be taken back is reported, and what a refusal of the\n"
+                  "system left is tried again by a later undo.\n"
+                  "\n"
+                  "      --last            the newest run not yet taken back: given again, the\n"
+                  "                        run before it, and so on\n"
+                  "      --json            one JSON object per rename and one for the summary\n"
+                  "  -q, --quiet           only the summary\n") +
+             kNoWait + "\n" + kExitStatus;
+    case Command::journals:
+      return Text("Usage: lirenno-cli journals [--json]\n"
+                  "Lists the runs recorded in the state folder, newest first: when each began\n"
+                  "(UTC), its state (ended, stopped, killed, undone, partly-undone), how many\n"
+                  "renames it made, its PATHs and its journal.\n"
+                  "\n"
+                  "      --json            one JSON object per run\n");
+    case Command::none:
+    case Command::help:
+      break;
+  }
+  return "Usage: lirenno-cli COMMAND [OPTION...] ...\n"
+         "Renames audio files after the tags inside them: MP3, Ogg (Vorbis, Opus, Speex,\n"
+         "FLAC), FLAC, MP4 (M4A, M4B), WMA, WAV, AIFF, WavPack, Musepack, Monkey's Audio.\n"
+         "\n"
+         "Commands:\n"
+         "  plan PATH...      show what apply would do\n"
+         "  apply PATH...     rename, with a journal for undo\n"
+         "  undo JOURNAL      take the renames of a journal back (--last: the newest run)\n"
+         "  journals          list the runs that can be taken back\n"
+         "  help [COMMAND]    this help, or a command's\n"
+         "\n"
+         "  -h, --help        a command's help\n"
+         "  -V, --version     the version\n"
+         "\n"
+         "\"lirenno-cli help COMMAND\" describes a command.\n";
+}

@@ -1,0 +1,182 @@
+#include "cli/command/undo_commands.h"
+
+#include <algorithm>
+#include <set>
+
+#include "cli/journal/block_lines.h"
+#include "cli/command/command_support.h"
+#include "cli/journal/journal.h"
+#include "cli/output/output.h"
+#include "cli/journal/run_journal.h"
+#include "cli/output/shown_name.h"
+#include "cli/run/undo_run.h"
+#include "text/numbers.h"
+
+namespace {
+
+// A run of the state folder: what its journal says of it, without its
+// renames, so that every journal of the folder is read one at a time.
+struct KnownRun {
+  Text started;  // UTC; empty for a journal of version 1
+  Text journal;
+  Text unreadable;  // why the journal cannot be read or is none; empty when it is read
+  std::vector<Text> paths;
+  Text state;
+  bool undoneToItsEnd = false;
+  int renames = 0;  // those not refused
+};
+
+KnownRun ReadKnownRun(System& system, const Text& started, const Text& journal) {
+  KnownRun run{started, journal, Text(), {}, Text(), false, 0};
+  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
+  const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
+  if (!parsed || !parsed->error.empty()) {
+    run.unreadable = parsed ? parsed->error : parsed.reason();
+    return run;
+  }
+  if (!parsed->started.empty()) run.started = parsed->started;
+  run.paths = parsed->paths;
+  run.state = JournalState(*parsed);
+  run.undoneToItsEnd = UndoneToItsEnd(*parsed);
+  run.renames = static_cast<int>(std::ranges::count_if(
+      parsed->renames, [](const RenameLine& rename) { return rename.state != JournalRename::State::refused; }));
+  return run;
+}
+
+// The runs of the state folder, newest first: those of the index, and the
+// journals lying in the state folder that it does not name (of version 1,
+// or of a run that could not enter itself), each by the time it records.
+std::vector<KnownRun> KnownRuns(System& system) {
+  std::vector<KnownRun> runs;
+  std::set<Text> named;
+  const Text folder = system.StateFolder();
+  if (folder.empty()) return runs;
+  const Result<Text> index = system.ReadWholeFile(IndexPath(system));
+  auto add = [&](const Text& started, const Text& journal) {
+    if (named.insert(journal).second) runs.push_back(ReadKnownRun(system, started, journal));
+  };
+  if (index)
+    for (const IndexedRun& run : ParseIndex(*index)) add(run.started, run.journal);
+  std::vector<Text> names = system.FileNamesIn(folder);
+  // Named after their local time: the later name is the newer run.
+  std::sort(names.rbegin(), names.rend());
+  for (const Text& name : names)
+    if (name.ends_with(".journal")) add(Text(), folder + system.Rules().separator + name);
+  std::stable_sort(runs.begin(), runs.end(), [](const KnownRun& a, const KnownRun& b) {
+    if (a.started.empty() != b.started.empty()) return b.started.empty();
+    return a.started > b.started;
+  });
+  return runs;
+}
+
+// The journal undo reads: the one given, or the newest run that no undo has
+// run to its end yet, so that undo --last steps back run by run.
+Result<Text> JournalToUndo(System& system, const Arguments& a) {
+  if (!a.last) return system.AbsolutePath(a.journal);
+  for (const KnownRun& run : KnownRuns(system))
+    if (run.unreadable.empty() && !run.undoneToItsEnd) return run.journal;
+  const Text folder = system.StateFolder();
+  return Failure{"no run left to take back in " + (folder.empty() ? Text("the state folder") : folder)};
+}
+
+// The trees the run worked on, for their locks: its PATHs, or, for a
+// journal that does not name them, the folder that holds all its renames.
+Result<std::vector<Text>> RootsOf(System& system, const ParsedJournal& journal, LinesAgain& lines) {
+  const char separator = system.Rules().separator;
+  std::vector<Text> roots;
+  for (const Text& path : journal.paths) {
+    const PathKind kind = system.InspectPath(path).kind;
+    if (kind == PathKind::folder)
+      roots.push_back(path);
+    else if (const Text folder = FolderOfPath(path, separator); system.InspectPath(folder).kind == PathKind::folder)
+      roots.push_back(folder);
+  }
+  if (!journal.paths.empty() || journal.renames.empty()) return roots;
+  Text common;
+  for (std::size_t i = 0; i < journal.renames.size(); ++i) {
+    const Result<JournalRename> rename = ReadRename(lines, journal.version, journal.renames[i]);
+    if (!rename) return Failure{rename.reason()};
+    const Text& from = rename->from;
+    if (i == 0) common = FolderOfPath(from, separator);
+    while (!common.empty() &&
+           !(from.starts_with(common) && (from.size() == common.size() || from[common.size()] == separator)))
+      common = FolderOfPath(common, separator);
+  }
+  if (system.InspectPath(common).kind == PathKind::folder) roots.push_back(common);
+  return roots;
+}
+
+}  // namespace
+
+ExitCode Undo(System& system, const Arguments& a) {
+  const Result<Text> path = JournalToUndo(system, a);
+  if (!path) return CannotStart(system, path.reason());
+  const Text cannotRead = "cannot read the journal " + *path + ": ";
+  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(*path);
+  if (!file) return CannotStart(system, cannotRead + file.reason());
+  const Result<ParsedJournal> parsed = ParseJournal(**file);
+  if (!parsed) return CannotStart(system, cannotRead + parsed.reason());
+  const ParsedJournal& journal = *parsed;
+  if (!journal.error.empty()) return CannotStart(system, *path + ": " + journal.error);
+  LinesAgain lines(**file);
+  const Result<std::vector<Text>> roots = RootsOf(system, journal, lines);
+  if (!roots) return CannotStart(system, cannotRead + roots.reason());
+  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, *roots, a.noWait);
+  if (!locks) {
+    if (system.StopRequested()) return ExitCode::stopped;
+    return CannotStart(system, locks.reason());
+  }
+  if (a.last && !a.quiet && !a.json) system.WriteOut("taking back the run of " + ShownName(*path) + "\n");
+  Result<std::unique_ptr<JournalFile>> marks = system.AppendTo(*path, false);
+  auto warn = [&](const Text& reason) {
+    system.WriteError("lirenno-cli: warning: cannot mark the journal " + *path + ": " + reason +
+                      " (a later undo finds by the files what was taken back)\n");
+  };
+  if (!marks) warn(marks.reason());
+  const UndoOutcome outcome = UndoRun(
+      journal, lines, system.Files(), marks ? marks->get() : nullptr, system.UtcNow(), system.Rules().separator,
+      [&](const UndoReport& report) {
+        if (!a.quiet) system.WriteOut((a.json ? UndoJson(report) : UndoLine(report)) + "\n");
+      },
+      [&system](UndoStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
+  if (!outcome.markFailure.empty()) warn(outcome.markFailure);
+  if (!outcome.readFailure.empty())
+    system.WriteError("lirenno-cli: " + cannotRead + outcome.readFailure +
+                      " (the undo ended there; a later undo goes on from it)\n");
+  const UndoSummary& summary = outcome.summary;
+  WriteResult(system, (a.json ? UndoSummaryJson(summary) : UndoSummaryLine(summary)) + "\n");
+  if (summary.stopped) return ExitCode::stopped;
+  return summary.notUndone > 0 || !outcome.readFailure.empty() ? ExitCode::filesLeft : ExitCode::ok;
+}
+
+ExitCode Journals(System& system, const Arguments& a) {
+  const std::vector<KnownRun> runs = KnownRuns(system);
+  for (const KnownRun& run : runs) {
+    const bool readable = run.unreadable.empty();
+    const Text state = readable ? run.state : Text("unreadable");
+    if (a.json) {
+      Text paths = "[";
+      for (const Text& p : run.paths) {
+        if (paths.size() > 1) paths += ',';
+        paths += JsonString(p);
+      }
+      system.WriteOut("{\"type\":\"journal\",\"command\":\"journals\",\"started\":" +
+                      (run.started.empty() ? Text("null") : JsonString(run.started)) + ",\"state\":\"" + state +
+                      "\",\"renames\":" + IntToText(run.renames) + ",\"paths\":" + paths +
+                      "],\"journal\":" + JsonString(run.journal) + "}\n");
+      continue;
+    }
+    if (a.quiet) continue;
+    Text line = (run.started.empty() ? Text("(time not recorded)") : run.started) + "  " + state + "  " +
+                IntToText(run.renames) + (run.renames == 1 ? " rename " : " renames ");
+    for (const Text& p : run.paths) {
+      line += ' ';
+      line += ShownName(p);
+    }
+    line += "  journal " + ShownName(run.journal);
+    if (!readable) line += " (" + run.unreadable + ")";
+    system.WriteOut(line + "\n");
+  }
+  if (runs.empty() && !a.json) WriteResult(system, "no runs recorded\n");
+  return ExitCode::ok;
+}

@@ -1,0 +1,262 @@
+#include "cli/journal/journal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/journal/block_lines.h"
+#include "cli/journal/open_renames.h"
+#include "cli/journal/record_lines.h"
+
+namespace {
+
+const char* SettledWord(Settled how) {
+  switch (how) {
+    case Settled::undone:
+      return "undone";
+    case Settled::unmade:
+      return "unmade";
+    case Settled::halfway:
+      return "halfway";
+    case Settled::moved:
+      return "moved";
+  }
+  return "";
+}
+
+ParsedJournal Refuse(const Text& why) {
+  ParsedJournal parsed;
+  parsed.error = why;
+  return parsed;
+}
+
+std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
+  if (fields.size() < 3) return std::nullopt;
+  const std::optional<Text> from = UnescapedName(fields[1]), to = UnescapedName(fields[2]);
+  if (!from || !to) return std::nullopt;
+  return std::pair{*from, *to};
+}
+
+// The rename a line's fields announce, as its version writes it.
+std::optional<JournalRename> RenameOf(const std::vector<Text>& fields, int version) {
+  if (fields.size() != (version == 1 ? 3u : 4u) || fields[0] != "rename") return std::nullopt;
+  const auto pair = Names(fields);
+  if (!pair) return std::nullopt;
+  return JournalRename{pair->first, pair->second, version == 1 ? std::nullopt : IdentityFromText(fields[3]),
+                       JournalRename::State::open};
+}
+
+// A journal as its lines are read: each rename held by its place, each mark
+// matched to the rename it answers.
+class Reading {
+ public:
+  Reading(PieceReader& file, int version) : again_(file) { parsed_.version = version; }
+
+  ParsedJournal& parsed() { return parsed_; }
+
+  // Version 1 has no checks: a line cut off while it was written is known by
+  // its missing line end, or, once a later undo ended it, by not being a
+  // journal line. Either way that rename never happened.
+  Result<> LineV1(std::string_view line, std::uint64_t offset, bool ended) {
+    if (!ended) {
+      ++parsed_.damaged;
+    } else if (line == "end") {
+      parsed_.end = ParsedJournal::End::done;
+    } else if (line == "undo started") {
+      parsed_.undoCut = true;
+    } else if (line == "undo ended") {
+      parsed_.undoCut = false;
+      parsed_.openAfterUndo = static_cast<int>(open_.Open());
+    } else if (const std::vector<Text> fields = TabFields(line); const auto pair = Names(fields)) {
+      if (const std::optional<JournalRename> rename = RenameOf(fields, 1)) return Add(*rename, line, offset);
+      if (fields.size() != 3 || (fields[0] != "refused" && fields[0] != "undone")) {
+        ++parsed_.damaged;
+        return Done{};
+      }
+      const Result<bool> answered =
+          Answer(pair->first, pair->second,
+                 fields[0] == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+      if (!answered) return Failure{answered.reason()};
+      if (!*answered) ++parsed_.damaged;
+    } else {
+      ++parsed_.damaged;
+    }
+    return Done{};
+  }
+
+  Result<> LineV2(std::string_view line, std::uint64_t offset) {
+    const std::optional<std::vector<Text>> record = RecordFields(line);
+    if (!record) {
+      ++parsed_.damaged;
+      return Done{};
+    }
+    const std::vector<Text>& fields = *record;
+    const Text& type = fields[0];
+    if (type == "run" && fields.size() >= 2) {
+      parsed_.started = fields[1];
+      for (std::size_t i = 2; i < fields.size(); ++i)
+        if (const std::optional<Text> path = UnescapedName(fields[i])) parsed_.paths.push_back(*path);
+    } else if (type == "into" && fields.size() == 2) {
+      if (const std::optional<Text> into = UnescapedName(fields[1])) parsed_.into = *into;
+    } else if (type == "folder" && fields.size() == 2) {
+      if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.folders.push_back(*folder);
+    } else if (const std::optional<JournalRename> rename = RenameOf(fields, 2)) {
+      return Add(*rename, line, offset);
+    } else if ((type == "refused" && fields.size() == 3) || (type == "settled" && fields.size() == 4)) {
+      // A mark of a rename whose line was lost answers nothing: passed over.
+      if (const auto pair = Names(fields)) {
+        const Result<bool> answered =
+            Answer(pair->first, pair->second,
+                   type == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+        if (!answered) return Failure{answered.reason()};
+      }
+    } else if (type == "end" && fields.size() == 2) {
+      parsed_.end = fields[1] == "stopped" ? ParsedJournal::End::stopped : ParsedJournal::End::done;
+    } else if (type == "undo") {
+      parsed_.undoCut = true;
+    } else if (type == "undo-end" && fields.size() == 3) {
+      parsed_.undoCut = false;
+      parsed_.openAfterUndo = static_cast<int>(open_.Open());
+    }
+    return Done{};
+  }
+
+ private:
+  Result<> Add(const JournalRename& rename, std::string_view line, std::uint64_t offset) {
+    // Lengths and numbers are held in 32 bits, more than any run writes: a
+    // rename line of gigabytes, billions of renames.
+    if (line.size() != static_cast<std::uint32_t>(line.size()) || parsed_.renames.size() == OpenRenames::kMostRenames)
+      return Failure{"more than one undo can hold"};
+    parsed_.renames.push_back({offset, static_cast<std::uint32_t>(line.size()), JournalRename::State::open});
+    open_.Add(rename.from, rename.to);
+    return Done{};
+  }
+
+  // Whether an open rename of the pair was there to answer.
+  Result<bool> Answer(const Text& from, const Text& to, JournalRename::State state) {
+    const Result<std::optional<std::size_t>> answered = open_.Answer(from, to, [&](std::size_t at) -> Result<bool> {
+      const Result<JournalRename> rename = ReadRename(again_, parsed_.version, parsed_.renames[at]);
+      if (!rename) return Failure{rename.reason()};
+      return rename->from == from && rename->to == to;
+    });
+    if (!answered) return Failure{answered.reason()};
+    if (!*answered) return false;
+    parsed_.renames[**answered].state = state;
+    return true;
+  }
+
+  ParsedJournal parsed_;
+  LinesAgain again_;
+  OpenRenames open_;
+};
+
+}  // namespace
+
+Text RunRecord(const Text& utc, const std::vector<Text>& paths) {
+  std::vector<Text> fields{"run", utc};
+  for (const Text& path : paths) fields.push_back(EscapedName(path));
+  return RecordLine(fields);
+}
+
+Text IntoRecord(const Text& into) { return RecordLine({"into", EscapedName(into)}); }
+
+Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName(folder)}); }
+
+Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity) {
+  return RecordLine({"rename", EscapedName(from), EscapedName(to), identity ? IdentityText(*identity) : Text("-")});
+}
+
+Text RefusedRecord(const Text& from, const Text& to) {
+  return RecordLine({"refused", EscapedName(from), EscapedName(to)});
+}
+
+Text EndRecord(bool stopped) { return RecordLine({"end", stopped ? "stopped" : "done"}); }
+
+Text UndoRecord(const Text& utc) { return RecordLine({"undo", utc}); }
+
+Text SettledRecord(const Text& from, const Text& to, Settled how) {
+  return RecordLine({"settled", EscapedName(from), EscapedName(to), SettledWord(how)});
+}
+
+Text UndoEndRecord(const Text& utc, int open) { return RecordLine({"undo-end", utc, std::to_string(open)}); }
+
+Text UndoneLineV1(const Text& from, const Text& to) {
+  return "undone\t" + EscapedName(from) + "\t" + EscapedName(to) + "\n";
+}
+
+Result<ParsedJournal> ParseJournal(PieceReader& file) {
+  static_assert(std::char_traits<char>::length(kJournalHeader) == std::char_traits<char>::length(kJournalHeaderV1));
+  Text head(std::char_traits<char>::length(kJournalHeader), '\0');
+  const Result<std::size_t> got = file.ReadAt(0, head);
+  if (!got) return Failure{got.reason()};
+  head.resize(*got);
+  const int version = head == kJournalHeader ? 2 : head == kJournalHeaderV1 ? 1 : 0;
+  if (version == 0) return Refuse("not a lirenno-cli journal");
+  Reading reading(file, version);
+  const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {
+    return version == 1 ? reading.LineV1(line, offset, ended) : reading.LineV2(line, offset);
+  });
+  if (!read) return Failure{read.reason()};
+  return std::move(reading.parsed());
+}
+
+Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename) {
+  const Result<std::string_view> line = lines.Line(rename.offset, rename.length);
+  if (!line) return Failure{line.reason()};
+  const std::optional<std::vector<Text>> fields = version == 1 ? std::optional(TabFields(*line)) : RecordFields(*line);
+  std::optional<JournalRename> read = fields ? RenameOf(*fields, version) : std::nullopt;
+  if (!read) return Failure{"a rename's line changed since it was read"};
+  read->state = rename.state;
+  return *read;
+}
+
+Text JournalState(const ParsedJournal& journal) {
+  if (journal.openAfterUndo) return *journal.openAfterUndo == 0 ? "undone" : "partly-undone";
+  switch (journal.end) {
+    case ParsedJournal::End::none:
+      return "killed";
+    case ParsedJournal::End::stopped:
+      return "stopped";
+    case ParsedJournal::End::done:
+      break;
+  }
+  return "ended";
+}
+
+bool UndoneToItsEnd(const ParsedJournal& journal) { return journal.openAfterUndo.has_value(); }
+
+Text JournalName(int year, int month, int day, int hour, int minute, int second, int number) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", year, month, day, hour, minute, second);
+  Text name = stamp;
+  if (number > 1) {
+    name += '_';
+    name += std::to_string(number);
+  }
+  name += ".journal";
+  return name;
+}
+
+Text IndexRecord(const IndexedRun& run) { return RecordLine({"run", run.started, EscapedName(run.journal)}); }
+
+std::vector<IndexedRun> ParseIndex(const Text& text) {
+  std::vector<IndexedRun> runs;
+  ForEachLine(text, 0, [&](const Text& line) {
+    const std::optional<std::vector<Text>> fields = RecordFields(line);
+    if (!fields || fields->size() != 3 || (*fields)[0] != "run") return;
+    if (const std::optional<Text> journal = UnescapedName((*fields)[2])) runs.push_back({(*fields)[1], *journal});
+  });
+  // The times are of one form, and compare as texts; of two equal ones the
+  // later line is the newer run.
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const IndexedRun& a, const IndexedRun& b) { return a.started > b.started; });
+  std::vector<IndexedRun> newestFirst;
+  for (auto it = runs.begin(); it != runs.end();) {
+    auto same = std::find_if(it, runs.end(), [&](const IndexedRun& run) { return run.started != it->started; });
+    newestFirst.insert(newestFirst.end(), std::make_reverse_iterator(same), std::make_reverse_iterator(it));
+    it = same;
+  }
+  return newestFirst;
+}

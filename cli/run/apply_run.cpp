@@ -1,0 +1,260 @@
+#include "cli/run/apply_run.h"
+
+#include <future>
+#include <set>
+
+#include "cli/journal/journal.h"
+
+namespace {
+
+// Files decided before their renames are announced and made: the journal
+// then holds at most this many renames that a killed run did not make.
+constexpr std::size_t kBatch = 256;
+
+bool IsRename(const FileReport& report) { return report.result.outcome == EntryOutcome::renamed; }
+
+class Run {
+ public:
+  Run(std::size_t count, const DecideFile& decide, SystemFileSystem& files, RunJournal& journal,
+      const std::function<void(const FileReport&)>& show, const StepSeam& seam)
+      : count_(count), decide_(decide), files_(files), journal_(journal), show_(show), seam_(seam) {}
+
+  ApplyOutcome Go() {
+    std::size_t start = next_;
+    std::vector<FileReport> batch = DecideBatch(files_);
+    while (!batch.empty() && !outcome_.killed) {
+      if (!Ask(ApplyStep::announce, start)) break;
+      const Text lines = RenameLines(batch);
+      // The journal is touched by nothing else until the flush is awaited.
+      std::future<bool> announcing = std::async(lines.empty() ? std::launch::deferred : std::launch::async,
+                                                [this, &lines] { return lines.empty() || journal_.Announce(lines); });
+      PlannedFileSystem made(files_, TextEncoding::utf8);
+      for (const FileReport& report : batch)
+        if (IsRename(report)) made.Rename(report.path, report.result.target);
+      const std::size_t followingStart = next_;
+      std::vector<FileReport> following = stopped_ ? std::vector<FileReport>() : DecideBatch(made);
+      const bool announced = announcing.get();
+      if (outcome_.killed) break;
+      const bool refused = Make(batch, start, announced);
+      if (!announced || stopped_ || outcome_.killed) break;
+      // The next batch counted on renames that were refused: decided again
+      // on what the disk holds.
+      if (refused && !following.empty()) {
+        next_ = followingStart;
+        following = DecideBatch(files_);
+      }
+      start = followingStart;
+      batch = std::move(following);
+    }
+    outcome_.summary.stopped = stopped_;
+    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) journal_.End(stopped_);
+    return outcome_;
+  }
+
+ private:
+  // True to go on; a stop or a kill is kept for the run.
+  bool Ask(ApplyStep step, std::size_t file) {
+    switch (seam_(step, file)) {
+      case AtStep::go:
+        return true;
+      case AtStep::stop:
+        // Looked for only where the run can stop cleanly.
+        if (step == ApplyStep::decide || step == ApplyStep::read || step == ApplyStep::announce ||
+            step == ApplyStep::rename) {
+          stopped_ = true;
+          return false;
+        }
+        return true;
+      case AtStep::kill:
+        outcome_.killed = true;
+        return false;
+    }
+    return true;
+  }
+
+  std::vector<FileReport> DecideBatch(FileSystem& below) {
+    PlannedFileSystem planned(below, TextEncoding::utf8);
+    std::vector<FileReport> batch;
+    for (; next_ < count_ && batch.size() < kBatch; ++next_) {
+      if (!Ask(ApplyStep::decide, next_)) break;
+      FileReport report = decide_(planned, next_);
+      // A read that a stop cut short may have decided on part of a tag.
+      if (!Ask(ApplyStep::read, next_)) break;
+      batch.push_back(std::move(report));
+    }
+    return batch;
+  }
+
+  // The records of a batch: the folders its targets need, not made yet,
+  // and its renames; a rename in letter case only, where names ignore
+  // case, in two steps through a free name in the same folder.
+  Text RenameLines(std::vector<FileReport>& batch) {
+    Text lines;
+    for (FileReport& report : batch) {
+      if (!IsRename(report)) continue;
+      for (const Text& folder : report.folders)
+        if (folders_.insert(folder).second) lines += FolderRecord(folder);
+      const std::optional<FileIdentity> identity = report.stamp ? std::optional(report.stamp->identity) : std::nullopt;
+      if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
+        report.via = FreeNameBeside(report.path);
+        lines += RenameRecord(report.path, report.via, identity);
+        lines += RenameRecord(report.via, report.result.target, identity);
+      } else {
+        lines += RenameRecord(report.path, report.result.target, identity);
+      }
+      for (const FileReport::MovedWith& with : report.with)
+        lines += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+    }
+    return lines;
+  }
+
+  // "Song~lirenno1.mp3" beside "Song.mp3", or the first number free.
+  Text FreeNameBeside(const Text& path) {
+    const std::size_t dot = path.rfind('.');
+    for (int number = 1;; ++number) {
+      const Text name = path.substr(0, dot) + "~lirenno" + std::to_string(number) + path.substr(dot);
+      if (!files_.Exists(name)) return name;
+    }
+  }
+
+  // The file to its target: its folders made first, through its name
+  // between where it has one, back to its old name when the second step
+  // fails.
+  EntryResult Move(const FileReport& report) {
+    const Text& target = report.result.target;
+    for (const Text& folder : report.folders) {
+      if (files_.Exists(folder)) continue;
+      if (const RenameResult made = files_.MakeFolder(folder); !made.done)
+        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
+    }
+    EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
+    // What moves with the file goes once the file went; what cannot go
+    // stays, marked as not moved.
+    for (const FileReport::MovedWith& with : report.with)
+      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to).done)
+        journal_.Refused(with.from, with.to);
+    return moved;
+  }
+
+  EntryResult MoveThroughName(const FileReport& report) {
+    const Text& target = report.result.target;
+    if (EntryResult first = MoveEntry(files_, report.path, report.via); first.outcome != EntryOutcome::renamed) {
+      first.target = target;
+      return first;
+    }
+    EntryResult second = MoveEntry(files_, report.via, target);
+    if (second.outcome != EntryOutcome::renamed) (void)MoveEntry(files_, report.via, report.path);
+    return second;
+  }
+
+  // Makes the batch's renames and shows each file; true when a rename was
+  // refused. Once stopped, the announced renames left undone are marked in
+  // the journal as not made.
+  bool Make(std::vector<FileReport>& batch, std::size_t start, bool announced) {
+    bool refused = false;
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+      FileReport& report = batch[k];
+      if (!stopped_ && !Ask(ApplyStep::rename, start + k) && outcome_.killed) return refused;
+      // Stopped now or before: the rest of the batch is left undone.
+      if (stopped_) {
+        if (announced && IsRename(report) && !Refuse(report, start + k)) return refused;
+        continue;
+      }
+      if (IsRename(report)) {
+        const Text target = report.result.target;
+        report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
+        if (announced && report.result.outcome == EntryOutcome::refused) {
+          refused = true;
+          if (!Refuse(report, start + k)) return refused;
+        }
+      }
+      Count(outcome_.summary, report);
+      show_(report);
+    }
+    return refused;
+  }
+
+  // False when killed before the mark.
+  bool Refuse(const FileReport& report, std::size_t file) {
+    if (!Ask(ApplyStep::refuse, file)) return false;
+    if (!report.via.empty()) {
+      // A file left at its name between stays open, for undo to find.
+      if (!files_.Exists(report.via)) {
+        journal_.Refused(report.path, report.via);
+        journal_.Refused(report.via, report.result.target);
+      }
+    } else {
+      journal_.Refused(report.path, report.result.target);
+    }
+    for (const FileReport::MovedWith& with : report.with) journal_.Refused(with.from, with.to);
+    return true;
+  }
+
+  std::size_t count_;
+  const DecideFile& decide_;
+  SystemFileSystem& files_;
+  RunJournal& journal_;
+  const std::function<void(const FileReport&)>& show_;
+  const StepSeam& seam_;
+  std::size_t next_ = 0;
+  bool stopped_ = false;
+  std::set<Text> folders_;  // announced in the journal
+  ApplyOutcome outcome_;
+};
+
+}  // namespace
+
+FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, const RenameSettings& settings) {
+  FileRead read;
+  if (kind != EntryKind::regular || AudioExtension(entry).empty()) return read;
+  if (std::unique_ptr<ByteSource> file = real.OpenStamped(entry, read.stamp))
+    read.tags = ReadEntryTags(*file, entry, settings);
+  else
+    read.check = real.CheckRead(entry);
+  return read;
+}
+
+FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, const FileRead& read,
+                      const RenameSettings& settings, std::optional<std::uint64_t> intoDevice) {
+  if (kind != EntryKind::regular) {
+    FileReport report{entry, {}};
+    report.link = kind == EntryKind::link;
+    report.notRegular = kind == EntryKind::other;
+    return report;
+  }
+  std::optional<EntryTarget> decided = StillDecided(files, read.seen);
+  FileReport report{
+      entry, decided ? FinishEntry(files, entry, std::move(*decided)) : DecideEntry(files, entry, read.tags, settings)};
+  report.tags = std::move(report.result.tags);
+  if (report.result.outcome == EntryOutcome::renamed) {
+    report.stamp = read.stamp;
+    // Files are moved, never copied: a rename stays on its file system.
+    if (intoDevice && report.stamp && report.stamp->device != *intoDevice) {
+      (void)files.Rename(report.result.target, entry);  // the plan keeps the file where it is
+      report.result.outcome = EntryOutcome::refused;
+      report.result.reason = "it lies on another file system than " + settings.into;
+      return report;
+    }
+    const char separator = settings.rules.separator;
+    const Text own = entry.substr(0, entry.rfind(separator));
+    for (Text folder = report.result.target.substr(0, report.result.target.rfind(separator));
+         folder.size() > 1 && folder != own && !files.Exists(folder);
+         folder = folder.substr(0, folder.rfind(separator)))
+      report.folders.insert(report.folders.begin(), folder);
+  }
+  if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
+    report.notRegular = read.check.notRegular;
+    report.readError = read.check.error;
+  }
+  return report;
+}
+
+FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
+                  const RenameSettings& settings, std::optional<std::uint64_t> intoDevice) {
+  return DecideRead(files, entry, kind, ReadFile(real, entry, kind, settings), settings, intoDevice);
+}
+
+ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSystem& system, RunJournal& journal,
+                      const std::function<void(const FileReport&)>& show, const StepSeam& seam) {
+  return Run(files, decide, system, journal, show, seam).Go();
+}

@@ -1,0 +1,117 @@
+#include "cli/command/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include "text/closest.h"
+
+namespace {
+
+// The words on Linux, where "/" alone ends a folder name.
+ParsedArguments Parsed(const std::vector<Text>& words) { return ParseArguments(words, "/"); }
+
+TEST(CliArguments, OptionsStandAnywhereAndShortOnesGroup) {
+  const struct {
+    std::vector<Text> words;
+    Command command;
+    Text format;
+    bool json, quiet;
+    std::vector<Text> paths;
+  } cases[] = {
+      {{"plan", "--format", "%4 %1", "a", "--json", "b"}, Command::plan, "%4 %1", true, false, {"a", "b"}},
+      {{"--json", "plan", "a"}, Command::plan, "<{artist} - >{title}", true, false, {"a"}},
+      {{"plan", "a", "-q"}, Command::plan, "<{artist} - >{title}", false, true, {"a"}},
+      {{"apply", "-f", "%1", "a"}, Command::apply, "%1", false, false, {"a"}},
+      {{"apply", "-f%1", "a"}, Command::apply, "%1", false, false, {"a"}},
+      {{"apply", "--format=%1 x", "a"}, Command::apply, "%1 x", false, false, {"a"}},
+      {{"-qf", "%1", "plan", "a"}, Command::plan, "%1", false, true, {"a"}},
+      {{"plan", "--", "-q", "--json"}, Command::plan, "<{artist} - >{title}", false, false, {"-q", "--json"}},
+      {{"plan", "-"}, Command::plan, "<{artist} - >{title}", false, false, {"-"}},
+  };
+  for (const auto& c : cases) {
+    const ParsedArguments parsed = Parsed(c.words);
+    EXPECT_EQ(parsed.error, "") << c.words[0];
+    EXPECT_EQ(parsed.arguments.command, c.command);
+    EXPECT_EQ(parsed.arguments.format, c.format);
+    EXPECT_EQ(parsed.arguments.json, c.json);
+    EXPECT_EQ(parsed.arguments.quiet, c.quiet);
+    EXPECT_EQ(parsed.arguments.paths, c.paths);
+  }
+
+  const Arguments apply =
+      Parsed({"apply", "--journal=j.txt", "--exclude", "*.tmp", "--exclude=**/Demos", "--strict", "--all",
+                      "--one-file-system", "m"})
+          .arguments;
+  EXPECT_EQ(apply.journal, "j.txt");
+  EXPECT_EQ(apply.excludes, (std::vector<Text>{"*.tmp", "**/Demos"}));
+  EXPECT_TRUE(apply.strict && apply.all && apply.oneFileSystem);
+  EXPECT_TRUE(Parsed({"undo", "--last"}).arguments.last);
+  EXPECT_EQ(Parsed({"undo", "x.journal"}).arguments.journal, "x.journal");
+}
+
+TEST(CliArguments, HelpAndVersionNeedNothingElse) {
+  const struct {
+    std::vector<Text> words;
+    Command helpOn;
+  } help[] = {
+      {{"--help"}, Command::none},  {{"-h"}, Command::none},        {{"help"}, Command::none},
+      {{"apply", "-h"}, Command::apply}, {{"help", "undo"}, Command::undo}, {{"-h", "plan", "x"}, Command::plan},
+  };
+  for (const auto& c : help) {
+    const ParsedArguments parsed = Parsed(c.words);
+    EXPECT_EQ(parsed.error, "") << c.words[0];
+    EXPECT_TRUE(parsed.arguments.help);
+    EXPECT_EQ(parsed.arguments.helpOn, c.helpOn) << c.words[0];
+  }
+  for (const std::vector<Text>& words : {std::vector<Text>{"--version"}, {"-V"}, {"plan", "-V"}}) {
+    const ParsedArguments parsed = Parsed(words);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.arguments.version);
+  }
+  EXPECT_EQ(VersionText(), "lirenno-cli " LIRENNO_VERSION "\n");
+}
+
+TEST(CliArguments, BadUsageIsNamedWithASuggestion) {
+  const struct {
+    std::vector<Text> words;
+    const char* error;
+  } cases[] = {
+      {{}, "no command given"},
+      {{"rename", "x"}, "unknown command 'rename'"},
+      {{"plna", "x"}, "unknown command 'plna'; did you mean 'plan'?"},
+      {{"plan", "--fromat", "%1", "x"}, "unknown option '--fromat'; did you mean '--format'?"},
+      {{"plan", "--jsn", "x"}, "unknown option '--jsn'; did you mean '--json'?"},
+      {{"plan", "--dry-run", "x"}, "unknown option '--dry-run'"},
+      {{"plan", "-x", "x"}, "unknown option '-x'"},
+      {{"help", "aply"}, "no command 'aply'; did you mean 'apply'?"},
+      {{"plan"}, "no PATH given"},
+      {{"plan", "--journal", "j", "x"}, "option '--journal' does not go with plan"},
+      {{"undo", "-f", "%1", "j"}, "option '-f' does not go with undo"},
+      {{"--last"}, "option '--last' does not go with no command"},
+      {{"plan", "x", "--format"}, "--format needs a value"},
+      {{"plan", "x", "-qf"}, "-f needs a value"},
+      {{"plan", "--json=1", "x"}, "--json takes no value"},
+      {{"plan", "--format=", "x"}, "the format is empty"},
+      {{"plan", "--format", "%2 - %3", "x"}, "the format has no %1 (the title)"},
+      {{"plan", "--format", "%2/%1", "x"}, "the format holds '/', which a file name cannot hold"},
+      {{"apply", "--format", "%1?", "x"}, "the format holds '?', which a file name cannot hold"},
+      {{"apply", "--format", "%1\t", "x"}, "the format holds a control character"},
+      {{"apply", "--journal=", "x"}, "--journal needs a file name"},
+      {{"plan", "--exclude=", "x"}, "--exclude needs a pattern"},
+      {{"undo"}, "undo takes either a JOURNAL or --last"},
+      {{"undo", "--last", "j"}, "undo takes either a JOURNAL or --last"},
+      {{"undo", "a", "b"}, "undo takes one journal"},
+      {{"help", "plan", "apply"}, "help takes one command"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parsed(c.words).error, c.error) << c.error;
+}
+
+TEST(CliArguments, SuggestionsLieWithinTwoEdits) {
+  const std::vector<Text> words{"--format", "--json", "--journal", "--quiet"};
+  EXPECT_EQ(Closest("--fromat", words), "--format");
+  EXPECT_EQ(Closest("--journl", words), "--journal");
+  EXPECT_EQ(Closest("--jason", words), "--json");
+  EXPECT_EQ(Closest("--verbose", words), "");
+  EXPECT_EQ(Closest("", words), "");
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The commands over a system in memory: the exit status for every mix of
+// outcomes, and what each command prints.
+#include "cli/command/commands.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/rename/engine_fixtures.h"
+#include "tests/support/memory_system.h"
+#include "tests/tags/tag_bytes.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+Bytes Fixture(const char* name) { return EngineFixture(name); }
+
+// An MP3 file whose title holds a character that has no UTF-8 form: a
+// surrogate without its pair.
+Bytes LostTitle() {
+  return Id3v2Tag(3, Frame(3, "TIT2", Bytes{1, 0xFF, 0xFE} + Utf16(u"a") + Bytes{0x00, 0xD8}) +
+                         Frame(3, "TPE1", B("\0Band"sv)));
+}
+
+struct Mix {
+  const char* what;
+  std::vector<std::pair<Text, Bytes>> files;
+  std::vector<Text> refused;
+  ExitCode plan, apply;
+};
+
+std::vector<Mix> Mixes() {
+  return {
+      {"all renamed or kept", {{"/m/a.mp3", Fixture("song.mp3")}, {"/m/Band - Other.mp3", Fixture("other.mp3")}}, {},
+       ExitCode::ok, ExitCode::ok},
+      {"no title", {{"/m/a.mp3", Fixture("song.mp3")}, {"/m/b.mp3", Fixture("untagged.mp3")}}, {}, ExitCode::ok,
+       ExitCode::ok},
+      {"cannot be read", {{"/m/a.mp3", Fixture("song.mp3")}, {"/m/b.mp3", B("not audio at all")}}, {},
+       ExitCode::filesLeft, ExitCode::filesLeft},
+      {"cannot be named", {{"/m/a.mp3", LostTitle()}}, {}, ExitCode::filesLeft, ExitCode::filesLeft},
+      {"refused by the system", {{"/m/a.mp3", Fixture("song.mp3")}}, {"/m/a.mp3"}, ExitCode::ok,
+       ExitCode::filesLeft},
+  };
+}
+
+void Build(MemorySystem& system, const Mix& mix) {
+  system.tree().AddFolder("/m");
+  for (const auto& [path, bytes] : mix.files) system.tree().AddFile(path, bytes);
+  for (const Text& path : mix.refused) system.tree().Refuse(path);
+}
+
+TEST(CliCommands, TheExitStatusOfEachMixOfOutcomes) {
+  for (const Mix& mix : Mixes()) {
+    SCOPED_TRACE(mix.what);
+    for (const char* command : {"plan", "apply"}) {
+      MemorySystem system;
+      Build(system, mix);
+      const ExitCode expected = Text(command) == "plan" ? mix.plan : mix.apply;
+      EXPECT_EQ(RunCli({command, "/m"}, system), expected) << command << "\n" << system.out();
+      // --strict counts every skip as one not done.
+      MemorySystem strict;
+      Build(strict, mix);
+      const bool skips = Text(mix.what) == "no title";
+      EXPECT_EQ(RunCli({command, "--strict", "/m"}, strict), skips ? ExitCode::filesLeft : expected) << command;
+    }
+  }
+}
+
+TEST(CliCommands, StoppedBadUsageAndWhatCannotStart) {
+  MemorySystem stopped;
+  stopped.tree().AddFolder("/m");
+  stopped.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  stopped.stopRequested = true;
+  EXPECT_EQ(RunCli({"plan", "/m"}, stopped), ExitCode::stopped);
+  EXPECT_EQ(RunCli({"apply", "/m"}, stopped), ExitCode::stopped);
+
+  const struct {
+    std::vector<Text> words;
+    const char* err;
+  } cases[] = {
+      {{"plan", "--fromat", "x", "/m"},
+       "lirenno-cli: unknown option '--fromat'; did you mean '--format'?\nTry 'lirenno-cli --help'.\n"},
+      // Not the words' fault: no advice to read the help.
+      {{"plan", "/nowhere"}, "lirenno-cli: /nowhere: No such file or directory\n"},
+      {{"plan", "/m/cover.jpg"},
+       "lirenno-cli: /m/cover.jpg: not a kind of file lirenno-cli reads (.mp3, .ogg, .oga, .opus, .spx, .flac, .m4a, .m4b, .wma, .wav, .aif, .aiff, .aifc, .wv, .mpc, .ape)\n"},
+      {{"undo", "/j"}, "lirenno-cli: cannot read the journal /j: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    MemorySystem system;
+    system.tree().AddFolder("/m");
+    system.tree().AddFile("/m/cover.jpg", B("jpeg"));
+    EXPECT_EQ(RunCli(c.words, system), ExitCode::usage) << c.err;
+    EXPECT_EQ(system.err(), c.err);
+    EXPECT_EQ(system.out(), "");
+  }
+}
+
+TEST(CliCommands, UndoThatCannotTakeARenameBackLeavesFiles) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  ASSERT_EQ(RunCli({"apply", "--journal", "/j", "/m"}, system), ExitCode::ok);
+  system.tree().AddFile("/m/a.mp3", Fixture("other.mp3"));  // the old name taken again
+  EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::filesLeft);
+  system.tree().Remove("/m/a.mp3");
+  EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok);
+}
+
+// Where names ignore letter case, targets that differ in case only are one
+// name: the plan numbers them, and apply does what the plan said.
+TEST(CliCommands, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
+  for (const bool ignoresCase : {true, false}) {
+    SCOPED_TRACE(ignoresCase ? "names ignore case" : "names keep case");
+    MemorySystem system(ignoresCase);
+    system.tree().AddFolder("/m");
+    const char* tags[][2] = {{"Song", "Band"}, {"song", "band"}, {"SONG", "BAND"}};
+    for (int i = 0; i < 3; ++i)
+      system.tree().AddFile("/m/" + std::to_string(i) + ".mp3",
+                            Id3v2Tag(3, TextFrame("TIT2", 0, B(tags[i][0])) + TextFrame("TPE1", 0, B(tags[i][1]))));
+    const Text planned = ignoresCase ? "rename /m/0.mp3 -> /m/Band - Song.mp3\n"
+                                       "rename /m/1.mp3 -> /m/band - song (2).mp3\n"
+                                       "rename /m/2.mp3 -> /m/BAND - SONG (3).mp3\n"
+                                     : "rename /m/0.mp3 -> /m/Band - Song.mp3\n"
+                                       "rename /m/1.mp3 -> /m/band - song.mp3\n"
+                                       "rename /m/2.mp3 -> /m/BAND - SONG.mp3\n";
+    EXPECT_EQ(RunCli({"plan", "/m"}, system), ExitCode::ok);
+    EXPECT_EQ(system.out(), planned + "3 files: 3 to rename, 0 kept, 0 skipped\n");
+    const std::size_t printed = system.out().size();
+    EXPECT_EQ(RunCli({"apply", "--journal", "/j", "/m"}, system), ExitCode::ok);
+    Text renamed;
+    for (std::size_t at = 0, end; (end = planned.find('\n', at)) != Text::npos; at = end + 1)
+      renamed += planned.substr(at, end - at) + ": renamed\n";
+    EXPECT_TRUE(system.out().substr(printed).starts_with(renamed)) << system.out();
+  }
+}
+
+// The configuration file gives the defaults; the command line wins, and
+// --no-config reads none.
+TEST(CliCommands, TheConfigurationUnderTheCommandLine) {
+  const Bytes acdc = Id3v2Tag(3, TextFrame("TIT2", 0, B("Back/Black")) + TextFrame("TPE1", 0, B("AC/DC")) +
+                                     TextFrame("TALB", 0, B("Back")));
+  const struct {
+    const char* config;
+    std::vector<Text> words;
+    ExitCode exit;
+    const char* out;  // the first line
+  } cases[] = {
+      {"", {"plan", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/AC,DC - Back,Black.mp3"},
+      {"format = \"{title}\"", {"plan", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/Back,Black.mp3"},
+      {"format = \"{title}\"", {"plan", "-f", "%3 %1", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/Back Back,Black.mp3"},
+      {"format = \"{title}\"", {"plan", "--no-config", "/m"}, ExitCode::ok,
+       "rename /m/a.mp3 -> /m/AC,DC - Back,Black.mp3"},
+      {"[replace]\n\"/\" = \" - \"", {"plan", "/m"}, ExitCode::ok, "rename /m/a.mp3 -> /m/AC - DC - Back - Black.mp3"},
+      {"into = \"/sorted\"\nformat = \"{artist}/{title}\"", {"plan", "/m"}, ExitCode::ok,
+       "rename /m/a.mp3 -> /sorted/AC,DC/Back,Black.mp3"},
+      {"jobs = 99", {"plan", "/m"}, ExitCode::usage, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config);
+    MemorySystem system;
+    system.configPath = "/home/u/.config/lirenno/config.toml";
+    if (*c.config) system.journals()[system.configPath] = c.config;
+    system.tree().AddFolder("/m");
+    system.tree().AddFile("/m/a.mp3", acdc);
+    EXPECT_EQ(RunCli(c.words, system), c.exit) << system.err();
+    EXPECT_EQ(system.out().substr(0, system.out().find('\n')), c.out);
+    if (c.exit == ExitCode::usage) {
+      EXPECT_TRUE(system.err().starts_with("lirenno-cli: /home/u/.config/lirenno/config.toml:1: ")) << system.err();
+      // A bad file keeps no journal from being taken back.
+      EXPECT_NE(RunCli({"journals"}, system), ExitCode::usage);
+    }
+  }
+}
+
+// Every line of --json is one object of a known type, named by its command,
+// and the files not read are counted in the summary.
+TEST(CliCommands, JsonObjectsOfEveryCommand) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  system.tree().AddFile("/m/b.mp3", Fixture("untagged.mp3"));
+  system.tree().AddFile("/m/cover.jpg", B("jpeg"));
+  const std::pair<std::vector<Text>, std::vector<Text>> runs[] = {
+      {{"plan", "--json", "/m"},
+       {R"({"type":"file","command":"plan","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"planned",)"
+        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
+        R"({"type":"file","command":"plan","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
+        R"("tags":{}})",
+        R"({"type":"summary","command":"plan","files":2,"planned":1,"kept":0,"skipped":1,"failed":0,)"
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0})"}},
+      {{"apply", "--json", "--journal", "/j", "/m"},
+       {R"({"type":"file","command":"apply","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"renamed",)"
+        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
+        R"({"type":"file","command":"apply","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
+        R"("tags":{}})",
+        R"({"type":"summary","command":"apply","files":2,"renamed":1,"kept":0,"skipped":1,"failed":0,"refused":0,)"
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"journal":"/j"})"}},
+      {{"undo", "--json", "/j"},
+       {R"({"type":"file","command":"undo","path":"/m/Band - Song.mp3","new":"/m/a.mp3","outcome":"undone",)"
+        R"("reason":null})",
+        R"({"type":"summary","command":"undo","undone":1,"not_undone":0,"already_back":0,"stopped":false})"}},
+  };
+  std::size_t printed = 0;
+  for (const auto& [words, lines] : runs) {
+    RunCli(words, system);
+    Text expected;
+    for (const Text& line : lines) expected += line + "\n";
+    EXPECT_EQ(system.out().substr(printed), expected) << words[0];
+    printed = system.out().size();
+  }
+}
+
+}  // namespace
