@@ -3,36 +3,18 @@
 #include <algorithm>
 #include <array>
 
+#include "tags/asf_objects.h"
 #include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 
 namespace {
 
 constexpr std::size_t kHeadBytes = 4096;
-// GUIDs as the file stores them: the first three groups little-endian.
-using Guid = std::array<std::uint8_t, 16>;
-constexpr Guid kHeaderObject{0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                             0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-constexpr Guid kFileProperties{0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
-                               0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
-constexpr Guid kStreamProperties{0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11,
-                                 0x8E, 0xE6, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
-constexpr Guid kAudioMedia{0x40, 0x9E, 0x69, 0xF8, 0x4D, 0x5B, 0xCF, 0x11,
-                           0xA8, 0xFD, 0x00, 0x80, 0x5F, 0x5C, 0x44, 0x2B};
-constexpr Guid kDataObject{0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                           0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-// An object's GUID and 64-bit size; the Header Object's count of objects
-// and two reserved bytes; the Data Object's file id, packet count and two
-// reserved bytes.
-constexpr std::size_t kObjectHeaderBytes = 24;
-constexpr std::size_t kHeaderObjectBytes = 30;
+// The Data Object's header: its GUID and size, the file's id, the count of
+// packets and two reserved bytes.
 constexpr std::size_t kDataObjectBytes = 50;
 constexpr int kMostObjects = 10'000;
 constexpr std::size_t kMostPropertiesBytes = 256;
-
-bool IsGuid(std::span<const std::uint8_t> bytes, const Guid& guid) {
-  return bytes.size() >= guid.size() && std::equal(guid.begin(), guid.end(), bytes.begin());
-}
 
 std::uint64_t Le(std::span<const std::uint8_t> b, std::size_t at, std::size_t n) {
   return LittleEndian(b.subspan(at, n));

@@ -37,6 +37,17 @@ Text KiloText(std::uint32_t hertz) {
   return text;
 }
 
+// The parser of each kind of file.
+struct Parser {
+  AudioKind kind;
+  StreamRead (*parse)(ByteSource& file);
+};
+constexpr Parser kParsers[] = {
+    {AudioKind::mp3, MpegStreamFacts}, {AudioKind::ogg, OggStreamFacts},   {AudioKind::flac, FlacStreamFacts},
+    {AudioKind::mp4, Mp4StreamFacts},  {AudioKind::asf, AsfStreamFacts},   {AudioKind::wav, WavStreamFacts},
+    {AudioKind::aiff, AiffStreamFacts}, {AudioKind::ape, ApeFileStreamFacts},
+};
+
 }  // namespace
 
 std::vector<std::uint8_t> ReadPiece(ByteSource& file, std::uint64_t position, std::size_t n) {
@@ -105,24 +116,7 @@ AudioFacts ReadStreamFacts(ByteSource& file, AudioKind byExtension) {
   // FLAC files may begin with an ID3v2 tag, as tag_reader knows.
   if (kind == AudioKind::mp3 && byExtension == AudioKind::flac && HasId3v2Header(head)) kind = AudioKind::flac;
   if (kind == AudioKind::unknown) kind = byExtension;
-  switch (kind) {
-    case AudioKind::mp3:
-      return FinishedFacts(MpegStreamFacts(file));
-    case AudioKind::ogg:
-      return FinishedFacts(OggStreamFacts(file));
-    case AudioKind::flac:
-      return FinishedFacts(FlacStreamFacts(file));
-    case AudioKind::mp4:
-      return FinishedFacts(Mp4StreamFacts(file));
-    case AudioKind::asf:
-      return FinishedFacts(AsfStreamFacts(file));
-    case AudioKind::wav:
-      return FinishedFacts(WavStreamFacts(file));
-    case AudioKind::aiff:
-      return FinishedFacts(AiffStreamFacts(file));
-    case AudioKind::ape:
-      return FinishedFacts(ApeFileStreamFacts(file));
-    default:
-      return {};
-  }
+  for (const auto& [of, parse] : kParsers)
+    if (of == kind) return FinishedFacts(parse(file));
+  return {};
 }
