@@ -105,7 +105,9 @@ StreamRead OggStreamFacts(ByteSource& file) {
     if (id && pageSerial == serial)
       for (std::size_t s = 0; s < page->segments; ++s) packets += page->lacing[s] < 255 ? 1 : 0;
     at = body + page->bodyBytes;
-    if (at > size) break;
+    // Comments with pictures may take many pages: past as many bytes as the
+    // tag reader reads at most, the audio is taken to begin here.
+    if (at > size || at > kMaxOggReadBytes) break;
     if (id && packets >= id->headerPackets) break;
   }
   if (!id) return {};

@@ -189,6 +189,32 @@ TEST(StreamFacts, MpegWithoutHeaderTellsCbrFromVbrByItsFrames) {
   EXPECT_FALSE(f.milliseconds);
 }
 
+TEST(StreamFacts, XingAndVbriHeadersWithoutLamesExtension) {
+  // The V0 fixture with LAME's extension gone, as other encoders write the
+  // Xing header: VBR of its average, the length of all its frames.
+  std::vector<std::uint8_t> bytes = FormatFixtureBytes("mp3_lame_v0.mp3");
+  const auto lame = static_cast<std::size_t>(FindPattern(bytes, B("LAME3.100")));
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(lame), 4, 'x');
+  AudioFacts f = FactsOf(bytes, "a.mp3");
+  EXPECT_EQ(f.milliseconds, std::optional<std::uint64_t>(40 * 1152 * 1000 / 44100 + 1));
+  EXPECT_EQ(f.quality, "VBR " + std::to_string((f.bitrate + 500) / 1000));
+  // ... and so is Info, for CBR.
+  bytes = FormatFixtureBytes("mp3_lame_cbr320.mp3");
+  std::fill_n(bytes.begin() + FindPattern(bytes, B("LAME3.100")), 4, 'x');
+  EXPECT_EQ(FactsOf(bytes, "a.mp3").quality, "CBR 320");
+
+  // Fraunhofer's VBRI header, 32 bytes after the frame header, which no
+  // encoder here writes: 100 frames of MPEG-1 layer III at 44.1 kHz.
+  Bytes vbri = {0xFF, 0xFB, 0x90, 0x64};
+  vbri.resize(36, 0);
+  vbri = vbri + B("VBRI") + BigEndian(1, 2) + BigEndian(0, 2) + BigEndian(75, 2) + BigEndian(41700, 4) +
+         BigEndian(100, 4);
+  vbri.resize(417, 0);
+  f = FactsOf(vbri + Frames({9, 10, 11}), "a.mp3");
+  EXPECT_EQ(f.milliseconds, std::optional<std::uint64_t>(2612));
+  EXPECT_EQ(f.quality, "VBR " + std::to_string((f.bitrate + 500) / 1000));
+}
+
 TEST(StreamFacts, ALameHeaderCutShortStillGivesItsFrame) {
   // The V0 fixture's Xing frame cut within its frame count: the frame's
   // codec and rate stand.
