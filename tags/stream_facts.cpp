@@ -116,7 +116,13 @@ AudioFacts ReadStreamFacts(ByteSource& file, AudioKind byExtension) {
   // FLAC files may begin with an ID3v2 tag, as tag_reader knows.
   if (kind == AudioKind::mp3 && byExtension == AudioKind::flac && HasId3v2Header(head)) kind = AudioKind::flac;
   if (kind == AudioKind::unknown) kind = byExtension;
-  for (const auto& [of, parse] : kParsers)
-    if (of == kind) return FinishedFacts(parse(file));
+  for (const auto& [of, parse] : kParsers) {
+    if (of != kind) continue;
+    AudioFacts facts = FinishedFacts(parse(file));
+    // A read that failed may have cut what the facts were made of short:
+    // none rather than wrong ones.
+    if (!file.ReadError().empty()) return {};
+    return facts;
+  }
   return {};
 }

@@ -13,7 +13,7 @@
 #include "tags/tag_reader.h"
 
 // The facts of the file, by the parser of the kind its first bytes show,
-// else of the kind of its extension.
+// else of the kind of its extension; none where a read of the file failed.
 AudioFacts ReadStreamFacts(ByteSource& file, AudioKind byExtension);
 
 // What a family's parser found, before the facts that follow from others.

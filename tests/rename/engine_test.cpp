@@ -8,6 +8,7 @@
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/format_fixtures.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/probed_source.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST(RenameEngine, TheAudiosFactsAreReadOnlyWhenAsked) {
   files.AddFile("/m/a.mp3", FormatFixtureBytes("mp3_lame_v0.mp3"));
   files.AddFile("/m/b.flac", FormatFixtureBytes("flac_id3v2_before_flac.flac"));
   RenameSettings settings("", TextEncoding::utf8, kLinuxRules);
-  settings.named = ParseNamedFormat("{title}< [{codec} {quality}]>", "").format;
+  settings.named = *ParseNamedFormat("{title}< [{codec} {quality}]>", "");
   // Planned, so that each look finds the files where they were.
   auto planned = [&](const Text& entry) {
     PlannedFileSystem plan(files, TextEncoding::utf8);
@@ -201,39 +202,23 @@ TEST(RenameEngine, TheAudiosFactsAreReadOnlyWhenAsked) {
 // The audio's facts cost only when asked: without them an entry's read is
 // the tag reader's alone, read for read and byte for byte.
 TEST(RenameEngine, WithoutTheAudioAnEntrysReadIsTheTagReadersAlone) {
-  class Counting : public ByteSource {
-   public:
-    explicit Counting(std::span<const std::uint8_t> bytes) : source_(bytes) {}
-    std::int64_t Size() override { return source_.Size(); }
-    std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
-      ++reads;
-      const std::size_t n = source_.ReadAt(position, out);
-      bytes += n;
-      return n;
-    }
-    int reads = 0;
-    std::uint64_t bytes = 0;
-
-   private:
-    MemoryByteSource source_;
-  };
   for (const std::string name : {"mp3_lame_v0.mp3", "vorbis_oggenc_tags.oga", "m4a_atomicparsley_moov_last.m4a",
                                  "flac_id3v2_before_flac.flac", "wma_ffmpeg_wmav2.wma", "wav_ffmpeg_list_info.wav",
                                  "aiff_ffmpeg_name_auth.aiff", "wavpack_wavpack_tags.wv"}) {
     SCOPED_TRACE(name);
     const std::vector<std::uint8_t> bytes = FormatFixtureBytes(name);
     const Text entry = "/m/a" + name.substr(name.rfind('.'));
-    Counting tagsAlone(bytes);
+    ProbedSource tagsAlone(bytes);
     (void)ReadTags(tagsAlone, KindOfExtension(AudioExtension(entry)), {TextEncoding::utf8, FindFirstBytes, kAllFields});
     RenameSettings settings("", TextEncoding::utf8, kLinuxRules);
-    settings.named = ParseNamedFormat("{albumartist|artist} - {title}", "").format;
+    settings.named = *ParseNamedFormat("{albumartist|artist} - {title}", "");
     settings.needs = kAllFields;
-    Counting withoutAudio(bytes);
+    ProbedSource withoutAudio(bytes);
     EXPECT_FALSE(ReadEntryTags(withoutAudio, entry, settings).audio);
     EXPECT_EQ(withoutAudio.reads, tagsAlone.reads);
-    EXPECT_EQ(withoutAudio.bytes, tagsAlone.bytes);
+    EXPECT_EQ(withoutAudio.askedBytes, tagsAlone.askedBytes);
     settings.audio = true;
-    Counting withAudio(bytes);
+    ProbedSource withAudio(bytes);
     const TagRead read = ReadEntryTags(withAudio, entry, settings);
     ASSERT_TRUE(read.audio);
     EXPECT_FALSE(read.audio->codec.empty());

@@ -11,6 +11,7 @@
 #include "tags/riff_facts.h"
 #include "tags/stream_facts.h"
 #include "tests/support/format_fixtures.h"
+#include "tests/support/probed_source.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/byte_search.h"
 
@@ -99,6 +100,26 @@ TEST(StreamFacts, CutOrLyingFilesGiveWhatTheirHeadersHold) {
           EXPECT_EQ(f.sampleRate, whole.sampleRate);
         }
       }
+    }
+  }
+}
+
+// A read that fails, whichever it is, leaves no facts rather than wrong ones.
+TEST(StreamFacts, AFailedReadGivesNoFacts) {
+  for (const std::string name : {"mp3_lame_v0.mp3", "vorbis_oggenc_tags.oga", "m4a_mutagen_itunsmpb.m4a",
+                                 "flac_id3v2_before_flac.flac", "wma_ffmpeg_wmav2.wma", "wav_ffmpeg_rf64.wav",
+                                 "aiff_ffmpeg_name_auth.aiff", "wavpack_wavpack_tags.wv"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> bytes = FormatFixtureBytes(name);
+    const AudioKind kind = KindOfExtension(name.substr(name.rfind('.')));
+    ProbedSource whole(bytes);
+    ASSERT_FALSE(ReadStreamFacts(whole, kind).codec.empty());
+    for (int failing = 1; failing <= whole.reads; ++failing) {
+      ProbedSource file(bytes);
+      file.failingRead = failing;
+      const AudioFacts f = ReadStreamFacts(file, kind);
+      EXPECT_EQ(f.codec, "") << failing;
+      EXPECT_FALSE(f.milliseconds) << failing;
     }
   }
 }
