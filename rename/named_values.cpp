@@ -142,7 +142,11 @@ Text AudioFieldText(NamedField field, const AudioFacts& audio) {
     case NamedField::length: {
       if (!audio.milliseconds) return Text();
       const std::uint64_t seconds = (*audio.milliseconds + 500) / 1000;
-      auto two = [](std::uint64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+      auto two = [](std::uint64_t n) {
+        Text digits = std::to_string(n);
+        if (n < 10) digits.insert(digits.begin(), '0');
+        return digits;
+      };
       if (seconds < 3600) return std::to_string(seconds / 60) + ":" + two(seconds % 60);
       return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
     }

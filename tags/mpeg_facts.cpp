@@ -163,7 +163,9 @@ std::optional<MpegInfoHeader> ParseMpegInfoHeader(std::span<const std::uint8_t> 
 Text LameVbrQuality(std::uint32_t xingQuality) {
   // LAME writes 100 - 10 * V - q, q its algorithm quality from 0 to 9.
   if (xingQuality > 100) return Text();
-  return "V" + std::to_string((100 - xingQuality) / 10);
+  Text quality = "V";
+  quality += std::to_string((100 - xingQuality) / 10);
+  return quality;
 }
 
 StreamRead MpegStreamFacts(ByteSource& file) {
