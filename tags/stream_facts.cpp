@@ -51,8 +51,9 @@ constexpr Parser kParsers[] = {
 }  // namespace
 
 std::vector<std::uint8_t> ReadPiece(ByteSource& file, std::uint64_t position, std::size_t n) {
-  std::vector<std::uint8_t> bytes(n);
-  bytes.resize(n == 0 ? 0 : file.ReadAt(position, bytes));
+  // In growing pieces: a tail that a file claims costs only what it holds.
+  std::vector<std::uint8_t> bytes;
+  ReadInPieces(file, position, n, bytes);
   return bytes;
 }
 

@@ -3,6 +3,4 @@
 #include "tags/ape_facts.h"
 #include "tests/tags/fuzz/stream_facts_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return FuzzStreamFacts(data, size, ApeFileStreamFacts);
-}
+void FuzzOne(FuzzInput& input) { FuzzStreamFacts(input, ApeFileStreamFacts); }

@@ -2,6 +2,4 @@
 #include "tags/flac_facts.h"
 #include "tests/tags/fuzz/stream_facts_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return FuzzStreamFacts(data, size, FlacStreamFacts);
-}
+void FuzzOne(FuzzInput& input) { FuzzStreamFacts(input, FlacStreamFacts); }

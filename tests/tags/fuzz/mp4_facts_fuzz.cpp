@@ -3,6 +3,4 @@
 #include "tags/mp4_facts.h"
 #include "tests/tags/fuzz/stream_facts_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return FuzzStreamFacts(data, size, Mp4StreamFacts);
-}
+void FuzzOne(FuzzInput& input) { FuzzStreamFacts(input, Mp4StreamFacts); }

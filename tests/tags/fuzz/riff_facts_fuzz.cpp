@@ -2,8 +2,7 @@
 #include "tags/riff_facts.h"
 #include "tests/tags/fuzz/stream_facts_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzStreamFacts(data, size, WavStreamFacts);
-  FuzzStreamFacts(data, size, AiffStreamFacts);
-  return 0;
+void FuzzOne(FuzzInput& input) {
+  FuzzStreamFacts(input, WavStreamFacts);
+  FuzzStreamFacts(input, AiffStreamFacts);
 }

@@ -3,17 +3,14 @@
 // 8 bytes, when there are that many, give the size that it claims (a stub
 // of a file of any size), read by the family's parser as it is and as the
 // stub, and finished as ReadStreamFacts finishes them.
-#include <cstdint>
-
 #include "tags/stream_facts.h"
-#include "tests/tags/fuzz/fuzz_file.h"
+#include "tests/support/fuzz_main.h"
 
 template <typename Parser>
-int FuzzStreamFacts(const std::uint8_t* data, std::size_t size, Parser parse) {
-  const auto [file, claimed] = FuzzFileOf(data, size);
+void FuzzStreamFacts(FuzzInput& input, Parser parse) {
+  const auto [file, claimed] = input.File();
   MemoryByteSource exact(file);
   (void)FinishedFacts(parse(exact));
   MemoryByteSource stub(file, claimed);
   (void)FinishedFacts(parse(stub));
-  return 0;
 }
