@@ -1,9 +1,10 @@
 // The input is read as a journal: as it is, and when it has no journal's
-// head, as the lines of a journal of version 2, made to check
-// (made_records.h), and as the lines of one of version 1. The reading must
-// not fail (a text fails no read), each rename it found must lie in the
-// text and read again at its place, with small blocks as with large ones,
-// and the journal must have a state.
+// head, as the lines of one: after a first byte '1' the lines of a journal
+// of version 1, after a '2' those of version 2 made to check
+// (made_records.h), else the whole input as those of version 3 made to
+// check. The reading must not fail (a text fails no read), each rename it
+// found must lie in the text and read again at its place, with small blocks
+// as with large ones, and the journal must have a state.
 #include <string_view>
 
 #include "cli/journal/block_lines.h"
@@ -19,7 +20,7 @@ void Read(const Text& text) {
   const Result<ParsedJournal> parsed = ParseJournal(file);
   FuzzCheck(static_cast<bool>(parsed));
   if (!parsed->error.empty()) return;
-  FuzzCheck(parsed->version == 1 || parsed->version == 2);
+  FuzzCheck(parsed->version >= 1 && parsed->version <= 3);
   // The whole text one block, and blocks shorter than most lines.
   LinesAgain lines(file, text.size() + 1), smallBlocks(file, 7);
   for (const RenameLine& rename : parsed->renames) {
@@ -30,8 +31,8 @@ void Read(const Text& text) {
               read->state == rename.state);
   }
   const Text state = JournalState(*parsed);
-  FuzzCheck(state == "killed" || state == "stopped" || state == "ended" || state == "undone" ||
-            state == "partly-undone");
+  FuzzCheck(state == "killed" || state == "unfinished" || state == "stopped" || state == "ended" ||
+            state == "undone" || state == "partly-undone");
 }
 
 }  // namespace
@@ -41,10 +42,13 @@ void FuzzOne(FuzzInput& input) {
   text.assign(input.text());
   Read(text);
   if (text.starts_with("# lirenno-cli journal")) return;  // a journal file: read as it is only
-  text.assign(kJournalHeader);
-  AppendMadeRecords(text, input.text());
-  Read(text);
-  text.assign(kJournalHeaderV1);
-  text += input.text();
+  std::string_view lines = input.text();
+  const char version = lines.starts_with('1') || lines.starts_with('2') ? lines[0] : '3';
+  if (version != '3') lines.remove_prefix(1);
+  text.assign(version == '1' ? kJournalHeaderV1 : version == '2' ? kJournalHeaderV2 : kJournalHeader);
+  if (version == '1')
+    text += lines;
+  else
+    AppendMadeRecords(text, lines);
   Read(text);
 }
