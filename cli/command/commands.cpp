@@ -49,32 +49,42 @@ std::size_t JobsFor(const Arguments& a) {
   return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadPoolThreads::kMaxThreads);
 }
 
+struct CheckedPaths {
+  std::vector<std::pair<Text, PathKind>> paths;  // absolute
+  std::vector<Text> roots;                       // the folders of the trees the run works on
+};
+
 // Every PATH is checked before any is walked: a mistyped one stops the run
 // before anything is done, and so does a file of a kind no reader reads.
-Result<Files> CollectFiles(System& system, const Arguments& a) {
-  const char separator = system.Rules().separator;
-  std::vector<std::pair<Text, PathKind>> checked;
+Result<CheckedPaths> CheckPaths(System& system, const Arguments& a) {
+  CheckedPaths checked;
   for (const Text& path : a.paths) {
     const PathInfo info = system.InspectPath(path);
     if (info.kind == PathKind::missing) return Failure{path + ": " + info.error};
     if (info.kind != PathKind::folder && AudioExtension(path).empty())
       return Failure{path + ": not a kind of file lirenno-cli reads (" + AudioExtensionList() + ")"};
-    checked.emplace_back(system.AbsolutePath(path), info.kind);
+    const Text absolute = system.AbsolutePath(path);
+    checked.paths.emplace_back(absolute, info.kind);
+    checked.roots.push_back(info.kind == PathKind::folder ? absolute
+                                                          : FolderOfPath(absolute, system.Rules().separator));
   }
+  return checked;
+}
+
+Files CollectFiles(System& system, const Arguments& a, const CheckedPaths& checked) {
+  const char separator = system.Rules().separator;
   Files files;
   Collected collected;
   std::set<Text> visited;
   const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
   const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty(), JobsFor(a)};
-  for (const auto& [path, kind] : checked) {
-    if (kind == PathKind::folder) {
+  for (const auto& [path, kind] : checked.paths) {
+    if (kind == PathKind::folder)
       CollectFolder(path, separator, list, rules, visited, collected);
-      files.roots.push_back(path);
-    } else {
+    else
       AddFile(collected.files, path, separator, KindOfPath(kind));
-      files.roots.push_back(FolderOfPath(path, separator));
-    }
   }
+  files.roots = checked.roots;
   files.list = ListOrder(std::move(collected.files));
   files.problems = std::move(collected.problems);
   files.otherFiles = std::move(collected.otherFiles);
@@ -257,32 +267,33 @@ Result<> SavePlan(System& system, const Text& path, const Text& lines) {
 ExitCode Plan(System& system, const Arguments& a) {
   Result<Text> savePath = a.save.empty() ? Result<Text>(Text()) : NewFilePath(system, a.save, "the plan file");
   if (!savePath) return CannotStart(system, savePath.reason());
-  const Result<Files> files = CollectFiles(system, a);
-  if (!files) return CannotStart(system, files.reason());
-  ReportProblems(system, files->problems);
+  const Result<CheckedPaths> checked = CheckPaths(system, a);
+  if (!checked) return CannotStart(system, checked.reason());
+  const Files files = CollectFiles(system, a, *checked);
+  ReportProblems(system, files.problems);
   const RenameSettings settings = SettingsFor(system, a);
   const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
   LookedAheadFiles real(system.Files());
   PlannedFileSystem planned(real, settings.encoding);
   Summary summary;
-  summary.otherFiles = files->otherFiles;
+  summary.otherFiles = files.otherFiles;
   Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
   auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
     if (!savePath->empty() && stamp) saved += PlanRecord({from, to, *stamp});
   };
-  Pictures pictures(*files, system.Rules().separator);
-  Progress progress(system, files->list.size());
-  const std::unique_ptr<ReadPool<FileRead>> reads = ReadsAhead(a, real, *files, settings);
-  for (std::size_t i = 0; i < files->list.size(); ++i) {
+  Pictures pictures(files, system.Rules().separator);
+  Progress progress(system, files.list.size());
+  const std::unique_ptr<ReadPool<FileRead>> reads = ReadsAhead(a, real, files, settings);
+  for (std::size_t i = 0; i < files.list.size(); ++i) {
     if (system.StopRequested()) break;
     const FileRead read = reads->Take();
     real.Expect(&read.seen);
-    FileReport report = DecideRead(planned, files->list.Path(i), files->list.files[i].kind, read, settings, intoDevice);
+    FileReport report = DecideRead(planned, files.list.Path(i), files.list.files[i].kind, read, settings, intoDevice);
     real.Expect(nullptr);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
     if (!settings.into.empty()) {
-      AddCompanions(report, planned, system.Files(), *files, i);
+      AddCompanions(report, planned, system.Files(), files, i);
       pictures.Count(i, report);
     }
     if (report.result.outcome == EntryOutcome::renamed) save(report.path, report.result.target, report.stamp);
@@ -293,7 +304,7 @@ ExitCode Plan(System& system, const Arguments& a) {
     progress.Step(summary.files);
   }
   summary.stopped = system.StopRequested();
-  if (summary.stopped) summary.notReached = static_cast<int>(files->list.size()) - summary.files;
+  if (summary.stopped) summary.notReached = static_cast<int>(files.list.size()) - summary.files;
   if (!summary.stopped && !settings.into.empty())
     for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
       for (const FileReport::MovedWith& with : moves.with) {
@@ -316,7 +327,7 @@ ExitCode Plan(System& system, const Arguments& a) {
                               ShownName(*savePath) + ")\n");
     }
   }
-  return ExitStatus(summary, !files->problems.empty(), a.strict);
+  return ExitStatus(summary, !files.problems.empty(), a.strict);
 }
 
 // The pictures of the folders whose music all went to one folder go there
@@ -394,21 +405,28 @@ ExitCode Apply(System& system, const Arguments& a) {
   const RenameSettings settings = SettingsFor(system, a);
   Result<RunJournal> journal = JournalFor(system, a, paths, plan ? plan->into : settings.into);
   if (!journal) return CannotStart(system, journal.reason());
-  Files files;
+  CheckedPaths checked;
   if (plan) {
     for (const Text& path : plan->paths)
-      files.roots.push_back(
+      checked.roots.push_back(
           system.InspectPath(path).kind == PathKind::folder ? path : FolderOfPath(path, system.Rules().separator));
   } else {
-    Result<Files> collected = CollectFiles(system, a);
-    if (!collected) return CannotStart(system, collected.reason());
-    files = std::move(*collected);
+    Result<CheckedPaths> given = CheckPaths(system, a);
+    if (!given) return CannotStart(system, given.reason());
+    checked = std::move(*given);
   }
-  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, files.roots, a.noWait);
+  // The trees are locked before they are listed: a run that waited for
+  // another lists and decides what that one left.
+  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, checked.roots, a.noWait);
   if (!locks) {
     if (system.StopRequested()) return ExitCode::stopped;
     return CannotStart(system, locks.reason());
   }
+  Files files;
+  if (plan)
+    files.roots = checked.roots;
+  else
+    files = CollectFiles(system, a, checked);
   ReportProblems(system, files.problems);
   const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
   LookedAheadFiles real(system.Files());

@@ -8,6 +8,13 @@ constexpr const char* kExitStatus =
     "all); 2 bad usage or the command cannot start (another run holds the tree),\n"
     "nothing done; 130 stopped by Ctrl+C, a termination request or a closed output.\n";
 
+constexpr const char* kUndoExitStatus =
+    "Exit status: 0 every rename taken back or found back; 1 some rename not taken\n"
+    "back (each is named with its reason); 2 bad usage or the command cannot start\n"
+    "(no run left, a journal that cannot be read, another run holds the tree with\n"
+    "--no-wait), nothing done; 130 stopped by Ctrl+C, a termination request or a\n"
+    "closed output.\n";
+
 constexpr const char* kNoWait =
     "      --no-wait         when another run works on the same tree, give up at\n"
     "                        once instead of waiting for it\n";
@@ -79,16 +86,21 @@ Text HelpText(Command command) {
                   "                        run before it, and so on\n"
                   "      --json            one JSON object per rename and one for the summary\n"
                   "  -q, --quiet           only the summary\n") +
-             kNoWait + "\n" + kExitStatus;
+             kNoWait + "\n" + kUndoExitStatus;
     case Command::journals:
-      return Text("Usage: lirenno-cli journals [--json]\n"
+      return Text("Usage: lirenno-cli journals [--json] [--quiet]\n"
                   "Lists the runs recorded in the state folder, newest first: when each began\n"
-                  "(UTC), its state (ended, stopped, killed, undone, partly-undone), how many\n"
-                  "renames it made, its PATHs and its journal.\n"
+                  "(UTC), its state (running, ended, stopped, killed, undone, partly-undone), how\n"
+                  "many renames it made, its PATHs and its journal, then how many runs are in\n"
+                  "each state.\n"
                   "\n"
-                  "      --json            one JSON object per run\n");
-    case Command::none:
+                  "      --json            one JSON object per run\n"
+                  "  -q, --quiet           only how many runs are in each state\n");
     case Command::help:
+      return Text("Usage: lirenno-cli help [COMMAND]\n"
+                  "Shows the help of lirenno-cli, or of one command (plan, apply, undo, journals,\n"
+                  "help): the same as \"lirenno-cli COMMAND --help\".\n");
+    case Command::none:
       break;
   }
   return "Usage: lirenno-cli COMMAND [OPTION...] ...\n"

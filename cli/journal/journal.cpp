@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,8 @@ const char* SettledWord(Settled how) {
       return "halfway";
     case Settled::moved:
       return "moved";
+    case Settled::gone:
+      return "gone";
   }
   return "";
 }
@@ -195,10 +198,13 @@ Result<ParsedJournal> ParseJournal(PieceReader& file) {
   const int version = head == kJournalHeader ? 2 : head == kJournalHeaderV1 ? 1 : 0;
   if (version == 0) return Refuse("not a lirenno-cli journal");
   Reading reading(file, version);
+  std::uint64_t bytes = head.size();
   const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {
+    bytes = offset + line.size() + (ended ? 1 : 0);
     return version == 1 ? reading.LineV1(line, offset, ended) : reading.LineV2(line, offset);
   });
   if (!read) return Failure{read.reason()};
+  reading.parsed().bytes = bytes;
   return std::move(reading.parsed());
 }
 
@@ -225,7 +231,11 @@ Text JournalState(const ParsedJournal& journal) {
   return "ended";
 }
 
-bool UndoneToItsEnd(const ParsedJournal& journal) { return journal.openAfterUndo.has_value(); }
+bool NothingLeftToTakeBack(const ParsedJournal& journal) {
+  if (journal.openAfterUndo == 0) return true;
+  return std::ranges::all_of(journal.renames,
+                             [](const RenameLine& rename) { return rename.state == JournalRename::State::refused; });
+}
 
 Text JournalName(int year, int month, int day, int hour, int minute, int second, int number) {
   char stamp[64];
@@ -241,13 +251,24 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
 
 Text IndexRecord(const IndexedRun& run) { return RecordLine({"run", run.started, EscapedName(run.journal)}); }
 
+Text DroppedRecord(const IndexedRun& run) {
+  return RecordLine({"dropped", run.started, EscapedName(run.journal)});
+}
+
 std::vector<IndexedRun> ParseIndex(const Text& text) {
   std::vector<IndexedRun> runs;
+  std::set<std::pair<Text, Text>> dropped;
   ForEachLine(text, 0, [&](const Text& line) {
     const std::optional<std::vector<Text>> fields = RecordFields(line);
-    if (!fields || fields->size() != 3 || (*fields)[0] != "run") return;
-    if (const std::optional<Text> journal = UnescapedName((*fields)[2])) runs.push_back({(*fields)[1], *journal});
+    if (!fields || fields->size() != 3 || ((*fields)[0] != "run" && (*fields)[0] != "dropped")) return;
+    const std::optional<Text> journal = UnescapedName((*fields)[2]);
+    if (!journal) return;
+    if ((*fields)[0] == "run")
+      runs.push_back({(*fields)[1], *journal});
+    else
+      dropped.emplace((*fields)[1], *journal);
   });
+  std::erase_if(runs, [&](const IndexedRun& run) { return dropped.contains({run.started, run.journal}); });
   // The times are of one form, and compare as texts; of two equal ones the
   // later line is the newer run.
   std::stable_sort(runs.begin(), runs.end(),

@@ -13,7 +13,8 @@
 //   undo      UTC                  an undo began
 //   settled   OLD  NEW  HOW        nothing more to do for that rename: it was
 //                                  undone, found unmade, made halfway and
-//                                  undone, or moved since by hand
+//                                  undone, or its file is gone (older
+//                                  journals: moved since by hand)
 //   undo-end  UTC  OPEN            an undo ran to its end, OPEN renames left
 //
 // A line that does not check is passed over: a rename whose line was cut
@@ -43,7 +44,7 @@ Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIden
 Text RefusedRecord(const Text& from, const Text& to);
 Text EndRecord(bool stopped);
 Text UndoRecord(const Text& utc);
-enum class Settled { undone, unmade, halfway, moved };
+enum class Settled { undone, unmade, halfway, moved, gone };
 Text SettledRecord(const Text& from, const Text& to, Settled how);
 Text UndoEndRecord(const Text& utc, int open);
 
@@ -84,6 +85,9 @@ struct ParsedJournal {
   // How many renames the last undo that ran to its end left open.
   std::optional<int> openAfterUndo;
   int damaged = 0;  // lines that did not check, passed over
+  // The bytes read: a journal only ever grows, so one longer now was
+  // written to since.
+  std::uint64_t bytes = 0;
   Text error;       // not empty: not a journal, nothing may be done with it
 };
 
@@ -94,10 +98,12 @@ Result<ParsedJournal> ParseJournal(PieceReader& file);
 // journal cannot be read or no longer holds it.
 Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename);
 
-// "killed", "stopped", "ended", "undone" or "partly-undone".
+// "killed", "stopped", "ended", "undone" or "partly-undone"; a run that is
+// still going has no end record either, and is told by its lock.
 Text JournalState(const ParsedJournal& journal);
-// Whether an undo ran to its end on the journal: undo --last passes it over.
-bool UndoneToItsEnd(const ParsedJournal& journal);
+// Whether nothing is left to take back: the last undo that ran to its end
+// left no rename open, or the run made none. undo --last passes it over.
+bool NothingLeftToTakeBack(const ParsedJournal& journal);
 
 // "2025-03-01_14-05-09.journal", with "_2", "_3" ... for more journals of
 // the same second.
@@ -110,6 +116,8 @@ struct IndexedRun {
   Text journal;
 };
 Text IndexRecord(const IndexedRun& run);
+// The run renamed nothing and its journal was removed again.
+Text DroppedRecord(const IndexedRun& run);
 // The runs of an index, newest first (by their UTC start, then by their
 // order in the index).
 std::vector<IndexedRun> ParseIndex(const Text& text);

@@ -24,6 +24,9 @@ class RunJournal {
   // Marks the run as ended, by itself or stopped: undo then knows that every
   // rename it announced was carried out or marked refused.
   void End(bool stopped);
+  // The run renamed nothing after all: the journal goes again, and leaves
+  // the index, so that no run of no renames is listed or taken back.
+  void Drop();
 
   const Text& failure() const { return failure_; }
   // Why the run could not be entered in the index; empty when it was.
@@ -40,6 +43,7 @@ class RunJournal {
   bool numbered_;
   std::vector<Text> paths_;
   Text into_;
+  Text started_;
   std::unique_ptr<JournalFile> journal_;
   Text failure_;
   Text indexFailure_;

@@ -47,7 +47,17 @@ class Run {
       batch = std::move(following);
     }
     outcome_.summary.stopped = stopped_;
-    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) journal_.End(stopped_);
+    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) {
+      if (made_ > 0) {
+        journal_.End(stopped_);
+      } else {
+        // Nothing to take back: the folders made for refused renames go
+        // again, and so does the journal.
+        for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+          (void)files_.RemoveFolder(*folder);
+        journal_.Drop();
+      }
+    }
     return outcome_;
   }
 
@@ -126,6 +136,7 @@ class Run {
       if (files_.Exists(folder)) continue;
       if (const RenameResult made = files_.MakeFolder(folder); !made.done)
         return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
+      madeFolders_.push_back(folder);
     }
     EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
     // What moves with the file goes once the file went; what cannot go
@@ -166,6 +177,8 @@ class Run {
         if (announced && report.result.outcome == EntryOutcome::refused) {
           refused = true;
           if (!Refuse(report, start + k)) return refused;
+        } else if (announced) {
+          ++made_;
         }
       }
       Count(outcome_.summary, report);
@@ -199,6 +212,8 @@ class Run {
   std::size_t next_ = 0;
   bool stopped_ = false;
   std::set<Text> folders_;  // announced in the journal
+  std::vector<Text> madeFolders_;
+  std::size_t made_ = 0;  // renames made
   ApplyOutcome outcome_;
 };
 

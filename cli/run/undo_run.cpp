@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "cli/run/companions.h"
 #include "cli/run/walk.h"
@@ -49,7 +50,24 @@ Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoRepo
   return {shown, std::nullopt};
 }
 
-Decision DecideByIdentity(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
+// Whether the file is in the folder of either name under a third one: moved
+// since, by hand or by another run, and to be taken back once it is at its
+// new name again.
+bool FoundBeside(SystemFileSystem& files, const ListFolder& list, const JournalRename& rename, char separator) {
+  std::set<Text> folders{FolderOf(rename.to, separator), FolderOf(rename.from, separator)};
+  for (const Text& folder : folders) {
+    const FolderRead read = list(folder);
+    if (!read.listing) continue;
+    for (const Text& name : read.listing->files)
+      if (Holds(files.Stamp(folder + separator + name), *rename.identity)) return true;
+  }
+  return false;
+}
+
+constexpr const char* kMovedSince = "moved since";
+
+Decision DecideByIdentity(SystemFileSystem& files, const ListFolder& list, const JournalRename& rename,
+                          UndoReport shown, char separator) {
   const FileIdentity& identity = *rename.identity;
   const std::optional<FileStamp> atNew = files.Stamp(rename.to);
   if (Holds(atNew, identity)) return TakeBack(files, rename, shown);
@@ -60,13 +78,17 @@ Decision DecideByIdentity(SystemFileSystem& files, const JournalRename& rename, 
     shown.reason = kAlreadyBack;
     return {shown, Settled::unmade};
   }
-  if (!atNew) {
-    shown.reason = "moved since by hand";
-    return {shown, Settled::moved};
-  }
-  if (atOld) {
+  if (atOld && atNew) {
     shown.reason = kOldNameTaken;
     return {shown, std::nullopt};
+  }
+  if (FoundBeside(files, list, rename, separator)) {
+    shown.reason = kMovedSince;
+    return {shown, std::nullopt};
+  }
+  if (!atNew) {
+    shown.reason = "gone";
+    return {shown, Settled::gone};
   }
   // Where size and time are all that tell files apart, a retagged file is
   // the one renamed all the same; an inode says surely that it is not.
@@ -90,10 +112,11 @@ Decision DecideByNames(SystemFileSystem& files, const JournalRename& rename, Und
 
 class Undo {
  public:
-  Undo(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
-       const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam)
-      : journal_(journal), lines_(lines), files_(files), marks_(marks), utcNow_(utcNow), separator_(separator),
-        show_(show), seam_(seam) {}
+  Undo(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
+       JournalFile* marks, const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
+       const UndoSeam& seam)
+      : journal_(journal), lines_(lines), files_(files), list_(list), marks_(marks), utcNow_(utcNow),
+        separator_(separator), show_(show), seam_(seam) {}
 
   UndoOutcome Go() {
     Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
@@ -144,7 +167,8 @@ class Undo {
       shown.reason = why;
       return {shown, std::nullopt};
     }
-    return rename.identity ? DecideByIdentity(files_, rename, shown) : DecideByNames(files_, rename, shown);
+    return rename.identity ? DecideByIdentity(files_, list_, rename, shown, separator_)
+                           : DecideByNames(files_, rename, shown);
   }
 
   // False when killed before the marks were written.
@@ -174,6 +198,7 @@ class Undo {
   const ParsedJournal& journal_;
   LinesAgain& lines_;
   SystemFileSystem& files_;
+  const ListFolder& list_;
   JournalFile* marks_;
   const Text& utcNow_;
   char separator_;
@@ -211,8 +236,8 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   return Text();
 }
 
-UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
-                    const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
-                    const UndoSeam& seam) {
-  return Undo(journal, lines, files, marks, utcNow, separator, show, seam).Go();
+UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
+                    JournalFile* marks, const Text& utcNow, char separator,
+                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam) {
+  return Undo(journal, lines, files, list, marks, utcNow, separator, show, seam).Go();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The run of `undo` over a journal: from its last rename back to its first,
 // each rename still open is read again from the journal, decided by the
-// file's identity (made, not made, made halfway, moved since by hand) and
+// file's identity (made, not made, made halfway, moved since, gone) and
 // taken back where it was made.
 // What is settled is marked in the journal, a batch at a time with one
 // flush, so that a later undo has nothing more to say of it; a refusal by
@@ -35,11 +35,13 @@ struct UndoOutcome {
 };
 
 // lines: the journal's lines, read again as undo comes to each rename.
+// list: the system's folders, where a file no longer at its new name is
+// looked for beside its names.
 // marks: the journal opened for appending, or null when it cannot be.
 // separator: of the system's paths, for the folder of each name.
-UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
-                    const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
-                    const UndoSeam& seam);
+UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
+                    JournalFile* marks, const Text& utcNow, char separator,
+                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam);
 
 // Why a journal's rename is not one a run could have made (empty when it
 // is): both names of a kind lirenno-cli reads, in one folder, or, where the

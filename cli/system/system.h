@@ -56,6 +56,9 @@ class JournalFile {
   // The lines go to the system, and to the disk when it writes them: for
   // lines whose loss in a crash costs nothing but a look at the files.
   virtual Result<> Write(const Text& lines) = 0;
+  // Held while the file is open, and given up when its process ends: the
+  // journal of a run that is going is told from a killed one's (RunHolds).
+  virtual Result<> HoldForRun() = 0;
 };
 
 // A file of lirenno-cli's own read a piece at a time, at any offset: a
@@ -97,6 +100,8 @@ class System {
   virtual Result<Text> ReadWholeFile(const Text& path) = 0;
   virtual Result<std::unique_ptr<PieceReader>> OpenToRead(const Text& path) = 0;
   virtual bool PathExists(const Text& path) = 0;
+  // Whether a run that is going holds the journal (JournalFile::HoldForRun).
+  virtual bool RunHolds(const Text& journal) = 0;
   // The user's folder for lirenno-cli's journals; empty when the system names none.
   virtual Text StateFolder() = 0;
   // The user's home folder, for a "~" the shell did not expand; empty when

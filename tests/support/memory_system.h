@@ -3,11 +3,16 @@
 // files of a MemoryFileSystem with Linux's names, lirenno-cli's own files
 // (journals, the index, plans) as texts, the output as texts, a disk that
 // fills up, links and pipes that are listed but never opened, locks held
-// by other runs, and an output that goes away.
+// by other runs, and an output that goes away. Runs on several threads share
+// it as runs in several processes share a machine: a tree's lock is waited
+// for, first come first served, and a run can be held at one of its renames.
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "cli/journal/journal.h"
 #include "cli/system/system.h"
@@ -39,7 +44,26 @@ class MemorySystem : public System {
   bool sizeAndTime = false;
   // Roots whose lock another run holds, with that run's process.
   std::map<Text, Text> lockedByOthers;
-  std::set<Text> locked;  // the roots this run holds now
+  std::set<Text> locked;  // the roots held now
+
+  // The run that makes the tree's rename number holdAtRename (from 1) is
+  // held before it until Release.
+  int holdAtRename = 0;
+  void WaitUntilHeld() {
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    seamChanged_.wait(guard, [&] { return held_; });
+  }
+  void Release() {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    held_ = false;
+    released_ = true;
+    seamChanged_.notify_all();
+  }
+  // Until this many runs in all have begun to wait for a tree's lock.
+  void WaitForWaiters(int count) {
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    seamChanged_.wait(guard, [&] { return waiters_ >= count; });
+  }
   Text now = "2026-12-24T10:00:00.000Z";
   std::mutex treeGuard;  // the tree's renames against the reads ahead
   Text configPath = "/config/lirenno/config.toml";  // its text, when there is one, among journals()
@@ -98,6 +122,10 @@ class MemorySystem : public System {
     return std::unique_ptr<PieceReader>(std::make_unique<TextPieces>(journals_[path]));
   }
   bool PathExists(const Text& path) override { return journals_.contains(path) || tree_.Exists(path); }
+  bool RunHolds(const Text& journal) override {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    return heldJournals_.contains(journal);
+  }
   Text StateFolder() override { return "/state"; }
   Text HomeFolder() override { return "/home/u"; }
   Text ConfigPath() override { return configPath; }
@@ -118,7 +146,22 @@ class MemorySystem : public System {
       (*waiting)(other->second);
       lockedByOthers.erase(other);
     }
-    if (!locked.insert(root).second) return Failure{"locked twice: " + root};
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    if (holders_.contains(root) && holders_[root] == std::this_thread::get_id()) return Failure{"locked twice: " + root};
+    if (locked.contains(root)) {
+      if (!waiting) return Failure{"another run (process 2) works on " + root};
+      std::deque<std::thread::id>& queue = waiting_[root];
+      queue.push_back(std::this_thread::get_id());
+      ++waiters_;
+      guard.unlock();
+      (*waiting)("process 2");
+      guard.lock();
+      seamChanged_.notify_all();
+      seamChanged_.wait(guard, [&] { return !locked.contains(root) && queue.front() == std::this_thread::get_id(); });
+      queue.pop_front();
+    }
+    locked.insert(root);
+    holders_[root] = std::this_thread::get_id();
     return std::unique_ptr<TreeLock>(std::make_unique<Lock>(*this, root));
   }
 
@@ -126,6 +169,7 @@ class MemorySystem : public System {
   bool StopRequested() override { return stopRequested; }
   bool ErrorIsTerminal() override { return errorIsTerminal; }
   void WriteOut(const Text& text) override {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
     if (outputClosed) {
       stopRequested = true;
       return;
@@ -133,7 +177,10 @@ class MemorySystem : public System {
     out_ += text;
   }
   bool OutputGone() override { return outputClosed; }
-  void WriteError(const Text& text) override { err_ += text; }
+  void WriteError(const Text& text) override {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    err_ += text;
+  }
 
  private:
   bool IsFolderOfOwnFiles(const Text& path) const {
@@ -145,6 +192,16 @@ class MemorySystem : public System {
   class OwnFile : public JournalFile {
    public:
     OwnFile(MemorySystem& system, Text path) : system_(system), path_(std::move(path)) {}
+    ~OwnFile() override {
+      const std::lock_guard<std::mutex> guard(system_.seamGuard_);
+      if (holds_) system_.heldJournals_.erase(path_);
+    }
+    Result<> HoldForRun() override {
+      const std::lock_guard<std::mutex> guard(system_.seamGuard_);
+      if (!system_.heldJournals_.insert(path_).second) return Failure{"Resource temporarily unavailable"};
+      holds_ = true;
+      return Done{};
+    }
     Result<> Write(const Text& lines) override { return Append(lines); }
     Result<> Append(const Text& lines) override {
       // A full disk takes the bytes that fit: a line may be cut.
@@ -158,12 +215,18 @@ class MemorySystem : public System {
    private:
     MemorySystem& system_;
     Text path_;
+    bool holds_ = false;
   };
 
   class Lock : public TreeLock {
    public:
     Lock(MemorySystem& system, Text root) : system_(system), root_(std::move(root)) {}
-    ~Lock() override { system_.locked.erase(root_); }
+    ~Lock() override {
+      const std::lock_guard<std::mutex> guard(system_.seamGuard_);
+      system_.locked.erase(root_);
+      system_.holders_.erase(root_);
+      system_.seamChanged_.notify_all();
+    }
 
    private:
     MemorySystem& system_;
@@ -186,6 +249,7 @@ class MemorySystem : public System {
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
     RenameResult Rename(const Text& from, const Text& to) override {
+      system_.AtRename();
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
       return tree_.Rename(from, to);
     }
@@ -208,6 +272,7 @@ class MemorySystem : public System {
       return FileStamp{identity, size, entry->modified, 1};
     }
     RenameResult RemoveName(const Text& path) override {
+      if (system_.journals_.erase(path) > 0) return {true, Text()};
       if (!tree_.Exists(path)) return {false, "No such file or directory"};
       tree_.Remove(path);
       return {true, Text()};
@@ -233,6 +298,23 @@ class MemorySystem : public System {
     MemoryFileSystem& tree_;
   };
 
+  void AtRename() {
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    if (++renames_ != holdAtRename || released_) return;
+    held_ = true;
+    seamChanged_.notify_all();
+    seamChanged_.wait(guard, [&] { return !held_; });
+  }
+
+  std::mutex seamGuard_;  // the locks, the hold, the output and the held journals
+  std::condition_variable seamChanged_;
+  std::map<Text, std::thread::id> holders_;
+  std::map<Text, std::deque<std::thread::id>> waiting_;
+  int waiters_ = 0;
+  int renames_ = 0;
+  bool held_ = false;
+  bool released_ = false;
+  std::set<Text> heldJournals_;
   MemoryFileSystem tree_;
   TreeFiles files_;
   std::map<Text, Text> journals_;

@@ -276,6 +276,11 @@ class PosixJournal : public JournalFile {
     return Done{};
   }
 
+  Result<> HoldForRun() override {
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return Failure{ErrorText(errno)};
+    return Done{};
+  }
+
  private:
   int fd_;
 };
@@ -473,6 +478,14 @@ Result<std::unique_ptr<PieceReader>> NativeSystem::OpenToRead(const Text& path) 
 bool NativeSystem::PathExists(const Text& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
+}
+
+bool NativeSystem::RunHolds(const Text& journal) {
+  const int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
 }
 
 Text NativeSystem::StateFolder() {

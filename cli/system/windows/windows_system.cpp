@@ -233,6 +233,10 @@ class WindowsFileSystem : public SystemFileSystem {
   std::map<Text, bool> ignoresCase_;
 };
 
+// The byte locked in a lock file, past the holder's number, which stays
+// readable; and in a journal, past what it holds.
+constexpr DWORD kLockedByte = 0x7FFFFFFF;
+
 class WindowsJournal : public JournalFile {
  public:
   explicit WindowsJournal(HANDLE file) : file_(file) {}
@@ -248,6 +252,14 @@ class WindowsJournal : public JournalFile {
     if (!WriteFile(file_, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) ||
         written != lines.size())
       return Failure{ErrorText(written != lines.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError())};
+    return Done{};
+  }
+
+  Result<> HoldForRun() override {
+    OVERLAPPED at{};
+    at.Offset = kLockedByte;
+    if (!LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+      return Failure{ErrorText(GetLastError())};
     return Done{};
   }
 
@@ -337,8 +349,6 @@ class WindowsLock : public TreeLock {
   HANDLE file_;
 };
 
-// The byte locked, past the holder's number: the number stays readable.
-constexpr DWORD kLockedByte = 0x7FFFFFFF;
 
 // A variable of the environment in UTF-8; empty when it is not set.
 Text EnvironmentValue(const wchar_t* name) {
@@ -441,6 +451,17 @@ Result<std::unique_ptr<PieceReader>> NativeSystem::OpenToRead(const Text& path) 
 
 bool NativeSystem::PathExists(const Text& path) {
   return GetFileAttributesW(Long(AbsolutePath(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool NativeSystem::RunHolds(const Text& journal) {
+  HANDLE file = OpenForReading(AbsolutePath(journal));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  OVERLAPPED at{};
+  at.Offset = kLockedByte;
+  const bool free = LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+  if (free) UnlockFileEx(file, 0, 1, 0, &at);
+  CloseHandle(file);
+  return !free;
 }
 
 Text NativeSystem::StateFolder() {

@@ -170,21 +170,25 @@ TEST(CliJournal, TheStateOfARun) {
   const struct {
     Text text;
     const char* state;
+    bool nothingLeft;  // undo --last passes it over
   } cases[] = {
-      {Journal({rename}), "killed"},
-      {Journal({rename, EndRecord(true)}), "stopped"},
-      {Journal({rename, EndRecord(false)}), "ended"},
+      {Journal({rename}), "killed", false},
+      {Journal({rename, EndRecord(true)}), "stopped", false},
+      {Journal({rename, EndRecord(false)}), "ended", false},
       // An undo stopped before its end leaves the run as it was.
-      {Journal({rename, EndRecord(false), UndoRecord("t")}), "ended"},
-      {Journal({rename, EndRecord(false), UndoRecord("t"), settled, UndoEndRecord("t", 0)}), "undone"},
+      {Journal({rename, EndRecord(false), UndoRecord("t")}), "ended", false},
+      {Journal({rename, EndRecord(false), UndoRecord("t"), settled, UndoEndRecord("t", 0)}), "undone", true},
+      // Found again by undo --last until it is wholly undone.
       {Journal({rename, RenameRecord("/m/c.mp3", "/m/d.mp3", kA), EndRecord(false), UndoRecord("t"), settled,
                 UndoEndRecord("t", 1)}),
-       "partly-undone"},
+       "partly-undone", false},
+      // Of an older version, which kept a run whose every rename was refused.
+      {Journal({rename, RefusedRecord("/m/a.mp3", "/m/b.mp3"), EndRecord(false)}), "ended", true},
   };
   for (const auto& c : cases) {
     const ParsedJournal journal = ParseJournalText(c.text);
     EXPECT_EQ(JournalState(journal), c.state) << c.text;
-    EXPECT_EQ(UndoneToItsEnd(journal), Text(c.state).ends_with("undone")) << c.text;
+    EXPECT_EQ(NothingLeftToTakeBack(journal), c.nothingLeft) << c.text;
   }
 }
 
