@@ -49,9 +49,17 @@ class MemorySystem : public System {
   // The run that makes the tree's rename number holdAtRename (from 1) is
   // held before it until Release.
   int holdAtRename = 0;
-  void WaitUntilHeld() {
+  // Until a run is held (true), or one has ended (RunEnded) without.
+  bool WaitUntilHeld() {
     std::unique_lock<std::mutex> guard(seamGuard_);
-    seamChanged_.wait(guard, [&] { return held_; });
+    seamChanged_.wait(guard, [&] { return held_ || ended_ > 0; });
+    return held_;
+  }
+  // Said by a test's thread when its run ends.
+  void RunEnded() {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    ++ended_;
+    seamChanged_.notify_all();
   }
   void Release() {
     const std::lock_guard<std::mutex> guard(seamGuard_);
@@ -311,6 +319,7 @@ class MemorySystem : public System {
   std::map<Text, std::thread::id> holders_;
   std::map<Text, std::deque<std::thread::id>> waiting_;
   int waiters_ = 0;
+  int ended_ = 0;
   int renames_ = 0;
   bool held_ = false;
   bool released_ = false;

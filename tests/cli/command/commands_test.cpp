@@ -106,6 +106,53 @@ TEST(CliCommands, UndoThatCannotTakeARenameBackLeavesFiles) {
   EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok);
 }
 
+// A run whose every rename is refused has nothing to take back: it leaves no
+// journal, no folder it made, and no run in the index; undo --last passes
+// over such a run of an older version's journal.
+TEST(CliCommands, ARunThatRenamedNothingLeavesNoJournal) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  ASSERT_EQ(RunCli({"apply", "--journal", "/old", "/m"}, system), ExitCode::ok);
+  system.tree().AddFolder("/n");
+  system.tree().AddFile("/n/b.mp3", Fixture("other.mp3"));
+  system.tree().Refuse("/n/b.mp3");
+  EXPECT_EQ(RunCli({"apply", "--into", "/sorted", "-f", "{artist}/{title}", "/n"}, system), ExitCode::filesLeft);
+  EXPECT_NE(system.out().find("nothing renamed, no journal written\n"), Text::npos) << system.out();
+  EXPECT_FALSE(system.tree().Exists("/sorted/Band"));
+  for (const auto& [path, text] : system.journals()) EXPECT_FALSE(path.ends_with(".journal")) << path;
+  const std::size_t printed = system.out().size();
+  EXPECT_EQ(RunCli({"journals", "-q"}, system), ExitCode::ok);
+  EXPECT_EQ(system.out().substr(printed), "1 run: 1 ended\n");
+
+  system.journals()["/state/2026-12-25_10-00-00.journal"] =
+      Text(kJournalHeader) + RunRecord("2026-12-25T09:00:00.000Z", {"/n"}) +
+      RenameRecord("/n/b.mp3", "/n/Band - Other.mp3", std::nullopt) + RefusedRecord("/n/b.mp3", "/n/Band - Other.mp3") +
+      EndRecord(false);
+  EXPECT_EQ(RunCli({"undo", "--last"}, system), ExitCode::ok);
+  EXPECT_NE(system.out().find("taking back the run of /old\n"), Text::npos) << system.out();
+  EXPECT_TRUE(system.tree().Exists("/m/a.mp3"));
+}
+
+// The help of each command is its own, and so is what -q leaves.
+TEST(CliCommands, HelpAndQuietSayWhatTheCommandsDo) {
+  MemorySystem system;
+  EXPECT_EQ(RunCli({"help", "help"}, system), ExitCode::ok);
+  EXPECT_TRUE(system.out().starts_with("Usage: lirenno-cli help [COMMAND]\n")) << system.out();
+  MemorySystem undo;
+  EXPECT_EQ(RunCli({"undo", "--help"}, undo), ExitCode::ok);
+  EXPECT_EQ(undo.out().find("renamed, kept or skipped"), Text::npos) << undo.out();
+  EXPECT_NE(undo.out().find("1 some rename not taken"), Text::npos) << undo.out();
+
+  MemorySystem runs;
+  runs.tree().AddFolder("/m");
+  runs.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  ASSERT_EQ(RunCli({"apply", "-q", "/m"}, runs), ExitCode::ok);
+  const std::size_t printed = runs.out().size();
+  EXPECT_EQ(RunCli({"journals", "-q"}, runs), ExitCode::ok);
+  EXPECT_EQ(runs.out().substr(printed), "1 run: 1 ended\n");
+}
+
 // Where names ignore letter case, targets that differ in case only are one
 // name: the plan numbers them, and apply does what the plan said.
 TEST(CliCommands, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
