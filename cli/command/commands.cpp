@@ -278,8 +278,10 @@ ExitCode Plan(System& system, const Arguments& a) {
   Summary summary;
   summary.otherFiles = files.otherFiles;
   Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
-  auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
-    if (!savePath->empty() && stamp) saved += PlanRecord({from, to, *stamp});
+  auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp, PlannedKind kind) {
+    if (savePath->empty() || !stamp) return false;
+    saved += PlanRecord({from, to, *stamp}, kind);
+    return true;
   };
   Pictures pictures(files, system.Rules().separator);
   Progress progress(system, files.list.size());
@@ -296,9 +298,13 @@ ExitCode Plan(System& system, const Arguments& a) {
       AddCompanions(report, planned, system.Files(), files, i);
       pictures.Count(i, report);
     }
-    if (report.result.outcome == EntryOutcome::renamed) save(report.path, report.result.target, report.stamp);
-    for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp);
+    // What moves with a track is saved with it: apply --plan moves it only
+    // when the track moved.
+    if (report.result.outcome == EntryOutcome::renamed &&
+        save(report.path, report.result.target, report.stamp, PlannedKind::track))
+      for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp, PlannedKind::with);
     Count(summary, report);
+    summary.companions += static_cast<int>(report.with.size());
     if (!a.quiet) progress.Hide();
     Show(system, a, Mode::plan, report);
     progress.Step(summary.files);
@@ -308,12 +314,14 @@ ExitCode Plan(System& system, const Arguments& a) {
   if (!summary.stopped && !settings.into.empty())
     for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
       for (const FileReport::MovedWith& with : moves.with) {
-        save(with.from, with.to, with.stamp);
+        save(with.from, with.to, with.stamp, PlannedKind::picture);
+        ++summary.companions;
         if (!a.quiet)
           system.WriteOut(a.json ? WithJson(Mode::plan, with) + "\n"
                                  : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
       }
   progress.Clear();
+  saved += CountedRecord({summary.files, summary.kept, summary.skipped, summary.failed});
   WriteSummary(system, a, Mode::plan, summary, Text());
   if (!savePath->empty()) {
     // Half a plan is not the plan reviewed.
@@ -330,12 +338,11 @@ ExitCode Plan(System& system, const Arguments& a) {
   return ExitStatus(summary, !files.problems.empty(), a.strict);
 }
 
-// The pictures of the folders whose music all went to one folder go there
-// too, each in the journal before it moves.
-void MovePictures(System& system, const Arguments& a, Pictures& pictures, RunJournal& journal, Summary& summary) {
+// The pictures that go with their music, each in the journal before it moves.
+void MovePictures(System& system, const Arguments& a, const std::vector<FileReport>& pictures, RunJournal& journal,
+                  Summary& summary) {
   SystemFileSystem& files = system.Files();
-  PlannedFileSystem planned(files, TextEncoding::utf8);
-  for (const FileReport& moves : pictures.Moves(planned, files, summary.picturesStayed)) {
+  for (const FileReport& moves : pictures) {
     Text records;
     for (const FileReport::MovedWith& with : moves.with)
       records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
@@ -344,12 +351,41 @@ void MovePictures(System& system, const Arguments& a, Pictures& pictures, RunJou
       if (!files.Rename(with.from, with.to).done) {
         journal.Refused(with.from, with.to);
         ++summary.picturesStayed;
-      } else if (!a.quiet) {
+        continue;
+      }
+      ++summary.companions;
+      if (!a.quiet)
         system.WriteOut(a.json ? WithJson(Mode::apply, with) + "\n"
                                : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
-      }
     }
   }
+}
+
+// Whether a file of a saved plan is as it was then.
+bool AsPlanned(const std::optional<FileStamp>& now, const FileStamp& then) {
+  return now && now->identity == then.identity && now->size == then.size && now->modified == then.modified;
+}
+
+// A saved plan's pictures of the folders whose every planned track moved;
+// the others stay, as do pictures changed since or whose new name is taken.
+std::vector<FileReport> PlannedPictures(SystemFileSystem& files, const SavedPlan& plan,
+                                        const std::map<Text, bool>& allMoved, char separator, int& stayed) {
+  std::map<Text, FileReport> byFolder;
+  for (const PlannedRename& picture : plan.pictures) {
+    const Text folder = FolderOfPath(picture.from, separator);
+    const auto moved = allMoved.find(folder);
+    if (moved == allMoved.end() || !moved->second || !AsPlanned(files.Stamp(picture.from), picture.stamp) ||
+        files.Exists(picture.to)) {
+      ++stayed;
+      continue;
+    }
+    FileReport& report = byFolder.try_emplace(folder, FileReport{folder, {EntryOutcome::alreadyNamed, Text(), Text()}})
+                             .first->second;
+    report.with.push_back({picture.from, picture.to, files.Stamp(picture.from)});
+  }
+  std::vector<FileReport> moves;
+  for (auto& [folder, report] : byFolder) moves.push_back(std::move(report));
+  return moves;
 }
 
 // Where the journal goes: the given file, which must not exist, or the state folder.
@@ -371,10 +407,9 @@ FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedR
   const std::optional<FileStamp> now = real.Stamp(rename.from);
   // A name that differs from the old one in letter case only is the file's own.
   const bool ownName = FoldedCase(rename.to, TextEncoding::utf8) == FoldedCase(rename.from, TextEncoding::utf8);
-  const FileStamp& then = rename.stamp;
   if (!now)
     report.result.reason = "gone since the plan";
-  else if (now->identity != then.identity || now->size != then.size || now->modified != then.modified)
+  else if (!AsPlanned(now, rename.stamp))
     report.result.reason = "changed since the plan";
   else if (!(ownName && planned.IgnoresCase(rename.to)) && planned.Exists(rename.to))
     report.result.reason = "the new name is taken now";
@@ -387,6 +422,12 @@ FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedR
     for (Text folder = FolderOfPath(rename.to, separator);
          folder.size() > 1 && folder != own && !planned.Exists(folder); folder = FolderOfPath(folder, separator))
       report.folders.insert(report.folders.begin(), folder);
+    // Its lyrics, cue sheet and notes go with it, each as it was planned.
+    for (const PlannedRename& with : rename.with) {
+      const std::optional<FileStamp> withNow = real.Stamp(with.from);
+      if (AsPlanned(withNow, with.stamp) && !planned.Exists(with.to) && planned.Rename(with.from, with.to).done)
+        report.with.push_back({with.from, with.to, withNow});
+    }
   }
   return report;
 }
@@ -452,10 +493,17 @@ ExitCode Apply(System& system, const Arguments& a) {
   Pictures pictures(files, system.Rules().separator);
   Progress progress(system, count);
   std::size_t shown = 0;
+  int companions = 0;
+  std::map<Text, bool> allMoved;  // --plan: by folder, whether every planned track of it moved
   ApplyOutcome outcome = ApplyRun(
       count, decide, real, *journal,
       [&](const FileReport& report) {
         if (moving) pictures.Count(shown, report);
+        if (plan) {
+          auto [folder, first] = allMoved.try_emplace(FolderOfPath(report.path, system.Rules().separator), true);
+          folder->second = folder->second && report.result.outcome == EntryOutcome::renamed;
+        }
+        if (report.result.outcome == EntryOutcome::renamed) companions += static_cast<int>(report.with.size());
         if (!a.quiet) progress.Hide();
         Show(system, a, Mode::apply, report);
         progress.Step(++shown);
@@ -463,8 +511,26 @@ ExitCode Apply(System& system, const Arguments& a) {
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
   progress.Clear();
   if (outcome.summary.stopped) outcome.summary.notReached = static_cast<int>(count - shown);
-  if (moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
-    MovePictures(system, a, pictures, *journal, outcome.summary);
+  outcome.summary.companions += companions;
+  const bool ended = !outcome.summary.stopped && !outcome.killed && journal->failure().empty() && journal->written();
+  if (ended && (moving || plan)) {
+    Summary& summary = outcome.summary;
+    if (moving) {
+      PlannedFileSystem planned(system.Files(), TextEncoding::utf8);
+      MovePictures(system, a, pictures.Moves(planned, system.Files(), summary.picturesStayed), *journal, summary);
+    } else {
+      MovePictures(system, a,
+                   PlannedPictures(system.Files(), *plan, allMoved, system.Rules().separator, summary.picturesStayed),
+                   *journal, summary);
+    }
+  }
+  // A saved plan counts what it decided besides its renames, as plan did.
+  if (plan && plan->counted && !outcome.summary.stopped) {
+    outcome.summary.files += plan->counted->files - static_cast<int>(plan->renames.size());
+    outcome.summary.kept += plan->counted->kept;
+    outcome.summary.skipped += plan->counted->skipped;
+    outcome.summary.failed += plan->counted->failed;
+  }
   outcome.summary.otherFiles = files.otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
   WriteSummary(system, a, Mode::apply, outcome.summary, written);

@@ -268,9 +268,12 @@ Text SummaryLines(Mode mode, const Summary& s) {
   if (s.stopped) line += " (stopped early, " + IntToText(s.notReached) + " not reached)";
   line += "\n";
   if (!s.otherFiles.empty()) line += OtherFilesLine(s.otherFiles) + "\n";
+  if (s.companions > 0)
+    line += IntToText(s.companions) + (s.companions == 1 ? " companion" : " companions") +
+            (mode == Mode::plan ? " to move" : " moved") + " with their music (lyrics, cue sheets, notes, pictures)\n";
   if (s.picturesStayed > 0)
     line += IntToText(s.picturesStayed) + (s.picturesStayed == 1 ? " picture stayed" : " pictures stayed") +
-            " in its folder: its music went to several folders\n";
+            " in its folder: not all its music went to one folder\n";
   return line;
 }
 
@@ -282,7 +285,7 @@ Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
   if (mode == Mode::apply) json += ",\"refused\":" + IntToText(s.refused);
   json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"not_reached\":" + IntToText(s.notReached) +
           ",\"other_files\":" + OtherFilesJson(s.otherFiles) +
-          ",\"pictures_stayed\":" + IntToText(s.picturesStayed);
+          ",\"pictures_stayed\":" + IntToText(s.picturesStayed) + ",\"companions\":" + IntToText(s.companions);
   if (mode == Mode::apply) json += ",\"journal\":" + (journal.empty() ? Text("null") : JsonString(journal));
   return json + "}";
 }

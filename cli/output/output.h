@@ -74,8 +74,9 @@ struct Summary {
   // The files below the PATHs that no reader reads, by extension (".jpg",
   // "" for none).
   std::map<Text, int> otherFiles;
-  int picturesStayed = 0;  // --into: a folder's pictures whose music went to several folders
+  int picturesStayed = 0;  // --into: a folder's pictures whose music did not all go to one folder
   int notReached = 0;      // stopped: the listed files the run did not come to
+  int companions = 0;      // --into: lyrics, cue sheets, notes and pictures moved (plan: to move) with their music
 };
 
 void Count(Summary& summary, const FileReport& report);

@@ -130,7 +130,7 @@ class Run {
   // The file to its target: its folders made first, through its name
   // between where it has one, back to its old name when the second step
   // fails.
-  EntryResult Move(const FileReport& report) {
+  EntryResult Move(FileReport& report) {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
@@ -141,9 +141,11 @@ class Run {
     EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
-    for (const FileReport::MovedWith& with : report.with)
-      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to).done)
-        journal_.Refused(with.from, with.to);
+    std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
+      if (moved.outcome == EntryOutcome::renamed && files_.Rename(with.from, with.to).done) return false;
+      journal_.Refused(with.from, with.to);
+      return true;
+    });
     return moved;
   }
 

@@ -11,9 +11,9 @@ OUTCOMES = {"plan": {"planned", "kept", "skipped"},
             "apply": {"renamed", "kept", "skipped", "refused"},
             "undo": {"undone", "not-undone"}}
 SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "not_reached", "other_files",
-                    "pictures_stayed"},
+                    "pictures_stayed", "companions"},
            "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "not_reached",
-                     "other_files", "pictures_stayed", "journal"},
+                     "other_files", "pictures_stayed", "companions", "journal"},
            "undo": {"undone", "not_undone", "already_back", "stopped"}}
 TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
 

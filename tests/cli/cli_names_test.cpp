@@ -79,7 +79,7 @@ TEST_F(CliNames, WhatBelongsToATrackMovesWithIt) {
   EXPECT_TRUE(fs::is_regular_file(music_ + "/mixed/folder.jpg"));
   EXPECT_NE(apply.out.find("  with " + music_ + "/album/01.lrc -> " + library + "/Band/Album/Song.lrc\n"), Text::npos)
       << apply.out;
-  EXPECT_NE(apply.out.find("1 picture stayed in its folder: its music went to several folders"), Text::npos)
+  EXPECT_NE(apply.out.find("1 picture stayed in its folder: not all its music went to one folder"), Text::npos)
       << apply.out;
   const Ran undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out << undo.err;

@@ -134,6 +134,39 @@ TEST(CliCommands, ARunThatRenamedNothingLeavesNoJournal) {
   EXPECT_TRUE(system.tree().Exists("/m/a.mp3"));
 }
 
+// A saved plan is carried out as planned: what goes with a track goes only
+// with it, a folder's pictures only when all its tracks went, and the
+// summary counts as the plan's did.
+TEST(CliCommands, ASavedPlanMovesCompanionsOnlyWithTheirTracks) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  system.tree().AddFile("/m/a.lrc", B("lyrics"));
+  system.tree().AddFile("/m/b.mp3", Fixture("other.mp3"));
+  system.tree().AddFile("/m/b.cue", B("cue"));
+  system.tree().AddFolder("/m/x");
+  system.tree().AddFile("/m/x/c.mp3", Fixture("untagged.mp3"));
+  system.tree().AddFile("/m/cover.jpg", B("jpeg"));
+  ASSERT_EQ(RunCli({"plan", "-q", "--into", "/sorted", "-f", "{artist}/{title}", "--save", "/p", "/m"}, system),
+            ExitCode::ok);
+  EXPECT_TRUE(system.out().starts_with("3 files: 2 to rename, 0 kept, 1 skipped\n"
+                                       "3 other files not looked at: 1 .cue, 1 .jpg, 1 .lrc\n"
+                                       "3 companions to move with their music (lyrics, cue sheets, notes, pictures)\n"))
+      << system.out();
+  system.tree().Rewrite("/m/a.mp3", Fixture("kino.mp3"));  // changed since: refused
+  const std::size_t printed = system.out().size();
+  EXPECT_EQ(RunCli({"apply", "-q", "--plan", "/p"}, system), ExitCode::filesLeft);
+  EXPECT_TRUE(system.out().substr(printed).starts_with(
+      "3 files: 1 renamed, 0 kept, 1 skipped, 1 refused\n"
+      "1 companion moved with their music (lyrics, cue sheets, notes, pictures)\n"
+      "1 picture stayed in its folder: not all its music went to one folder\n"))
+      << system.out().substr(printed);
+  for (const char* stayed : {"/m/a.mp3", "/m/a.lrc", "/m/cover.jpg", "/m/x/c.mp3"})
+    EXPECT_TRUE(system.tree().Exists(stayed)) << stayed;
+  for (const char* moved : {"/sorted/Band/Other.mp3", "/sorted/Band/Other.cue"})
+    EXPECT_TRUE(system.tree().Exists(moved)) << moved;
+}
+
 // The help of each command is its own, and so is what -q leaves.
 TEST(CliCommands, HelpAndQuietSayWhatTheCommandsDo) {
   MemorySystem system;
@@ -234,14 +267,14 @@ TEST(CliCommands, JsonObjectsOfEveryCommand) {
         R"({"type":"file","command":"plan","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
         R"("tags":{}})",
         R"({"type":"summary","command":"plan","files":2,"planned":1,"kept":0,"skipped":1,"failed":0,)"
-        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0})"}},
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0})"}},
       {{"apply", "--json", "--journal", "/j", "/m"},
        {R"({"type":"file","command":"apply","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"renamed",)"
         R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
         R"({"type":"file","command":"apply","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
         R"("tags":{}})",
         R"({"type":"summary","command":"apply","files":2,"renamed":1,"kept":0,"skipped":1,"failed":0,"refused":0,)"
-        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"journal":"/j"})"}},
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0,"journal":"/j"})"}},
       {{"undo", "--json", "/j"},
        {R"({"type":"file","command":"undo","path":"/m/Band - Song.mp3","new":"/m/a.mp3","outcome":"undone",)"
         R"("reason":null})",
