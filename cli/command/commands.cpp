@@ -9,6 +9,7 @@
 #include "cli/command/arguments.h"
 #include "cli/command/command_support.h"
 #include "cli/run/companions.h"
+#include "cli/run/copy_move.h"
 #include "cli/command/config.h"
 #include "cli/journal/journal.h"
 #include "cli/run/looked_ahead.h"
@@ -342,14 +343,30 @@ ExitCode Plan(System& system, const Arguments& a) {
 void MovePictures(System& system, const Arguments& a, const std::vector<FileReport>& pictures, RunJournal& journal,
                   Summary& summary) {
   SystemFileSystem& files = system.Files();
-  for (const FileReport& moves : pictures) {
+  const char separator = system.Rules().separator;
+  for (FileReport moves : pictures) {
     Text records;
-    for (const FileReport::MovedWith& with : moves.with)
-      records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+    for (FileReport::MovedWith& with : moves.with) {
+      const std::optional<FileIdentity> identity = with.stamp ? std::optional(with.stamp->identity) : std::nullopt;
+      // Onto another file system a picture goes by a copy, as its music did.
+      const std::optional<FileStamp> folder = files.Stamp(FolderOfPath(with.to, separator));
+      if (with.stamp && folder && folder->device != with.stamp->device) {
+        with.via = CopyName(files, with.to, separator);
+        records += CopyRecord(with.from, with.via, identity);
+      } else {
+        records += RenameRecord(with.from, with.to, identity);
+      }
+    }
     if (!journal.Announce(records)) return;
     for (const FileReport::MovedWith& with : moves.with) {
-      if (!files.Rename(with.from, with.to).done) {
-        journal.Refused(with.from, with.to);
+      const bool moved =
+          with.via.empty()
+              ? files.Rename(with.from, with.to).done
+              : CopyAcross(files, journal, with.from, with.via, with.to, *with.stamp, separator, [](CopyStep) {
+                  return true;
+                }).result.outcome == EntryOutcome::renamed;
+      if (!moved) {
+        journal.Refused(with.from, with.via.empty() ? with.to : with.via);
         ++summary.picturesStayed;
         continue;
       }
@@ -541,8 +558,9 @@ ExitCode Apply(System& system, const Arguments& a) {
   if (!journal->indexFailure().empty())
     system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
                       "): undo --last and journals do not know it\n");
-  if (!journal->failure().empty()) {
-    system.WriteError("lirenno-cli: stopped: " + journal->failure() + "\n");
+  if (!journal->failure().empty() || !outcome.halted.empty()) {
+    system.WriteError("lirenno-cli: stopped: " + (outcome.halted.empty() ? journal->failure() : outcome.halted) +
+                      "\n");
     return ExitCode::filesLeft;
   }
   return ExitStatus(outcome.summary, !files.problems.empty(), a.strict);

@@ -44,10 +44,11 @@ std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
 
 // The rename a line's fields announce, as its version writes it.
 std::optional<JournalRename> RenameOf(const std::vector<Text>& fields, int version) {
-  if (fields.size() != (version == 1 ? 3u : 4u) || fields[0] != "rename") return std::nullopt;
+  const bool copy = version > 1 && fields[0] == "copy";
+  if (fields.size() != (version == 1 ? 3u : 4u) || (fields[0] != "rename" && !copy)) return std::nullopt;
   const auto pair = Names(fields);
   if (!pair) return std::nullopt;
-  return JournalRename{pair->first, pair->second, version == 1 ? std::nullopt : IdentityFromText(fields[3]),
+  return JournalRename{pair->first, pair->second, version == 1 ? std::nullopt : IdentityFromText(fields[3]), copy,
                        JournalRename::State::open};
 }
 
@@ -169,6 +170,10 @@ Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName
 
 Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity) {
   return RecordLine({"rename", EscapedName(from), EscapedName(to), identity ? IdentityText(*identity) : Text("-")});
+}
+
+Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileIdentity>& identity) {
+  return RecordLine({"copy", EscapedName(from), EscapedName(copy), identity ? IdentityText(*identity) : Text("-")});
 }
 
 Text RefusedRecord(const Text& from, const Text& to) {

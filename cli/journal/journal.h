@@ -8,6 +8,11 @@
 //   into      DIR                  the run moves the files below DIR
 //   folder    PATH                 written before the run makes that folder
 //   rename    OLD  NEW  IDENTITY   written before the rename is made
+//   copy      OLD  COPY IDENTITY   written before a file is copied onto
+//                                  another file system, to COPY beside its
+//                                  new name; the copy, whole, then gets its
+//                                  new name by a rename record of its own,
+//                                  and OLD goes
 //   refused   OLD  NEW             the rename above was not made after all
 //   end       done | stopped       the run ended by itself, or was stopped
 //   undo      UTC                  an undo began
@@ -41,6 +46,7 @@ Text RunRecord(const Text& utc, const std::vector<Text>& paths);
 Text IntoRecord(const Text& into);
 Text FolderRecord(const Text& folder);
 Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity);
+Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileIdentity>& identity);
 Text RefusedRecord(const Text& from, const Text& to);
 Text EndRecord(bool stopped);
 Text UndoRecord(const Text& utc);
@@ -57,6 +63,7 @@ struct JournalRename {
   Text from;
   Text to;
   std::optional<FileIdentity> identity;  // none in version 1
+  bool copy = false;                     // to is a copy on another file system
   enum class State { open, refused, settled };
   State state = State::open;
 };

@@ -33,6 +33,8 @@ class RunJournal {
   const Text& indexFailure() const { return indexFailure_; }
   bool written() const { return journal_ != nullptr; }
   const Text& path() const { return path_; }
+  // The separator of the system's paths.
+  char separator() const { return system_.Rules().separator; }
 
  private:
   Result<> Create();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cli/journal/journal.h"
+#include "cli/run/copy_move.h"
 
 namespace {
 
@@ -105,6 +106,15 @@ class Run {
       for (const Text& folder : report.folders)
         if (folders_.insert(folder).second) lines += FolderRecord(folder);
       const std::optional<FileIdentity> identity = report.stamp ? std::optional(report.stamp->identity) : std::nullopt;
+      if (report.copy) {
+        report.via = CopyName(files_, report.result.target, journal_.separator());
+        lines += CopyRecord(report.path, report.via, identity);
+        for (FileReport::MovedWith& with : report.with) {
+          with.via = CopyName(files_, with.to, journal_.separator());
+          lines += CopyRecord(with.from, with.via, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+        }
+        continue;
+      }
       if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
         report.via = FreeNameBeside(report.path);
         lines += RenameRecord(report.path, report.via, identity);
@@ -138,6 +148,7 @@ class Run {
         return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
       madeFolders_.push_back(folder);
     }
+    if (report.copy) return CopyWithCompanions(report);
     EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
@@ -147,6 +158,35 @@ class Run {
       return true;
     });
     return moved;
+  }
+
+  // The file and then what goes with it, each by a copy of its own. A copy
+  // the disk failed ends the run; so does a kill.
+  EntryResult CopyWithCompanions(FileReport& report) {
+    auto copy = [&](const Text& from, const Text& via, const Text& to, const std::optional<FileStamp>& stamp) {
+      const auto ask = [&](CopyStep step) {
+        const ApplyStep asked = step == CopyStep::copy    ? ApplyStep::copy
+                                : step == CopyStep::place ? ApplyStep::place
+                                                          : ApplyStep::remove;
+        return seam_(asked, current_) != AtStep::kill || !(outcome_.killed = true);
+      };
+      if (!stamp) return CopyOutcome{{EntryOutcome::refused, to, "it was not read"}, false};
+      CopyOutcome copied = CopyAcross(files_, journal_, from, via, to, *stamp, journal_.separator(), ask);
+      if (copied.halt) {
+        outcome_.halted = copied.result.reason;
+        stopped_ = true;
+      }
+      return copied;
+    };
+    const CopyOutcome moved = copy(report.path, report.via, report.result.target, report.stamp);
+    std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
+      if (moved.result.outcome == EntryOutcome::renamed && !stopped_ && !outcome_.killed &&
+          copy(with.from, with.via, with.to, with.stamp).result.outcome == EntryOutcome::renamed)
+        return false;
+      if (!outcome_.killed) journal_.Refused(with.from, with.via);
+      return true;
+    });
+    return moved.result;
   }
 
   EntryResult MoveThroughName(const FileReport& report) {
@@ -175,7 +215,9 @@ class Run {
       }
       if (IsRename(report)) {
         const Text target = report.result.target;
+        current_ = start + k;
         report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
+        if (outcome_.killed) return refused;
         if (announced && report.result.outcome == EntryOutcome::refused) {
           refused = true;
           if (!Refuse(report, start + k)) return refused;
@@ -192,7 +234,9 @@ class Run {
   // False when killed before the mark.
   bool Refuse(const FileReport& report, std::size_t file) {
     if (!Ask(ApplyStep::refuse, file)) return false;
-    if (!report.via.empty()) {
+    if (report.copy) {
+      journal_.Refused(report.path, report.via);
+    } else if (!report.via.empty()) {
       // A file left at its name between stays open, for undo to find.
       if (!files_.Exists(report.via)) {
         journal_.Refused(report.path, report.via);
@@ -201,7 +245,8 @@ class Run {
     } else {
       journal_.Refused(report.path, report.result.target);
     }
-    for (const FileReport::MovedWith& with : report.with) journal_.Refused(with.from, with.to);
+    for (const FileReport::MovedWith& with : report.with)
+      journal_.Refused(with.from, with.via.empty() ? with.to : with.via);
     return true;
   }
 
@@ -216,6 +261,7 @@ class Run {
   std::set<Text> folders_;  // announced in the journal
   std::vector<Text> madeFolders_;
   std::size_t made_ = 0;  // renames made
+  std::size_t current_ = 0;  // the file being moved
   ApplyOutcome outcome_;
 };
 
@@ -245,13 +291,8 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, cons
   report.tags = std::move(report.result.tags);
   if (report.result.outcome == EntryOutcome::renamed) {
     report.stamp = read.stamp;
-    // Files are moved, never copied: a rename stays on its file system.
-    if (intoDevice && report.stamp && report.stamp->device != *intoDevice) {
-      (void)files.Rename(report.result.target, entry);  // the plan keeps the file where it is
-      report.result.outcome = EntryOutcome::refused;
-      report.result.reason = "it lies on another file system than " + settings.into;
-      return report;
-    }
+    // A rename stays on its file system: onto another one the file is copied.
+    report.copy = intoDevice && report.stamp && report.stamp->device != *intoDevice;
     const char separator = settings.rules.separator;
     const Text own = entry.substr(0, entry.rfind(separator));
     for (Text folder = report.result.target.substr(0, report.result.target.rfind(separator));

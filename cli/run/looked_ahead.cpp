@@ -74,6 +74,10 @@ RenameResult LookedAheadFiles::MakeFolder(const Text& path) { return Changing(pa
 
 RenameResult LookedAheadFiles::RemoveFolder(const Text& path) { return Changing(path, base_.RemoveFolder(path)); }
 
+RenameResult LookedAheadFiles::CopyNew(const Text& from, const Text& to) {
+  return Changing(to, base_.CopyNew(from, to));
+}
+
 RenameResult LookedAheadFiles::Changing(const Text& path, RenameResult result) {
   Changed(path);
   return result;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cli/run/companions.h"
+#include "cli/run/copy_move.h"
 #include "cli/run/walk.h"
 #include "rename/engine.h"
 
@@ -97,6 +98,43 @@ Decision DecideByIdentity(SystemFileSystem& files, const ListFolder& list, const
   return {shown, Settled::moved};
 }
 
+// A file copied onto another file system, its copy at rename.to until it
+// was whole and placed. Where the file is still at its old name, the copy
+// goes; where it is gone, it comes back from the copy, copied back as it
+// went. An old name that holds the copy's bytes was copied back by an undo
+// killed before it removed the copy.
+Decision DecideCopy(SystemFileSystem& files, const JournalRename& rename, UndoReport shown, char separator) {
+  const std::optional<FileStamp> atOld = files.Stamp(rename.from);
+  const bool copyThere = files.Stamp(rename.to).has_value();
+  auto removeCopy = [&](const char* said, Settled settled) -> Decision {
+    const RenameResult removed = files.RemoveName(rename.to);
+    shown.done = removed.done;
+    shown.reason = removed.done ? Text(said) : removed.reason;
+    return {shown, removed.done ? std::optional(settled) : std::nullopt};
+  };
+  if (rename.identity && Holds(atOld, *rename.identity)) {
+    if (!copyThere) {
+      shown.done = true;
+      shown.reason = kAlreadyBack;
+      return {shown, Settled::unmade};
+    }
+    return removeCopy("made halfway: the copy removed", Settled::halfway);
+  }
+  if (!atOld) {
+    if (!copyThere) {
+      shown.reason = "gone";
+      return {shown, Settled::gone};
+    }
+    const RenameResult back = CopyBack(files, rename.to, rename.from, separator);
+    shown.done = back.done;
+    shown.reason = back.reason;
+    return {shown, back.done ? std::optional(Settled::undone) : std::nullopt};
+  }
+  if (copyThere && SameBytes(files, rename.from, rename.to)) return removeCopy("", Settled::undone);
+  shown.reason = kOldNameTaken;
+  return {shown, std::nullopt};
+}
+
 // Journals of version 1 recorded names alone.
 Decision DecideByNames(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
   const bool atNew = files.Exists(rename.to), atOld = files.Exists(rename.from);
@@ -167,6 +205,7 @@ class Undo {
       shown.reason = why;
       return {shown, std::nullopt};
     }
+    if (rename.copy) return DecideCopy(files_, rename, shown, separator_);
     return rename.identity ? DecideByIdentity(files_, list_, rename, shown, separator_)
                            : DecideByNames(files_, rename, shown);
   }
@@ -217,8 +256,10 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   // A run that moves the files takes their lyrics, cue sheets and pictures along.
   auto nameOf = [separator](const Text& path) { return path.substr(path.rfind(separator) + 1); };
   const bool audio = !AudioExtension(from).empty() && !AudioExtension(to).empty();
-  const bool companion = !journal.into.empty() && IsCompanionName(nameOf(from)) && IsCompanionName(nameOf(to)) &&
-                         ExtensionOf(from) == ExtensionOf(to);
+  // The copy of a file moved onto another file system bears its extension.
+  auto companionName = [&](const Text& path) { return IsCompanionName(nameOf(path)) || IsCopyName(nameOf(path)); };
+  const bool companion =
+      !journal.into.empty() && companionName(from) && companionName(to) && ExtensionOf(from) == ExtensionOf(to);
   if (!audio && !companion) return "not a rename a run could make: not the name of an audio file";
   auto below = [separator](const Text& path, const Text& folder) {
     return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == separator;
@@ -228,6 +269,9 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
       return "not a rename a run could make: the names lie in different folders";
     return Text();
   }
+  // A whole copy gets its new name in its folder below DIR.
+  if (IsCopyName(nameOf(from)) && below(to, journal.into) && FolderOf(from, separator) == FolderOf(to, separator))
+    return Text();
   const bool fromARunsPath = std::ranges::any_of(journal.paths, [&](const Text& path) {
     return from == path || below(from, path) || FolderOf(from, separator) == FolderOf(path, separator);
   });

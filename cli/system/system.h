@@ -36,6 +36,13 @@ class SystemFileSystem : public FileSystem {
   virtual RenameResult MakeFolder(const Text& path) = 0;
   // Removes a folder that is empty; fails on any other.
   virtual RenameResult RemoveFolder(const Text& path) = 0;
+  // Copies the regular file from (never through a link) into the new file
+  // to, never one that exists, with from's modification time, and flushes
+  // it to the disk; what it left of to goes again when it fails.
+  virtual RenameResult CopyNew(const Text& from, const Text& to) = 0;
+  // The bytes free to this user on the file system of folder; none when
+  // the system does not say.
+  virtual std::optional<std::uint64_t> FreeSpace(const Text& folder) = 0;
 };
 
 // Held while a run works on a tree; given up when it ends, also when the

@@ -11,9 +11,9 @@ OUTCOMES = {"plan": {"planned", "kept", "skipped"},
             "apply": {"renamed", "kept", "skipped", "refused"},
             "undo": {"undone", "not-undone"}}
 SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "not_reached", "other_files",
-                    "pictures_stayed", "companions"},
+                    "pictures_stayed", "companions", "copied", "copy_bytes"},
            "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "not_reached",
-                     "other_files", "pictures_stayed", "companions", "journal"},
+                     "other_files", "pictures_stayed", "companions", "copied", "copy_bytes", "journal"},
            "undo": {"undone", "not_undone", "already_back", "stopped"}}
 TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
 
@@ -36,7 +36,7 @@ def check_name(obj, key):
         fail(f"{key}_bytes is not {key}", obj)
 
 
-STATES = {"ended", "stopped", "killed", "undone", "partly-undone"}
+STATES = {"running", "ended", "stopped", "killed", "undone", "partly-undone"}
 objects = [json.loads(line) for line in open(path, encoding="utf-8")]
 if command == "journals":
     # One object a run, newest first; no summary.

@@ -46,6 +46,27 @@ class MemorySystem : public System {
   std::map<Text, Text> lockedByOthers;
   std::set<Text> locked;  // the roots held now
 
+  // Paths below these folders lie on file systems of their own, by number
+  // (the rest on 1): a rename across two fails, a copy goes.
+  std::map<Text, std::uint64_t> devices;
+  // The bytes free on a file system, by number; unknown where not given.
+  std::map<std::uint64_t, std::uint64_t> freeSpace;
+  // A copy that takes only this many bytes (a disk fuller than it said),
+  // and one whose bytes the disk gives back changed.
+  std::size_t copyRoom = static_cast<std::size_t>(-1);
+  bool copiesGoBad = false;
+
+  std::uint64_t DeviceOf(const Text& path) const {
+    std::uint64_t device = 1;
+    std::size_t longest = 0;
+    for (const auto& [folder, number] : devices)
+      if ((path == folder || path.starts_with(folder + "/")) && folder.size() > longest) {
+        device = number;
+        longest = folder.size();
+      }
+    return device;
+  }
+
   // The run that makes the tree's rename number holdAtRename (from 1) is
   // held before it until Release.
   int holdAtRename = 0;
@@ -259,7 +280,25 @@ class MemorySystem : public System {
     RenameResult Rename(const Text& from, const Text& to) override {
       system_.AtRename();
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      if (system_.DeviceOf(from) != system_.DeviceOf(to) && tree_.Exists(from))
+        return {false, "Invalid cross-device link"};
       return tree_.Rename(from, to);
+    }
+    RenameResult CopyNew(const Text& from, const Text& to) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      const MemoryFileSystem::Entry* source = tree_.Find(from);
+      if (!source || source->folder) return {false, "No such file or directory"};
+      if (tree_.Exists(to)) return {false, "File exists"};
+      if (source->bytes.size() > system_.copyRoom) return {false, "No space left on device"};
+      std::vector<std::uint8_t> bytes = source->bytes;
+      if (system_.copiesGoBad && !bytes.empty()) bytes.back() ^= 1;
+      tree_.AddCopy(from, to, std::move(bytes));
+      return {true, Text()};
+    }
+    std::optional<std::uint64_t> FreeSpace(const Text& folder) override {
+      const auto free = system_.freeSpace.find(system_.DeviceOf(folder));
+      if (free == system_.freeSpace.end()) return std::nullopt;
+      return free->second;
     }
     bool IgnoresCase(const Text& path) override { return tree_.IgnoresCase(path); }
     ReadCheck CheckRead(const Text&) override { return {}; }
@@ -276,8 +315,8 @@ class MemorySystem : public System {
       const FileIdentity identity =
           system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
                                              static_cast<std::uint64_t>(entry->modified)}
-                              : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
-      return FileStamp{identity, size, entry->modified, 1};
+                              : FileIdentity{FileIdentity::Kind::inode, system_.DeviceOf(path), entry->id};
+      return FileStamp{identity, size, entry->modified, system_.DeviceOf(path)};
     }
     RenameResult RemoveName(const Text& path) override {
       if (system_.journals_.erase(path) > 0) return {true, Text()};

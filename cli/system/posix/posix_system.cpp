@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "cli/journal/journal.h"
 #include "cli/system/native_system.h"
@@ -106,6 +108,28 @@ bool NumbersUnstable(const Text& path) {
   }
 }
 
+// The bytes of source into target, then its mode and times, then the disk;
+// the error of the first step that failed, 0 when none did.
+int CopyBytes(int source, int target, const struct stat& info) {
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t got = read(source, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t wrote = write(target, buffer.data() + put, static_cast<std::size_t>(got - put));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return wrote < 0 ? errno : ENOSPC;
+      put += wrote;
+    }
+  }
+  const struct timespec times[2] = {info.st_atim, info.st_mtim};
+  if (fchmod(target, info.st_mode & 07777) != 0 || futimens(target, times) != 0) return errno;
+  if (fsync(target) != 0) return errno;
+  return 0;
+}
+
 class PosixFileSystem : public SystemFileSystem {
  public:
   // The stamp of the file opened last answers the next Stamp of its path.
@@ -185,6 +209,30 @@ class PosixFileSystem : public SystemFileSystem {
   RenameResult RemoveFolder(const Text& path) override {
     if (rmdir(path.c_str()) == 0) return {true, Text()};
     return {false, ErrorText(errno)};
+  }
+
+  RenameResult CopyNew(const Text& from, const Text& to) override {
+    const Result<OpenFile> source = OpenRegular(from);
+    if (!source) return {false, source.reason()};
+    const int target = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (target < 0) {
+      const int error = errno;
+      close(source->fd);
+      return {false, ErrorText(error)};
+    }
+    const int error = CopyBytes(source->fd, target, source->info);
+    close(source->fd);
+    if (close(target) != 0 || error != 0) {
+      unlink(to.c_str());
+      return {false, ErrorText(error != 0 ? error : EIO)};
+    }
+    return {true, Text()};
+  }
+
+  std::optional<std::uint64_t> FreeSpace(const Text& folder) override {
+    struct statvfs info;
+    if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
   }
 
   // Found out per folder: the file's own name with its case turned names

@@ -188,6 +188,36 @@ class WindowsFileSystem : public SystemFileSystem {
     return {false, ErrorText(GetLastError())};
   }
 
+  // The system's copy keeps the times and attributes; the copy is opened
+  // again to reach the disk.
+  RenameResult CopyNew(const Text& from, const Text& to) override {
+    opened_.reset();
+    if (!CopyFileExW(Long(from).c_str(), Long(to).c_str(), nullptr, nullptr, nullptr,
+                     COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK))
+      return {false, ErrorText(GetLastError())};
+    // A read-only copy is opened for its flush without its mark.
+    const DWORD attributes = GetFileAttributesW(Long(to).c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly) SetFileAttributesW(Long(to).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    HANDLE copy = CreateFileW(Long(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool flushed = copy != INVALID_HANDLE_VALUE && FlushFileBuffers(copy);
+    const DWORD error = flushed ? 0 : GetLastError();
+    if (copy != INVALID_HANDLE_VALUE) CloseHandle(copy);
+    if (readOnly) SetFileAttributesW(Long(to).c_str(), attributes);
+    if (!flushed) {
+      DeleteFileW(Long(to).c_str());
+      return {false, ErrorText(error)};
+    }
+    return {true, Text()};
+  }
+
+  std::optional<std::uint64_t> FreeSpace(const Text& folder) override {
+    ULARGE_INTEGER free;
+    if (!GetDiskFreeSpaceExW(Long(folder).c_str(), &free, nullptr, nullptr)) return std::nullopt;
+    return free.QuadPart;
+  }
+
   // Found out per folder, as a folder may be made case-sensitive: the
   // file's own name with its case turned names the same file where the
   // folder ignores case.

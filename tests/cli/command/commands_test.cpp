@@ -267,14 +267,14 @@ TEST(CliCommands, JsonObjectsOfEveryCommand) {
         R"({"type":"file","command":"plan","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
         R"("tags":{}})",
         R"({"type":"summary","command":"plan","files":2,"planned":1,"kept":0,"skipped":1,"failed":0,)"
-        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0})"}},
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0,"copied":0,"copy_bytes":0})"}},
       {{"apply", "--json", "--journal", "/j", "/m"},
        {R"({"type":"file","command":"apply","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"renamed",)"
         R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
         R"({"type":"file","command":"apply","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
         R"("tags":{}})",
         R"({"type":"summary","command":"apply","files":2,"renamed":1,"kept":0,"skipped":1,"failed":0,"refused":0,)"
-        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0,"journal":"/j"})"}},
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0,"copied":0,"copy_bytes":0,"journal":"/j"})"}},
       {{"undo", "--json", "/j"},
        {R"({"type":"file","command":"undo","path":"/m/Band - Song.mp3","new":"/m/a.mp3","outcome":"undone",)"
         R"("reason":null})",

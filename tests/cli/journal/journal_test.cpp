@@ -115,7 +115,7 @@ TEST(CliJournal, AJournalOfManyBlocksIsReadAsAWhole) {
     const Text from = "/m/" + std::to_string(i) + Text(i % 97, 'x') + ".mp3";
     const Text to = "/m/" + std::to_string(i) + ".mp3";
     text += RenameRecord(from, to, i % 2 ? kA : kB);
-    written.push_back({from, to, i % 2 ? kA : kB, State::open});
+    written.push_back({from, to, i % 2 ? kA : kB, false, State::open});
     if (i % 10 == 3) {
       text += RefusedRecord(from, to);
       written.back().state = State::refused;
