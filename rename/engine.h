@@ -30,6 +30,9 @@ struct RenameSettings {
   int highestNumber = kHighestNumber;
   // The fields the caller wants read besides those the format names.
   FieldSet needs = kNameFields;
+  // UTF-8: the values of the result as the tags hold them (for a report of
+  // what was read); the names are made of them as of any others.
+  bool valuesAsRead = false;
   // Set: the format is a named one, and format is not used (lirenno-cli).
   std::optional<NamedFormat> named;
   NameReplacements replacements = DefaultNameReplacements();

@@ -131,6 +131,8 @@ RenameSettings SettingsFor(System& system, const Arguments& a) {
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;
+  // The JSON shows the values as read; the names are made of them cleaned.
+  settings.valuesAsRead = a.json;
   return settings;
 }
 

@@ -167,6 +167,26 @@ TEST(CliCommands, ASavedPlanMovesCompanionsOnlyWithTheirTracks) {
     EXPECT_TRUE(system.tree().Exists(moved)) << moved;
 }
 
+// --json's tags are the values as the tags hold them; the names are made
+// of them cleaned, the same with --json as without.
+TEST(CliCommands, JsonTagsAreAsReadAndNamesAsEver) {
+  const Bytes file = Id3v2Tag(3, TextFrame("TIT2", 0, B("Line\nBreak ")) + TextFrame("TPE1", 0, B("  Band")) +
+                                   TextFrame("TALB", 0, B(" ")));
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", file);
+  ASSERT_EQ(RunCli({"plan", "--json", "/m"}, system), ExitCode::ok);
+  EXPECT_TRUE(system.out().starts_with(
+      R"({"type":"file","command":"plan","path":"/m/a.mp3","new":"/m/Band - Line#Break.mp3","outcome":"planned",)"
+      R"("reason":null,"tags":{"title":"Line\nBreak ","artist":"  Band"}})"))
+      << system.out();
+  MemorySystem text;
+  text.tree().AddFolder("/m");
+  text.tree().AddFile("/m/a.mp3", file);
+  ASSERT_EQ(RunCli({"plan", "/m"}, text), ExitCode::ok);
+  EXPECT_TRUE(text.out().starts_with("rename /m/a.mp3 -> /m/Band - Line#Break.mp3\n")) << text.out();
+}
+
 // The help of each command is its own, and so is what -q leaves.
 TEST(CliCommands, HelpAndQuietSayWhatTheCommandsDo) {
   MemorySystem system;
