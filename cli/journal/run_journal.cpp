@@ -28,7 +28,7 @@ void RunJournal::End(bool stopped) {
 void RunJournal::Drop() {
   if (!journal_) return;
   journal_.reset();
-  if (!system_.Files().RemoveName(path_).done) return;
+  if (!system_.Files().RemoveName(path_)) return;
   if (const Text index = IndexPath(system_); !index.empty())
     if (Result<std::unique_ptr<JournalFile>> file = system_.AppendTo(index, false))
       (void)(*file)->Append(DroppedRecord({started_, path_}));

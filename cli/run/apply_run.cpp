@@ -5,6 +5,7 @@
 
 #include "cli/journal/journal.h"
 #include "cli/run/copy_move.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class Run {
                                                 [this, &lines] { return lines.empty() || journal_.Announce(lines); });
       PlannedFileSystem made(files_, TextEncoding::utf8);
       for (const FileReport& report : batch)
-        if (IsRename(report)) made.Rename(report.path, report.result.target);
+        if (IsRename(report)) (void)made.Rename(report.path, report.result.target);
       const std::size_t followingStart = next_;
       std::vector<FileReport> following = stopped_ ? std::vector<FileReport>() : DecideBatch(made);
       const bool announced = announcing.get();
@@ -144,8 +145,8 @@ class Run {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
-      if (const RenameResult made = files_.MakeFolder(folder); !made.done)
-        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
+      if (const Result<> made = files_.MakeFolder(folder); !made)
+        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason()};
       madeFolders_.push_back(folder);
     }
     if (report.copy) return CopyWithCompanions(report);
@@ -153,7 +154,7 @@ class Run {
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
     std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
-      if (moved.outcome == EntryOutcome::renamed && files_.Rename(with.from, with.to).done) return false;
+      if (moved.outcome == EntryOutcome::renamed && files_.Rename(with.from, with.to)) return false;
       journal_.Refused(with.from, with.to);
       return true;
     });
@@ -293,18 +294,22 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, cons
     report.stamp = read.stamp;
     // A rename stays on its file system: onto another one the file is copied.
     report.copy = intoDevice && report.stamp && report.stamp->device != *intoDevice;
-    const char separator = settings.rules.separator;
-    const Text own = entry.substr(0, entry.rfind(separator));
-    for (Text folder = report.result.target.substr(0, report.result.target.rfind(separator));
-         folder.size() > 1 && folder != own && !files.Exists(folder);
-         folder = folder.substr(0, folder.rfind(separator)))
-      report.folders.insert(report.folders.begin(), folder);
+    report.folders = FoldersToMake(files, entry, report.result.target, settings.rules.separator);
   }
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
     report.notRegular = read.check.notRegular;
     report.readError = read.check.error;
   }
   return report;
+}
+
+std::vector<Text> FoldersToMake(FileSystem& files, const Text& from, const Text& to, char separator) {
+  std::vector<Text> folders;
+  const Text own = FolderOfPath(from, separator);
+  for (Text folder = FolderOfPath(to, separator); folder.size() > 1 && folder != own && !files.Exists(folder);
+       folder = FolderOfPath(folder, separator))
+    folders.insert(folders.begin(), folder);
+  return folders;
 }
 
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,

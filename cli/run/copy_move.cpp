@@ -6,28 +6,25 @@
 #include "cli/journal/journal.h"
 #include "cli/journal/record_lines.h"
 #include "cli/run/walk.h"
+#include "text/path_parts.h"
 
 namespace {
 
 constexpr const char* kCopyPrefix = ".lirenno-copy-";
 
-Text FolderOf(const Text& path, char separator) { return path.substr(0, path.rfind(separator)); }
-
-Text NameOf(const Text& path, char separator) { return path.substr(path.rfind(separator) + 1); }
-
 // Copied, checked and in place of a name that was free: the copy goes
 // again when it is not whole.
-RenameResult CopyChecked(SystemFileSystem& files, const Text& from, const Text& copy, std::uint64_t size) {
-  if (const RenameResult copied = files.CopyNew(from, copy); !copied.done) {
+Result<> CopyChecked(SystemFileSystem& files, const Text& from, const Text& copy, std::uint64_t size) {
+  if (Result<> copied = files.CopyNew(from, copy); !copied) {
     (void)files.RemoveName(copy);
     return copied;
   }
   const std::optional<FileStamp> made = files.Stamp(copy);
   if (!made || made->size != size || !SameBytes(files, from, copy)) {
     (void)files.RemoveName(copy);
-    return {false, "the copy does not hold the file's bytes"};
+    return Failure{"the copy does not hold the file's bytes"};
   }
-  return {true, Text()};
+  return Done{};
 }
 
 }  // namespace
@@ -35,8 +32,8 @@ RenameResult CopyChecked(SystemFileSystem& files, const Text& from, const Text& 
 Text CopyName(FileSystem& files, const Text& target, char separator) {
   char key[16];
   std::snprintf(key, sizeof key, "%08x", static_cast<unsigned>(Crc32(target)));
-  const Text base = FolderOf(target, separator) + separator + kCopyPrefix + key;
-  const Text extension = ExtensionOf(NameOf(target, separator));
+  const Text base = FolderOfPath(target, separator) + separator + kCopyPrefix + key;
+  const Text extension = ExtensionOf(NameOfPath(target, separator));
   for (int number = 1;; ++number) {
     const Text name = base + (number == 1 ? Text() : "-" + std::to_string(number)) + extension;
     if (!files.Exists(name)) return name;
@@ -63,15 +60,15 @@ CopyOutcome CopyAcross(SystemFileSystem& files, RunJournal& journal, const Text&
                        const std::function<bool(CopyStep)>& ask) {
   CopyOutcome outcome{{EntryOutcome::refused, to, Text()}, false};
   // A disk that says it has no room for the file is not written to.
-  const std::optional<std::uint64_t> free = files.FreeSpace(FolderOf(to, separator));
+  const std::optional<std::uint64_t> free = files.FreeSpace(FolderOfPath(to, separator));
   if (free && *free < stamp.size) {
-    outcome.result.reason = "no room for it on the file system of " + FolderOf(to, separator) + " (" +
+    outcome.result.reason = "no room for it on the file system of " + FolderOfPath(to, separator) + " (" +
                             std::to_string(*free) + " bytes free, " + std::to_string(stamp.size) + " needed)";
     return outcome;
   }
   if (!ask(CopyStep::copy)) return outcome;
-  if (const RenameResult copied = CopyChecked(files, from, copy, stamp.size); !copied.done) {
-    outcome.result.reason = "cannot copy it to " + copy + ": " + copied.reason;
+  if (const Result<> copied = CopyChecked(files, from, copy, stamp.size); !copied) {
+    outcome.result.reason = "cannot copy it to " + copy + ": " + copied.reason();
     outcome.halt = true;
     return outcome;
   }
@@ -82,32 +79,32 @@ CopyOutcome CopyAcross(SystemFileSystem& files, RunJournal& journal, const Text&
     outcome.result.reason = journal.failure();
     return outcome;
   }
-  if (const RenameResult placed = files.Rename(copy, to); !placed.done) {
+  if (const Result<> placed = files.Rename(copy, to); !placed) {
     (void)files.RemoveName(copy);
     journal.Refused(copy, to);
-    outcome.result.reason = placed.reason;
+    outcome.result.reason = placed.reason();
     return outcome;
   }
   if (!ask(CopyStep::remove)) return outcome;
-  if (const RenameResult removed = files.RemoveName(from); !removed.done) {
+  if (const Result<> removed = files.RemoveName(from); !removed) {
     // The file stays where it was, alone.
     (void)files.RemoveName(to);
     journal.Refused(copy, to);
-    outcome.result.reason = "cannot remove it after its copy: " + removed.reason;
+    outcome.result.reason = "cannot remove it after its copy: " + removed.reason();
     return outcome;
   }
   outcome.result = {EntryOutcome::renamed, to, Text()};
   return outcome;
 }
 
-RenameResult CopyBack(SystemFileSystem& files, const Text& copy, const Text& from, char separator) {
+Result<> CopyBack(SystemFileSystem& files, const Text& copy, const Text& from, char separator) {
   // A copy back left by an undo that was killed goes first.
-  const Text back = FolderOf(from, separator) + separator + kCopyPrefix + "back" + ExtensionOf(NameOf(from, separator));
+  const Text back = FolderOfPath(from, separator) + separator + kCopyPrefix + "back" + ExtensionOf(NameOfPath(from, separator));
   (void)files.RemoveName(back);
   const std::optional<FileStamp> stamp = files.Stamp(copy);
-  if (!stamp) return {false, "No such file or directory"};
-  if (const RenameResult copied = CopyChecked(files, copy, back, stamp->size); !copied.done) return copied;
-  if (const RenameResult placed = files.Rename(back, from); !placed.done) {
+  if (!stamp) return Failure{"No such file or directory"};
+  if (Result<> copied = CopyChecked(files, copy, back, stamp->size); !copied) return copied;
+  if (Result<> placed = files.Rename(back, from); !placed) {
     (void)files.RemoveName(back);
     return placed;
   }

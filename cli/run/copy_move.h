@@ -41,5 +41,5 @@ CopyOutcome CopyAcross(SystemFileSystem& files, RunJournal& journal, const Text&
                        const std::function<bool(CopyStep)>& ask);
 
 // Undo of a copy record: the file brought back to from from its copy,
-// copied back where from is gone. Empty when done, else why not.
-RenameResult CopyBack(SystemFileSystem& files, const Text& copy, const Text& from, char separator);
+// copied back where from is gone.
+Result<> CopyBack(SystemFileSystem& files, const Text& copy, const Text& from, char separator);

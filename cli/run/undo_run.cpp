@@ -8,6 +8,7 @@
 #include "cli/run/copy_move.h"
 #include "cli/run/walk.h"
 #include "rename/engine.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -27,27 +28,22 @@ bool Holds(const std::optional<FileStamp>& stamp, const FileIdentity& identity) 
   return stamp && stamp->identity == identity;
 }
 
-Text FolderOf(const Text& path, char separator) {
-  const std::size_t cut = path.rfind(separator);
-  return cut == Text::npos ? Text() : path.substr(0, cut);
-}
-
 // The file at the new name is taken back; made halfway (both names lead to
 // the file: a link made, the old name not yet removed), the new name goes.
 Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
-  const RenameResult result = files.Rename(rename.to, rename.from);
-  if (result.done) {
+  const Result<> result = files.Rename(rename.to, rename.from);
+  if (result) {
     shown.done = true;
     return {shown, Settled::undone};
   }
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
   if (rename.identity && Holds(atOld, *rename.identity)) {
-    const RenameResult removed = files.RemoveName(rename.to);
-    shown.done = removed.done;
-    shown.reason = removed.done ? Text("made halfway: the new name removed") : removed.reason;
-    return {shown, removed.done ? std::optional(Settled::halfway) : std::nullopt};
+    const Result<> removed = files.RemoveName(rename.to);
+    shown.done = bool(removed);
+    shown.reason = removed ? Text("made halfway: the new name removed") : removed.reason();
+    return {shown, removed ? std::optional(Settled::halfway) : std::nullopt};
   }
-  shown.reason = atOld ? Text(kOldNameTaken) : result.reason;
+  shown.reason = atOld ? Text(kOldNameTaken) : result.reason();
   return {shown, std::nullopt};
 }
 
@@ -55,11 +51,11 @@ Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoRepo
 // since, by hand or by another run, and to be taken back once it is at its
 // new name again.
 bool FoundBeside(SystemFileSystem& files, const ListFolder& list, const JournalRename& rename, char separator) {
-  std::set<Text> folders{FolderOf(rename.to, separator), FolderOf(rename.from, separator)};
+  std::set<Text> folders{FolderOfPath(rename.to, separator), FolderOfPath(rename.from, separator)};
   for (const Text& folder : folders) {
-    const FolderRead read = list(folder);
-    if (!read.listing) continue;
-    for (const Text& name : read.listing->files)
+    const Result<FolderListing> listing = list(folder);
+    if (!listing) continue;
+    for (const Text& name : listing->files)
       if (Holds(files.Stamp(folder + separator + name), *rename.identity)) return true;
   }
   return false;
@@ -107,10 +103,10 @@ Decision DecideCopy(SystemFileSystem& files, const JournalRename& rename, UndoRe
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
   const bool copyThere = files.Stamp(rename.to).has_value();
   auto removeCopy = [&](const char* said, Settled settled) -> Decision {
-    const RenameResult removed = files.RemoveName(rename.to);
-    shown.done = removed.done;
-    shown.reason = removed.done ? Text(said) : removed.reason;
-    return {shown, removed.done ? std::optional(settled) : std::nullopt};
+    const Result<> removed = files.RemoveName(rename.to);
+    shown.done = bool(removed);
+    shown.reason = removed ? Text(said) : removed.reason();
+    return {shown, removed ? std::optional(settled) : std::nullopt};
   };
   if (rename.identity && Holds(atOld, *rename.identity)) {
     if (!copyThere) {
@@ -125,10 +121,10 @@ Decision DecideCopy(SystemFileSystem& files, const JournalRename& rename, UndoRe
       shown.reason = "gone";
       return {shown, Settled::gone};
     }
-    const RenameResult back = CopyBack(files, rename.to, rename.from, separator);
-    shown.done = back.done;
-    shown.reason = back.reason;
-    return {shown, back.done ? std::optional(Settled::undone) : std::nullopt};
+    const Result<> back = CopyBack(files, rename.to, rename.from, separator);
+    shown.done = bool(back);
+    shown.reason = back.reason();
+    return {shown, back ? std::optional(Settled::undone) : std::nullopt};
   }
   if (copyThere && SameBytes(files, rename.from, rename.to)) return removeCopy("", Settled::undone);
   shown.reason = kOldNameTaken;
@@ -254,10 +250,12 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   const Text& from = rename.from;
   const Text& to = rename.to;
   // A run that moves the files takes their lyrics, cue sheets and pictures along.
-  auto nameOf = [separator](const Text& path) { return path.substr(path.rfind(separator) + 1); };
   const bool audio = !AudioExtension(from).empty() && !AudioExtension(to).empty();
   // The copy of a file moved onto another file system bears its extension.
-  auto companionName = [&](const Text& path) { return IsCompanionName(nameOf(path)) || IsCopyName(nameOf(path)); };
+  auto companionName = [&](const Text& path) {
+    const Text name = NameOfPath(path, separator);
+    return IsCompanionName(name) || IsCopyName(name);
+  };
   const bool companion =
       !journal.into.empty() && companionName(from) && companionName(to) && ExtensionOf(from) == ExtensionOf(to);
   if (!audio && !companion) return "not a rename a run could make: not the name of an audio file";
@@ -265,17 +263,18 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
     return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == separator;
   };
   if (journal.into.empty()) {
-    if (FolderOf(from, separator) != FolderOf(to, separator))
+    if (FolderOfPath(from, separator) != FolderOfPath(to, separator))
       return "not a rename a run could make: the names lie in different folders";
     return Text();
   }
   // A whole copy gets its new name in its folder below DIR.
-  if (IsCopyName(nameOf(from)) && below(to, journal.into) && FolderOf(from, separator) == FolderOf(to, separator))
+  if (IsCopyName(NameOfPath(from, separator)) && below(to, journal.into) &&
+      FolderOfPath(from, separator) == FolderOfPath(to, separator))
     return Text();
   const bool fromARunsPath = std::ranges::any_of(journal.paths, [&](const Text& path) {
-    return from == path || below(from, path) || FolderOf(from, separator) == FolderOf(path, separator);
+    return from == path || below(from, path) || FolderOfPath(from, separator) == FolderOfPath(path, separator);
   });
-  if (!fromARunsPath || !(below(to, journal.into) || FolderOf(from, separator) == FolderOf(to, separator)))
+  if (!fromARunsPath || !(below(to, journal.into) || FolderOfPath(from, separator) == FolderOfPath(to, separator)))
     return "not a rename a run could make: the names lie outside the run's folders";
   return Text();
 }

@@ -31,15 +31,15 @@ class SystemFileSystem : public FileSystem {
   virtual std::optional<FileStamp> Stamp(const Text& path) = 0;
   // Removes one name of a file that has another: a rename made halfway,
   // its link made and the old name not yet removed.
-  virtual RenameResult RemoveName(const Text& path) = 0;
+  virtual Result<> RemoveName(const Text& path) = 0;
   // Makes one folder, whose parent exists; fails on any entry of that name.
-  virtual RenameResult MakeFolder(const Text& path) = 0;
+  virtual Result<> MakeFolder(const Text& path) = 0;
   // Removes a folder that is empty; fails on any other.
-  virtual RenameResult RemoveFolder(const Text& path) = 0;
+  virtual Result<> RemoveFolder(const Text& path) = 0;
   // Copies the regular file from (never through a link) into the new file
   // to, never one that exists, with from's modification time, and flushes
   // it to the disk; what it left of to goes again when it fails.
-  virtual RenameResult CopyNew(const Text& from, const Text& to) = 0;
+  virtual Result<> CopyNew(const Text& from, const Text& to) = 0;
   // The bytes free to this user on the file system of folder; none when
   // the system does not say.
   virtual std::optional<std::uint64_t> FreeSpace(const Text& folder) = 0;
@@ -96,7 +96,7 @@ class System {
   // The path made absolute against the current folder, "." taken out and
   // ".." resolved as the system resolves it.
   virtual Text AbsolutePath(const Text& path) = 0;
-  virtual FolderRead ReadFolder(const Text& folder) = 0;
+  virtual Result<FolderListing> ReadFolder(const Text& folder) = 0;
 
   // A new file (never one that exists), its folder made when missing.
   virtual Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) = 0;

@@ -113,7 +113,7 @@ TEST(CliCopy, AKillAtAnyStepLeavesOneWholeFileAndIsUndone) {
   auto apply = [](MemorySystem& system, const StepSeam& seam) {
     RunJournal journal(system, "/j", false, {"/m"}, "/other");
     RenameSettings settings = SystemRenameSettings(system, "{artist}/{title}");
-    settings.named = ParseNamedFormat("{artist}/{title}", "/").format;
+    settings.named = *ParseNamedFormat("{artist}/{title}", "/");
     settings.into = "/other";
     settings.needs = kAllFields;
     const std::vector<Text> paths = {"/m/0.mp3", "/m/1.mp3", "/m/2.mp3"};

@@ -57,13 +57,13 @@ TEST(UndoRun, EachRenameIsDecidedByTheFilesIdentity) {
   } cases[] = {
       {"made", [](MemorySystem&) {}, true, "", true, "song", ""},
       {"never made",
-       [](MemorySystem& s) { s.tree().Rename("/m/new.mp3", "/m/old.mp3"); }, true, "already at the old name", true,
-       "song", ""},
+       [](MemorySystem& s) { (void)s.tree().Rename("/m/new.mp3", "/m/old.mp3"); }, true, "already at the old name",
+       true, "song", ""},
       {"made halfway: a link, the old name not yet removed",
        [](MemorySystem& s) { s.tree().AddName("/m/new.mp3", "/m/old.mp3"); }, true,
        "made halfway: the new name removed", true, "song", ""},
       // Open: taken back once it is at its new name again.
-      {"moved since", [](MemorySystem& s) { s.tree().Rename("/m/new.mp3", "/m/elsewhere.mp3"); }, false,
+      {"moved since", [](MemorySystem& s) { (void)s.tree().Rename("/m/new.mp3", "/m/elsewhere.mp3"); }, false,
        "moved since", false, "", ""},
       {"gone", [](MemorySystem& s) { s.tree().Remove("/m/new.mp3"); }, false, "gone", true, "", ""},
       {"retagged in place", [](MemorySystem& s) { s.tree().Rewrite("/m/new.mp3", B("retagged")); }, true, "", true,
