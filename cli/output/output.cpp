@@ -263,9 +263,15 @@ void Count(Summary& summary, const FileReport& report) {
     ++summary.refused;
   } else {
     ++summary.done;
+    // What goes with a file copied is copied too.
     if (report.copy && report.stamp) {
       ++summary.copies;
       summary.copyBytes += report.stamp->size;
+      for (const FileReport::MovedWith& with : report.with)
+        if (with.stamp) {
+          ++summary.copies;
+          summary.copyBytes += with.stamp->size;
+        }
     }
   }
 }

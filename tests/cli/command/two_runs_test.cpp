@@ -64,6 +64,19 @@ std::set<Text> JournaledNames(MemorySystem& system) {
   return names;
 }
 
+// A tree of count files, as before is told, and a first run on it, held
+// before its rename number holdAt.
+std::future<ExitCode> StartHeld(MemorySystem& system, int count, unsigned seed, int holdAt, Files& before,
+                                std::vector<Text> words) {
+  std::mt19937 random(seed);
+  MakeTree(system, count, random);
+  before = FilesOf(system);
+  system.holdAtRename = holdAt;
+  std::future<ExitCode> run = Start(system, std::move(words));
+  EXPECT_TRUE(system.WaitUntilHeld());
+  return run;
+}
+
 // undo --last until no run is left, so many times at most.
 void UndoAll(MemorySystem& system, int most) {
   for (int i = 0; i <= most; ++i)
@@ -72,15 +85,11 @@ void UndoAll(MemorySystem& system, int most) {
 }
 
 TEST(CliTwoRuns, AnUndoOfARunStillGoingWaitsAndTakesBackAllOfIt) {
-  std::mt19937 random(1);
   MemorySystem system;
   // Held in its first batch: the renames of the later ones are not yet in
   // its journal.
-  MakeTree(system, 700, random);
-  const Files before = FilesOf(system);
-  system.holdAtRename = 100;
-  std::future<ExitCode> apply = Start(system, {"apply", "-q", "/m"});
-  ASSERT_TRUE(system.WaitUntilHeld());
+  Files before;
+  std::future<ExitCode> apply = StartHeld(system, 700, 1, 100, before, {"apply", "-q", "/m"});
 
   // Told from a killed run while it is held.
   EXPECT_EQ(RunCli({"journals"}, system), ExitCode::ok);
@@ -100,13 +109,9 @@ TEST(CliTwoRuns, AnUndoOfARunStillGoingWaitsAndTakesBackAllOfIt) {
 }
 
 TEST(CliTwoRuns, ASecondApplyListsTheTreeOnceTheFirstHasEnded) {
-  std::mt19937 random(2);
   MemorySystem system;
-  MakeTree(system, 40, random);
-  const Files before = FilesOf(system);
-  system.holdAtRename = 3;
-  std::future<ExitCode> first = Start(system, {"apply", "-q", "/m"});
-  ASSERT_TRUE(system.WaitUntilHeld());
+  Files before;
+  std::future<ExitCode> first = StartHeld(system, 40, 2, 3, before, {"apply", "-q", "/m"});
   std::future<ExitCode> second = Start(system, {"apply", "-q", "-f", "{title}", "/m"});
   system.WaitForWaiters(1);
   system.Release();

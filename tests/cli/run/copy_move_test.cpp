@@ -57,12 +57,12 @@ TEST(CliCopy, PlanSaysCopyAndApplyMovesAsMvDoes) {
   const std::map<Text, Text> before = FilesOf(system);
   ASSERT_EQ(RunCli(Words({"plan"}), system), ExitCode::ok) << system.err();
   std::size_t bytes = 0;
-  for (const auto& [path, held] : before) bytes += path.ends_with(".mp3") ? held.size() : 0;
+  for (const auto& [path, held] : before) bytes += held.size();
   EXPECT_NE(system.out().find("copy /m/0.mp3 -> /other/Band/Song.mp3\n  with /m/0.lrc -> /other/Band/Song.lrc\n"),
             Text::npos)
       << system.out();
   EXPECT_NE(system.out().find("3 files: 3 to rename, 0 kept, 0 skipped\n"), Text::npos) << system.out();
-  EXPECT_NE(system.out().find("3 files to copy onto another file system: " + std::to_string(bytes) + " bytes\n"),
+  EXPECT_NE(system.out().find("4 files to copy onto another file system: " + std::to_string(bytes) + " bytes\n"),
             Text::npos)
       << system.out();
   EXPECT_EQ(system.out().find("refused"), Text::npos);
