@@ -169,7 +169,9 @@ class Run {
         const ApplyStep asked = step == CopyStep::copy    ? ApplyStep::copy
                                 : step == CopyStep::place ? ApplyStep::place
                                                           : ApplyStep::remove;
-        return seam_(asked, current_) != AtStep::kill || !(outcome_.killed = true);
+        if (seam_(asked, current_) != AtStep::kill) return true;
+        outcome_.killed = true;
+        return false;
       };
       if (!stamp) return CopyOutcome{{EntryOutcome::refused, to, "it was not read"}, false};
       CopyOutcome copied = CopyAcross(files_, journal_, from, via, to, *stamp, journal_.separator(), ask);
@@ -260,8 +262,8 @@ class Run {
   std::size_t next_ = 0;
   bool stopped_ = false;
   std::set<Text> folders_;  // announced in the journal
-  std::vector<Text> madeFolders_;
-  std::size_t made_ = 0;  // renames made
+  std::vector<Text> madeFolders_;  // by this run, the first first
+  std::size_t made_ = 0;           // renames made
   std::size_t current_ = 0;  // the file being moved
   ApplyOutcome outcome_;
 };
