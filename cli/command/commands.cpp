@@ -324,13 +324,12 @@ void MovePictures(ListedRun& run, std::vector<FileReport> pictures, RunJournal& 
   for (FileReport& moves : pictures) {
     Text records;
     for (FileReport::MovedWith& with : moves.with) {
-      const std::optional<FileIdentity> identity = with.stamp ? std::optional(with.stamp->identity) : std::nullopt;
       const std::optional<FileStamp> folder = files.Stamp(FolderOfPath(with.to, separator));
       if (with.stamp && folder && folder->device != with.stamp->device) {
         with.via = CopyName(files, with.to, separator);
-        records += CopyRecord(with.from, with.via, identity);
+        records += CopyRecord(with.from, with.via, with.stamp);
       } else {
-        records += RenameRecord(with.from, with.to, identity);
+        records += RenameRecord(with.from, with.to, with.stamp);
       }
     }
     if (!journal.Announce(records)) return;
@@ -514,11 +513,13 @@ ExitCode Apply(System& system, const Arguments& a) {
   if (!journal->indexFailure().empty())
     system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
                       "): undo --last and journals do not know it\n");
+  for (const Text& failure : journal->markFailures()) system.WriteError("lirenno-cli: warning: " + failure + "\n");
   if (!journal->failure().empty() || !outcome.halted.empty()) {
     system.WriteError("lirenno-cli: stopped: " + (outcome.halted.empty() ? journal->failure() : outcome.halted) +
                       "\n");
     return ExitCode::filesLeft;
   }
+  if (!journal->markFailures().empty()) return ExitCode::filesLeft;
   return ExitStatus(outcome.summary, !files.problems.empty(), a.strict);
 }
 

@@ -94,9 +94,9 @@ Text HelpText(Command command) {
     case Command::journals:
       return Text("Usage: lirenno-cli journals [--json] [--quiet]\n"
                   "Lists the runs recorded in the state folder, newest first: when each began\n"
-                  "(UTC), its state (running, ended, stopped, killed, undone, partly-undone), how\n"
-                  "many renames it made, its PATHs and its journal, then how many runs are in\n"
-                  "each state.\n"
+                  "(UTC), its state (running, ended, stopped, killed, unfinished, undone,\n"
+                  "partly-undone), how many renames it made, its PATHs and its journal, then how\n"
+                  "many runs are in each state.\n"
                   "\n"
                   "      --json            one JSON object per run\n"
                   "  -q, --quiet           only how many runs are in each state\n");

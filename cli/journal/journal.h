@@ -3,12 +3,16 @@
 // (cli/record_lines.h), each rename written before it is made, so that undo
 // finds every rename even of a run that was killed.
 //
-//   # lirenno-cli journal 2
+//   # lirenno-cli journal 3
 //   run       UTC  PATH...         the run began: when, and on what
 //   into      DIR                  the run moves the files below DIR
 //   folder    PATH                 written before the run makes that folder
-//   rename    OLD  NEW  IDENTITY   written before the rename is made
-//   copy      OLD  COPY IDENTITY   written before a file is copied onto
+//   rename    OLD  NEW  IDENTITY  SIZE  TIME  BORN
+//                                  written before the rename is made: the
+//                                  file's identity, size, modification time
+//                                  and birth time ("-" where unknown)
+//   copy      OLD  COPY IDENTITY  SIZE  TIME  BORN
+//                                  written before a file is copied onto
 //                                  another file system, to COPY beside its
 //                                  new name; the copy, whole, then gets its
 //                                  new name by a rename record of its own,
@@ -25,7 +29,8 @@
 // A line that does not check is passed over: a rename whose line was cut
 // was never made, a mark whose line was cut is found again by the next
 // undo. Records of kinds a later version writes are passed over too.
-// Journals of version 1 (plain lines rename, refused, undone, end, undo
+// Journals of version 2 (the same records, a rename with its identity
+// alone) and of version 1 (plain lines rename, refused, undone, end, undo
 // started, undo ended) are read, and marked in their own form.
 #include <cstdint>
 #include <deque>
@@ -39,14 +44,15 @@
 class PieceReader;
 class LinesAgain;
 
-inline constexpr const char* kJournalHeader = "# lirenno-cli journal 2\n";
+inline constexpr const char* kJournalHeader = "# lirenno-cli journal 3\n";
+inline constexpr const char* kJournalHeaderV2 = "# lirenno-cli journal 2\n";
 inline constexpr const char* kJournalHeaderV1 = "# lirenno-cli journal 1\n";
 
 Text RunRecord(const Text& utc, const std::vector<Text>& paths);
 Text IntoRecord(const Text& into);
 Text FolderRecord(const Text& folder);
-Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity);
-Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileIdentity>& identity);
+Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp);
+Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileStamp>& stamp);
 Text RefusedRecord(const Text& from, const Text& to);
 Text EndRecord(bool stopped);
 Text UndoRecord(const Text& utc);
@@ -63,6 +69,7 @@ struct JournalRename {
   Text from;
   Text to;
   std::optional<FileIdentity> identity;  // none in version 1
+  std::optional<FileFacts> facts;        // none before version 3
   bool copy = false;                     // to is a copy on another file system
   enum class State { open, refused, settled };
   State state = State::open;
@@ -92,6 +99,12 @@ struct ParsedJournal {
   // How many renames the last undo that ran to its end left open.
   std::optional<int> openAfterUndo;
   int damaged = 0;  // lines that did not check, passed over
+  // Not a line in it, not even its header whole: a run killed as its
+  // journal was made, before it renamed anything. Nothing is marked in it.
+  bool lineless = false;
+  // The run's last line (before any undo) does not check: a write of the
+  // journal failed there.
+  bool cutAtItsEnd = false;
   // The bytes read: a journal only ever grows, so one longer now was
   // written to since.
   std::uint64_t bytes = 0;
@@ -105,8 +118,9 @@ Result<ParsedJournal> ParseJournal(PieceReader& file);
 // journal cannot be read or no longer holds it.
 Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename);
 
-// "killed", "stopped", "ended", "undone" or "partly-undone"; a run that is
-// still going has no end record either, and is told by its lock.
+// "killed", "unfinished" (a write of the journal failed before its end),
+// "stopped", "ended", "undone" or "partly-undone"; a run that is still going
+// has no end record either, and is told by its lock.
 Text JournalState(const ParsedJournal& journal);
 // Whether nothing is left to take back: the last undo that ran to its end
 // left no rename open, or the run made none. undo --last passes it over.
@@ -121,10 +135,13 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
 struct IndexedRun {
   Text started;
   Text journal;
+  bool unfinished = false;  // a write of its journal failed before its end
 };
 Text IndexRecord(const IndexedRun& run);
 // The run renamed nothing and its journal was removed again.
 Text DroppedRecord(const IndexedRun& run);
+// Written after a run's journal could not be written to its end.
+Text UnfinishedRecord(const Text& journal);
 // The runs of an index, newest first (by their UTC start, then by their
 // order in the index).
 std::vector<IndexedRun> ParseIndex(const Text& text);

@@ -106,25 +106,23 @@ class Run {
       if (!IsRename(report)) continue;
       for (const Text& folder : report.folders)
         if (folders_.insert(folder).second) lines += FolderRecord(folder);
-      const std::optional<FileIdentity> identity = report.stamp ? std::optional(report.stamp->identity) : std::nullopt;
       if (report.copy) {
         report.via = CopyName(files_, report.result.target, journal_.separator());
-        lines += CopyRecord(report.path, report.via, identity);
+        lines += CopyRecord(report.path, report.via, report.stamp);
         for (FileReport::MovedWith& with : report.with) {
           with.via = CopyName(files_, with.to, journal_.separator());
-          lines += CopyRecord(with.from, with.via, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+          lines += CopyRecord(with.from, with.via, with.stamp);
         }
         continue;
       }
       if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
         report.via = FreeNameBeside(report.path);
-        lines += RenameRecord(report.path, report.via, identity);
-        lines += RenameRecord(report.via, report.result.target, identity);
+        lines += RenameRecord(report.path, report.via, report.stamp);
+        lines += RenameRecord(report.via, report.result.target, report.stamp);
       } else {
-        lines += RenameRecord(report.path, report.result.target, identity);
+        lines += RenameRecord(report.path, report.result.target, report.stamp);
       }
-      for (const FileReport::MovedWith& with : report.with)
-        lines += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+      for (const FileReport::MovedWith& with : report.with) lines += RenameRecord(with.from, with.to, with.stamp);
     }
     return lines;
   }

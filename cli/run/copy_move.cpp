@@ -74,7 +74,7 @@ CopyOutcome CopyAcross(SystemFileSystem& files, RunJournal& journal, const Text&
   }
   if (!ask(CopyStep::place)) return outcome;
   const std::optional<FileStamp> made = files.Stamp(copy);
-  if (!journal.Announce(RenameRecord(copy, to, made ? std::optional(made->identity) : std::nullopt))) {
+  if (!journal.Announce(RenameRecord(copy, to, made))) {
     (void)files.RemoveName(copy);
     outcome.result.reason = journal.failure();
     return outcome;
@@ -86,8 +86,11 @@ CopyOutcome CopyAcross(SystemFileSystem& files, RunJournal& journal, const Text&
     return outcome;
   }
   if (!ask(CopyStep::remove)) return outcome;
-  if (const Result<> removed = files.RemoveName(from); !removed) {
-    // The file stays where it was, alone.
+  // The file goes only once its copy's name is on the disk; else it stays
+  // where it was, alone.
+  Result<> removed = files.FlushFolder(FolderOfPath(to, separator));
+  if (removed) removed = files.RemoveName(from);
+  if (!removed) {
     (void)files.RemoveName(to);
     journal.Refused(copy, to);
     outcome.result.reason = "cannot remove it after its copy: " + removed.reason();
@@ -108,5 +111,7 @@ Result<> CopyBack(SystemFileSystem& files, const Text& copy, const Text& from, c
     (void)files.RemoveName(back);
     return placed;
   }
+  // The copy goes only once the file's name is on the disk again.
+  if (Result<> flushed = files.FlushFolder(FolderOfPath(from, separator)); !flushed) return flushed;
   return files.RemoveName(copy);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A move onto another file system, made as mv makes it: the file is copied
 // to a name of its own in the target folder and flushed to the disk, the
-// copy checked against the file byte for byte, renamed into place, and only
-// then the file removed. The journal holds each step before it is made (a
+// copy checked against the file byte for byte, renamed into place, its
+// folder flushed, and only then the file removed. The journal holds each step before it is made (a
 // copy record, then the rename of the whole copy), so that a run killed at
 // any point leaves one whole file with its journal line; undo brings it
 // back the same way.

@@ -36,6 +36,10 @@ class SystemFileSystem : public FileSystem {
   virtual Result<> MakeFolder(const Text& path) = 0;
   // Removes a folder that is empty; fails on any other.
   virtual Result<> RemoveFolder(const Text& path) = 0;
+  // The changes of a folder's entries (the names renamed into, out of and
+  // within it) reach the disk before it returns; fails, with the system's
+  // words, when they may not have.
+  virtual Result<> FlushFolder(const Text& folder) = 0;
   // Copies the regular file from (never through a link) into the new file
   // to, never one that exists, with from's modification time, and flushes
   // it to the disk; what it left of to goes again when it fails.

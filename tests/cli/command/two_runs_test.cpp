@@ -57,7 +57,7 @@ std::set<Text> JournaledNames(MemorySystem& system) {
     if (!path.ends_with(".journal")) continue;
     ForEachLine(text, 0, [&](const Text& line) {
       const std::optional<std::vector<Text>> fields = RecordFields(line);
-      if (fields && fields->size() == 4 && (*fields)[0] == "rename")
+      if (fields && fields->size() >= 4 && (*fields)[0] == "rename")
         if (const std::optional<Text> to = UnescapedName((*fields)[2])) names.insert(*to);
     });
   }
