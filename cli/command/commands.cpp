@@ -392,7 +392,8 @@ Result<RunJournal> JournalFor(System& system, const Arguments& a, std::vector<Te
 
 // A saved plan's rename as the run makes it now: refused when the file
 // changed since or its new name is taken.
-FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename, char separator) {
+FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename, char separator,
+                     std::optional<std::uint64_t> intoDevice) {
   FileReport report{rename.from, {EntryOutcome::refused, rename.to, Text()}};
   const std::optional<FileStamp> now = real.Stamp(rename.from);
   // A name that differs from the old one in letter case only is the file's own.
@@ -408,6 +409,8 @@ FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedR
   report.result.caseOnly = ownName && report.result.outcome == EntryOutcome::renamed;
   report.stamp = now;
   if (report.result.outcome != EntryOutcome::renamed) return report;
+  // Onto another file system the file is copied, as the plan's run would.
+  report.copy = intoDevice && now->device != *intoDevice;
   report.folders = FoldersToMake(planned, rename.from, rename.to, separator);
   // Its lyrics, cue sheet and notes go with it, each as it was planned.
   for (const PlannedRename& with : rename.with) {
@@ -457,10 +460,11 @@ ExitCode Apply(System& system, const Arguments& a) {
   ReportProblems(system, files.problems);
   const std::size_t count = plan ? plan->renames.size() : files.list.size();
   ListedRun run(system, a, files, settings, !plan, count);
+  const std::optional<std::uint64_t> planIntoDevice = plan ? IntoDevice(system, plan->into) : std::nullopt;
   // The run decides a batch again after a refusal: its reads are kept.
   std::map<std::size_t, FileRead> kept;
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
-    if (plan) return Replanned(planned, run.real, plan->renames[i], system.Rules().separator);
+    if (plan) return Replanned(planned, run.real, plan->renames[i], system.Rules().separator, planIntoDevice);
     if (!kept.contains(i)) {
       kept.erase(kept.begin(), kept.lower_bound(i < kReadWindow ? 0 : i - kReadWindow));
       kept[i] = run.reads->Take();

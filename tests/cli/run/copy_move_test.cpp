@@ -80,6 +80,18 @@ TEST(CliCopy, PlanSaysCopyAndApplyMovesAsMvDoes) {
   EXPECT_FALSE(system.tree().Exists("/other/Band"));
 }
 
+TEST(CliCopy, ASavedPlanCopiesAsThePlanSaid) {
+  MemorySystem system;
+  MakeTree(system);
+  const std::map<Text, Text> before = FilesOf(system);
+  ASSERT_EQ(RunCli(Words({"plan", "-q", "--save", "/p"}), system), ExitCode::ok) << system.err();
+  ASSERT_EQ(RunCli({"apply", "--plan", "/p"}, system), ExitCode::ok) << system.out() << system.err();
+  EXPECT_NE(system.out().find("copy /m/0.mp3 -> /other/Band/Song.mp3: copied\n"), Text::npos) << system.out();
+  EXPECT_EQ(FilesOf(system).at("/other/Band/Song.lrc"), before.at("/m/0.lrc"));
+  EXPECT_EQ(RunCli({"undo", "--last"}, system), ExitCode::ok) << system.out();
+  EXPECT_EQ(FilesOf(system), before);
+}
+
 TEST(CliCopy, AFullDiskIsRefusedOrStopsTheRunWithoutItsCopy) {
   const struct {
     const char* what;
