@@ -351,33 +351,6 @@ void MovePictures(ListedRun& run, std::vector<FileReport> pictures, RunJournal& 
   }
 }
 
-// Whether a file of a saved plan is as it was then.
-bool AsPlanned(const std::optional<FileStamp>& now, const FileStamp& then) {
-  return now && now->identity == then.identity && now->size == then.size && now->modified == then.modified;
-}
-
-// A saved plan's pictures of the folders whose every planned track moved;
-// the others stay, as do pictures changed since or whose new name is taken.
-std::vector<FileReport> PlannedPictures(SystemFileSystem& files, const SavedPlan& plan,
-                                        const std::map<Text, bool>& allMoved, char separator, int& stayed) {
-  std::map<Text, FileReport> byFolder;
-  for (const PlannedRename& picture : plan.pictures) {
-    const Text folder = FolderOfPath(picture.from, separator);
-    const auto moved = allMoved.find(folder);
-    if (moved == allMoved.end() || !moved->second || !AsPlanned(files.Stamp(picture.from), picture.stamp) ||
-        files.Exists(picture.to)) {
-      ++stayed;
-      continue;
-    }
-    FileReport& report =
-        byFolder.try_emplace(folder, FileReport{folder, {EntryOutcome::alreadyNamed, Text(), Text()}}).first->second;
-    report.with.push_back({picture.from, picture.to, files.Stamp(picture.from)});
-  }
-  std::vector<FileReport> moves;
-  for (auto& [folder, report] : byFolder) moves.push_back(std::move(report));
-  return moves;
-}
-
 // Where the journal goes: the given file, which must not exist, or the state folder.
 Result<RunJournal> JournalFor(System& system, const Arguments& a, std::vector<Text> paths, const Text& into) {
   if (!a.journal.empty()) {
