@@ -1,7 +1,7 @@
 #pragma once
 // What a run moves along with its music below --into: a track's companions
 // under its new stem, and a folder's pictures where all of its music went
-// to one folder.
+// to one folder (from a saved plan: where every planned track of it moved).
 #include <cstdint>
 #include <map>
 #include <set>
