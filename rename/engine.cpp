@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "rename/target_names.h"
+#include "tags/stream_facts.h"
 #include "tags/tag_cleanup.h"
 #include "tags/tag_reader.h"
 #include "text/case_folding.h"
@@ -96,22 +97,26 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
 }
 
 TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings& settings) {
+  const AudioKind kind = KindOfExtension(AudioExtension(entry));
   const bool asRead = settings.valuesAsRead && settings.encoding == TextEncoding::utf8;
-  return ReadTags(file, KindOfExtension(AudioExtension(entry)),
-                  {asRead ? TextEncoding::utf8AsRead : settings.encoding, settings.search,
-                   static_cast<FieldSet>(settings.needs | kNameFields)});
+  TagRead read = ReadTags(file, kind,
+                          {asRead ? TextEncoding::utf8AsRead : settings.encoding, settings.search,
+                           static_cast<FieldSet>(settings.needs | kNameFields)});
+  if (settings.audio) read.audio = ReadStreamFacts(file, kind);
+  return read;
 }
 
 std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
                                              const RenameSettings& settings) {
   const Text extension = AudioExtension(entry);
   if (extension.empty() || !read) return std::nullopt;
-  EntryTarget target{{EntryOutcome::noTitle, Text()}, {}, std::move(read->values), std::move(read->problem)};
+  EntryTarget target{
+      {EntryOutcome::noTitle, Text()}, {}, std::move(read->values), std::move(read->problem), std::move(read->audio)};
   const bool asRead = settings.valuesAsRead && settings.encoding == TextEncoding::utf8;
   const std::optional<TagValues> cleaned = asRead ? std::optional(ValuesAsNamed(target.tags)) : std::nullopt;
   const TagValues& values = cleaned ? *cleaned : target.tags;
   if (settings.named) {
-    target.named = NamedFieldValues(values, settings.replacements);
+    target.named = NamedFieldValues(values, settings.replacements, target.audio);
     target.decision = DecideNamedTarget(files, entry, extension, target.named, settings);
   } else {
     const TagFields tags = NameFields(values, settings.encoding);
@@ -133,6 +138,7 @@ EntryResult FinishEntry(FileSystem& files, const Text& entry, EntryTarget target
   }
   result.tags = std::move(target.tags);
   result.named = std::move(target.named);
+  result.audio = std::move(target.audio);
   return result;
 }
 

@@ -134,6 +134,8 @@ RenameSettings SettingsFor(System& system, const Arguments& a) {
   if (a.json || a.named) settings.needs = kAllFields;
   // The JSON shows the values as read; the names are made of them cleaned.
   settings.valuesAsRead = a.json;
+  // The audio's facts cost reads of their own: only for what shows them.
+  settings.audio = a.json || a.explain || (a.named && a.named->NamesAudio());
   return settings;
 }
 

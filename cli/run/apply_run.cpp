@@ -217,7 +217,9 @@ class Run {
       if (IsRename(report)) {
         const Text target = report.result.target;
         current_ = start + k;
+        std::optional<AudioFacts> audio = std::move(report.result.audio);  // what the output shows of the file
         report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
+        report.result.audio = std::move(audio);
         if (outcome_.killed) return refused;
         if (announced && report.result.outcome == EntryOutcome::refused) {
           refused = true;
