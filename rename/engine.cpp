@@ -182,8 +182,8 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  if (const PlannedPath moved = Find(path); moved.touched) return moved.real.has_value();
-  return real_.Exists(path);
+  const PlannedPath moved = Find(path);
+  return moved.touched ? moved.real.has_value() : real_.Exists(path);
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {

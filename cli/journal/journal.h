@@ -68,9 +68,9 @@ inline constexpr const char* kUndoEndedV1 = "undo ended\n";
 struct JournalRename {
   Text from;
   Text to;
-  std::optional<FileIdentity> identity;  // none in version 1
-  std::optional<FileFacts> facts;        // none before version 3
-  bool copy = false;                     // to is a copy on another file system
+  std::optional<FileIdentity> identity{};  // none in version 1
+  std::optional<FileFacts> facts{};        // none before version 3
+  bool copy = false;                       // to is a copy on another file system
   enum class State { open, refused, settled };
   State state = State::open;
 };

@@ -422,7 +422,9 @@ TEST(CliCommands, EachFaultOfAWriteOrAFlushIsSaid) {
     system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
     system.tree().AddFile("/m/b.mp3", Fixture("other.mp3"));
     const bool inUndo = Text(c.during) == "undo";
-    if (inUndo) ASSERT_EQ(RunCli({"apply", "-q", "--journal", "/j", "/m"}, system), ExitCode::ok);
+    if (inUndo) {
+      ASSERT_EQ(RunCli({"apply", "-q", "--journal", "/j", "/m"}, system), ExitCode::ok);
+    }
     const std::size_t printed = system.err().size();
     c.fault(system);
     const std::vector<Text> words = inUndo ? std::vector<Text>{"undo", "-q", "/j"}
