@@ -35,7 +35,12 @@ Text CopyName(FileSystem& files, const Text& target, char separator) {
   const Text base = FolderOfPath(target, separator) + separator + kCopyPrefix + key;
   const Text extension = ExtensionOf(NameOfPath(target, separator));
   for (int number = 1;; ++number) {
-    const Text name = base + (number == 1 ? Text() : "-" + std::to_string(number)) + extension;
+    Text name = base;
+    if (number > 1) {
+      name += '-';
+      name += std::to_string(number);
+    }
+    name += extension;
     if (!files.Exists(name)) return name;
   }
 }
