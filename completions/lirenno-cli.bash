@@ -93,7 +93,7 @@ _lirenno_cli()
     fi
     case $command in
         "") COMPREPLY=($(compgen -W "$_lirenno_cli_commands" -- "$cur")) ;;
-        help) COMPREPLY=($(compgen -W "${_lirenno_cli_commands% help}" -- "$cur")) ;;
+        help) COMPREPLY=($(compgen -W "$_lirenno_cli_commands" -- "$cur")) ;;
         plan | apply) _filedir ;;
         undo) _lirenno_cli_journals ;;
     esac

@@ -44,7 +44,7 @@ complete -c lirenno-cli -n '__lirenno_cli_command ""' -a apply -d 'rename, with 
 complete -c lirenno-cli -n '__lirenno_cli_command ""' -a undo -d 'take the renames of a journal back'
 complete -c lirenno-cli -n '__lirenno_cli_command ""' -a journals -d 'list the runs that can be taken back'
 complete -c lirenno-cli -n '__lirenno_cli_command ""' -a help -d 'the help of the tool or of a command'
-complete -c lirenno-cli -n '__lirenno_cli_command help' -a 'plan apply undo journals'
+complete -c lirenno-cli -n '__lirenno_cli_command help' -a 'plan apply undo journals help'
 
 complete -c lirenno-cli -s h -l help -d 'show the help'
 complete -c lirenno-cli -n '__lirenno_cli_command ""' -s V -l version -d 'show the version'
@@ -53,7 +53,7 @@ complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l exclude -x -d
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l one-file-system -d 'enter no folder on another file system'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l all -d 'take in the folders left out by default'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l strict -d 'count every skipped file as one not done'
-complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l into -x -a '(__fish_complete_directories)' -d 'move the files below a folder'
+complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l into -x -a '(__fish_complete_directories)' -d 'move the files below a folder (onto another file system by a copy)'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l no-config -d 'read no configuration file'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -s j -l jobs -x -a '(seq 16)' -d 'read that many files at once'
 complete -c lirenno-cli -n '__lirenno_cli_command plan' -l explain -d 'show the values each name was made of'

@@ -49,6 +49,21 @@ FreeName DecideNamedTarget(FileSystem& files, const Text& entry, const Text& ext
       [&](const Text& path) { return files.Exists(path); }, settings.rules, settings.encoding);
 }
 
+// Values read as they are, as the reading for names gives them: each
+// value of a field made a tag value, those left empty dropped.
+TagValues ValuesAsNamed(const TagValues& asRead) {
+  TagValues named;
+  for (std::size_t i = 0; i < kTagFieldCount; ++i) {
+    const Text& field = asRead.values[i];
+    for (std::size_t at = 0; at < field.size();) {
+      const std::size_t end = std::min(field.find('\0', at), field.size());
+      AddValue(named, static_cast<TagField>(i), TagValueAsNamed(field.substr(at, end - at)));
+      at = end + 1;
+    }
+  }
+  return named;
+}
+
 }  // namespace
 
 Text AudioExtension(const Text& entry) {
@@ -83,7 +98,10 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
 
 TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings& settings) {
   const AudioKind kind = KindOfExtension(AudioExtension(entry));
-  TagRead read = ReadTags(file, kind, {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
+  const bool asRead = settings.valuesAsRead && settings.encoding == TextEncoding::utf8;
+  TagRead read = ReadTags(file, kind,
+                          {asRead ? TextEncoding::utf8AsRead : settings.encoding, settings.search,
+                           static_cast<FieldSet>(settings.needs | kNameFields)});
   if (settings.audio) read.audio = ReadStreamFacts(file, kind);
   return read;
 }
@@ -94,11 +112,14 @@ std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entr
   if (extension.empty() || !read) return std::nullopt;
   EntryTarget target{
       {EntryOutcome::noTitle, Text()}, {}, std::move(read->values), std::move(read->problem), std::move(read->audio)};
+  const bool asRead = settings.valuesAsRead && settings.encoding == TextEncoding::utf8;
+  const std::optional<TagValues> cleaned = asRead ? std::optional(ValuesAsNamed(target.tags)) : std::nullopt;
+  const TagValues& values = cleaned ? *cleaned : target.tags;
   if (settings.named) {
-    target.named = NamedFieldValues(target.tags, settings.replacements, target.audio);
+    target.named = NamedFieldValues(values, settings.replacements, target.audio);
     target.decision = DecideNamedTarget(files, entry, extension, target.named, settings);
   } else {
-    const TagFields tags = NameFields(target.tags, settings.encoding);
+    const TagFields tags = NameFields(values, settings.encoding);
     if (!TextEqual(tags.title, Text()) || target.problem.empty())
       target.decision = DecideTarget(files, entry, extension, tags, settings);
   }

@@ -30,6 +30,9 @@ struct RenameSettings {
   int highestNumber = kHighestNumber;
   // The fields the caller wants read besides those the format names.
   FieldSet needs = kNameFields;
+  // UTF-8: the values of the result as the tags hold them (for a report of
+  // what was read); the names are made of them as of any others.
+  bool valuesAsRead = false;
   // Read the audio's stream facts too (tags/stream_facts.h): a named format
   // that names one of its fields, or an output that shows them.
   bool audio = false;

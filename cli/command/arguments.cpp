@@ -123,13 +123,15 @@ std::optional<int> JobsOf(const Text& value) {
 
 Text FormatProblem(const Text& format) {
   if (format.empty()) return "the format is empty";
+  // A %5 is named before anything else: it is what the user must change.
+  if (Text problem = NumberedFormatProblem(format); !problem.empty()) return problem;
   for (unsigned char c : format) {
     if (c < 0x20) return "the format holds a control character";
     if (Text("<>:\"/\\|?*").find(static_cast<char>(c)) != Text::npos)
       return "the format holds '" + Text(1, static_cast<char>(c)) + "', which a file name cannot hold";
   }
   if (format.find("%1") == Text::npos) return "the format has no %1 (the title)";
-  return NumberedFormatProblem(format);
+  return Text();
 }
 
 Result<> CheckFormat(Arguments& a, std::string_view folderSeparators) {
@@ -253,8 +255,7 @@ Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_vie
     a.help = true;
     if (!operands.empty()) {
       const std::optional<Command> on = CommandNamed(operands[0]);
-      if (!on || *on == Command::help)
-        return fail("no command '" + operands[0] + "'" + Suggestion(operands[0], CommandNames()));
+      if (!on) return fail("no command '" + operands[0] + "'" + Suggestion(operands[0], CommandNames()));
       a.helpOn = *on;
     }
     return a;

@@ -23,6 +23,8 @@ const char* SettledWord(Settled how) {
       return "halfway";
     case Settled::moved:
       return "moved";
+    case Settled::gone:
+      return "gone";
   }
   return "";
 }
@@ -42,13 +44,15 @@ std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
 
 // The rename a line's fields announce, as its version writes it.
 std::optional<JournalRename> RenameOf(const std::vector<Text>& fields, int version) {
+  const bool copy = version > 1 && fields[0] == "copy";
   const std::size_t count = version == 1 ? 3 : version == 2 ? 4 : 7;
-  if (fields.size() != count || fields[0] != "rename") return std::nullopt;
+  if (fields.size() != count || (fields[0] != "rename" && !copy)) return std::nullopt;
   const auto pair = Names(fields);
   if (!pair) return std::nullopt;
   JournalRename rename{pair->first, pair->second};
   if (version >= 2) rename.identity = IdentityFromText(fields[3]);
   if (version >= 3) rename.facts = FactsFromFields(fields[4], fields[5], fields[6]);
+  rename.copy = copy;
   return rename;
 }
 
@@ -172,8 +176,11 @@ Text IntoRecord(const Text& into) { return RecordLine({"into", EscapedName(into)
 
 Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName(folder)}); }
 
-Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
-  std::vector<Text> fields{"rename", EscapedName(from), EscapedName(to)};
+namespace {
+
+// A rename or a copy: the names, and what the file was.
+Text MoveRecord(const char* type, const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
+  std::vector<Text> fields{type, EscapedName(from), EscapedName(to)};
   if (stamp) {
     fields.push_back(IdentityText(stamp->identity));
     for (Text& fact : FactsFields(FactsOf(*stamp))) fields.push_back(std::move(fact));
@@ -181,6 +188,16 @@ Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStam
     fields.insert(fields.end(), 4, "-");
   }
   return RecordLine(fields);
+}
+
+}  // namespace
+
+Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
+  return MoveRecord("rename", from, to, stamp);
+}
+
+Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileStamp>& stamp) {
+  return MoveRecord("copy", from, copy, stamp);
 }
 
 Text RefusedRecord(const Text& from, const Text& to) {
@@ -217,10 +234,13 @@ Result<ParsedJournal> ParseJournal(PieceReader& file) {
   }
   if (version == 0) return Refuse("not a lirenno-cli journal");
   Reading reading(file, version);
+  std::uint64_t bytes = head.size();
   const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {
+    bytes = offset + line.size() + (ended ? 1 : 0);
     return version == 1 ? reading.LineV1(line, offset, ended) : reading.LineV2(line, offset);
   });
   if (!read) return Failure{read.reason()};
+  reading.parsed().bytes = bytes;
   return std::move(reading.parsed());
 }
 
@@ -247,7 +267,11 @@ Text JournalState(const ParsedJournal& journal) {
   return "ended";
 }
 
-bool UndoneToItsEnd(const ParsedJournal& journal) { return journal.openAfterUndo.has_value(); }
+bool NothingLeftToTakeBack(const ParsedJournal& journal) {
+  if (journal.openAfterUndo == 0) return true;
+  return std::ranges::all_of(journal.renames,
+                             [](const RenameLine& rename) { return rename.state == JournalRename::State::refused; });
+}
 
 Text JournalName(int year, int month, int day, int hour, int minute, int second, int number) {
   char stamp[64];
@@ -263,18 +287,29 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
 
 Text IndexRecord(const IndexedRun& run) { return RecordLine({"run", run.started, EscapedName(run.journal)}); }
 
+Text DroppedRecord(const IndexedRun& run) {
+  return RecordLine({"dropped", run.started, EscapedName(run.journal)});
+}
+
 Text UnfinishedRecord(const Text& journal) { return RecordLine({"unfinished", EscapedName(journal)}); }
 
 std::vector<IndexedRun> ParseIndex(const Text& text) {
   std::vector<IndexedRun> runs;
   std::set<Text> unfinished;
+  std::set<std::pair<Text, Text>> dropped;
   ForEachLine(text, 0, [&](const Text& line) {
     const std::optional<std::vector<Text>> fields = RecordFields(line);
     if (fields && fields->size() == 2 && (*fields)[0] == "unfinished")
       if (const std::optional<Text> journal = UnescapedName((*fields)[1])) unfinished.insert(*journal);
-    if (!fields || fields->size() != 3 || (*fields)[0] != "run") return;
-    if (const std::optional<Text> journal = UnescapedName((*fields)[2])) runs.push_back({(*fields)[1], *journal});
+    if (!fields || fields->size() != 3 || ((*fields)[0] != "run" && (*fields)[0] != "dropped")) return;
+    const std::optional<Text> journal = UnescapedName((*fields)[2]);
+    if (!journal) return;
+    if ((*fields)[0] == "run")
+      runs.push_back({(*fields)[1], *journal});
+    else
+      dropped.emplace((*fields)[1], *journal);
   });
+  std::erase_if(runs, [&](const IndexedRun& run) { return dropped.contains({run.started, run.journal}); });
   for (IndexedRun& run : runs) run.unfinished = unfinished.contains(run.journal);
   // The times are of one form, and compare as texts; of two equal ones the
   // later line is the newer run.

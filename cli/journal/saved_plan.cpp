@@ -25,9 +25,15 @@ Text PlanHead(const Text& utc, const std::vector<Text>& paths, const Text& into)
   return head;
 }
 
-Text PlanRecord(const PlannedRename& rename) {
-  return RecordLine({"rename", EscapedName(rename.from), EscapedName(rename.to), IdentityText(rename.stamp.identity),
+Text PlanRecord(const PlannedRename& rename, PlannedKind kind) {
+  const char* type = kind == PlannedKind::track ? "rename" : kind == PlannedKind::with ? "with" : "picture";
+  return RecordLine({type, EscapedName(rename.from), EscapedName(rename.to), IdentityText(rename.stamp.identity),
                      std::to_string(rename.stamp.size), std::to_string(rename.stamp.modified)});
+}
+
+Text CountedRecord(const PlanCounts& counts) {
+  return RecordLine({"counted", std::to_string(counts.files), std::to_string(counts.kept),
+                     std::to_string(counts.skipped), std::to_string(counts.failed)});
 }
 
 Result<SavedPlan> ParsePlan(const Text& text) {
@@ -54,11 +60,20 @@ Result<SavedPlan> ParsePlan(const Text& text) {
       if (const std::optional<Text> into = UnescapedName(f[1])) plan.into = *into;
       return;
     }
+    if (f[0] == "counted" && f.size() == 5) {
+      const std::optional<int> files = NumberOf<int>(f[1]), kept = NumberOf<int>(f[2]),
+                               skipped = NumberOf<int>(f[3]), failed = NumberOf<int>(f[4]);
+      if (files && kept && skipped && failed) {
+        plan.counted = PlanCounts{*files, *kept, *skipped, *failed};
+        return;
+      }
+    }
     std::optional<Text> from, to;
     std::optional<FileIdentity> identity;
     std::optional<std::uint64_t> size;
     std::optional<std::int64_t> modified;
-    if (f[0] == "rename" && f.size() == 6) {
+    const bool with = f[0] == "with" && !plan.renames.empty();
+    if ((f[0] == "rename" || with || f[0] == "picture") && f.size() == 6) {
       from = UnescapedName(f[1]);
       to = UnescapedName(f[2]);
       identity = IdentityFromText(f[3]);
@@ -69,7 +84,11 @@ Result<SavedPlan> ParsePlan(const Text& text) {
       error = "line " + std::to_string(lineNumber) + " is not a planned rename";
       return;
     }
-    plan.renames.push_back({*from, *to, {*identity, *size, *modified}});
+    PlannedRename rename{*from, *to, {*identity, *size, *modified}};
+    if (with)
+      plan.renames.back().with.push_back(std::move(rename));
+    else
+      (f[0] == "picture" ? plan.pictures : plan.renames).push_back(std::move(rename));
   });
   if (!error.empty()) return Failure{error};
   return plan;

@@ -200,9 +200,11 @@ Text Base64(const Text& bytes) {
 Text ReportLine(Mode mode, const FileReport& report) {
   if (IsSkip(report)) return "skip " + ShownName(report.path) + ": " + SkipReason(report);
   if (report.result.outcome == EntryOutcome::alreadyNamed) return "keep " + ShownName(report.path);
-  const Text line = "rename " + ShownName(report.path) + " -> " + ShownName(report.result.target);
+  const Text line =
+      (report.copy ? "copy " : "rename ") + ShownName(report.path) + " -> " + ShownName(report.result.target);
   if (report.result.outcome == EntryOutcome::refused) return line + ": refused: " + report.result.reason;
-  return mode == Mode::apply ? line + ": renamed" : line;
+  if (mode != Mode::apply) return line;
+  return line + (report.copy ? ": copied" : ": renamed");
 }
 
 Text ReportJson(Mode mode, const FileReport& report) {
@@ -224,7 +226,8 @@ Text ReportJson(Mode mode, const FileReport& report) {
   return Text("{\"type\":\"file\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", report.path) + "," +
          (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
          outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
-         ",\"tags\":" + TagsJson(report.tags) + ",\"audio\":" + AudioJson(report.result.audio) + (with.empty() ? Text() : ",\"with\":[" + with + "]") + "}";
+         ",\"tags\":" + TagsJson(report.tags) + ",\"audio\":" + AudioJson(report.result.audio) +
+         (with.empty() ? Text() : ",\"with\":[" + with + "]") + (report.copy ? ",\"copy\":true" : "") + "}";
 }
 
 Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
@@ -280,6 +283,16 @@ void Count(Summary& summary, const FileReport& report) {
     ++summary.refused;
   } else {
     ++summary.done;
+    // What goes with a file copied is copied too.
+    if (report.copy && report.stamp) {
+      ++summary.copies;
+      summary.copyBytes += report.stamp->size;
+      for (const FileReport::MovedWith& with : report.with)
+        if (with.stamp) {
+          ++summary.copies;
+          summary.copyBytes += with.stamp->size;
+        }
+    }
   }
 }
 
@@ -291,9 +304,16 @@ Text SummaryLines(Mode mode, const Summary& s) {
   if (s.stopped) line += " (stopped early, " + IntToText(s.notReached) + " not reached)";
   line += "\n";
   if (!s.otherFiles.empty()) line += OtherFilesLine(s.otherFiles) + "\n";
+  if (s.copies > 0)
+    line += IntToText(s.copies) + (s.copies == 1 ? " file" : " files") +
+            (mode == Mode::plan ? " to copy" : " copied") + " onto another file system: " +
+            std::to_string(s.copyBytes) + (s.copyBytes == 1 ? " byte\n" : " bytes\n");
+  if (s.companions > 0)
+    line += IntToText(s.companions) + (s.companions == 1 ? " companion" : " companions") +
+            (mode == Mode::plan ? " to move" : " moved") + " with their music (lyrics, cue sheets, notes, pictures)\n";
   if (s.picturesStayed > 0)
     line += IntToText(s.picturesStayed) + (s.picturesStayed == 1 ? " picture stayed" : " pictures stayed") +
-            " in its folder: its music went to several folders\n";
+            " in its folder: not all its music went to one folder\n";
   return line;
 }
 
@@ -305,7 +325,8 @@ Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
   if (mode == Mode::apply) json += ",\"refused\":" + IntToText(s.refused);
   json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"not_reached\":" + IntToText(s.notReached) +
           ",\"other_files\":" + OtherFilesJson(s.otherFiles) +
-          ",\"pictures_stayed\":" + IntToText(s.picturesStayed);
+          ",\"pictures_stayed\":" + IntToText(s.picturesStayed) + ",\"companions\":" + IntToText(s.companions) +
+          ",\"copied\":" + IntToText(s.copies) + ",\"copy_bytes\":" + std::to_string(s.copyBytes);
   if (mode == Mode::apply) json += ",\"journal\":" + (journal.empty() ? Text("null") : JsonString(journal));
   return json + "}";
 }

@@ -35,12 +35,15 @@ struct FileReport {
   std::optional<FileStamp> stamp = {};  // to be renamed: the file as it was read
   std::vector<Text> folders = {};  // to be renamed: the folders the target needs made, the first first
   Text via = {};  // a rename in letter case only where names ignore case: the name between
+  // Onto another file system: moved by a copy (its name between is via).
+  bool copy = false;
   // Files that move with this one (its lyrics, its cue sheet), or, in a
   // report of their own, a folder's pictures.
   struct MovedWith {
     Text from;
     Text to;
     std::optional<FileStamp> stamp;  // as it was found
+    Text via = {};                   // copied: the name of the copy until it is whole
   };
   std::vector<MovedWith> with = {};
 };
@@ -80,8 +83,11 @@ struct Summary {
   // The files below the PATHs that no reader reads, by extension (".jpg",
   // "" for none).
   std::map<Text, int> otherFiles;
-  int picturesStayed = 0;  // --into: a folder's pictures whose music went to several folders
+  int picturesStayed = 0;  // --into: a folder's pictures whose music did not all go to one folder
   int notReached = 0;      // stopped: the listed files the run did not come to
+  int copies = 0;                // --into onto another file system: moved by a copy (plan: to be)
+  std::uint64_t copyBytes = 0;   // their bytes
+  int companions = 0;      // --into: lyrics, cue sheets, notes and pictures moved (plan: to move) with their music
 };
 
 void Count(Summary& summary, const FileReport& report);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cli/journal/journal.h"
+#include "cli/run/copy_move.h"
 #include "text/path_parts.h"
 
 namespace {
@@ -48,7 +49,17 @@ class Run {
       batch = std::move(following);
     }
     outcome_.summary.stopped = stopped_;
-    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) journal_.End(stopped_);
+    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) {
+      if (made_ > 0) {
+        journal_.End(stopped_);
+      } else {
+        // Nothing to take back: the folders made for refused renames go
+        // again, and so does the journal.
+        for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+          (void)files_.RemoveFolder(*folder);
+        journal_.Drop();
+      }
+    }
     return outcome_;
   }
 
@@ -95,6 +106,15 @@ class Run {
       if (!IsRename(report)) continue;
       for (const Text& folder : report.folders)
         if (folders_.insert(folder).second) lines += FolderRecord(folder);
+      if (report.copy) {
+        report.via = CopyName(files_, report.result.target, journal_.separator());
+        lines += CopyRecord(report.path, report.via, report.stamp);
+        for (FileReport::MovedWith& with : report.with) {
+          with.via = CopyName(files_, with.to, journal_.separator());
+          lines += CopyRecord(with.from, with.via, with.stamp);
+        }
+        continue;
+      }
       if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
         report.via = FreeNameBeside(report.path);
         lines += RenameRecord(report.path, report.via, report.stamp);
@@ -119,20 +139,55 @@ class Run {
   // The file to its target: its folders made first, through its name
   // between where it has one, back to its old name when the second step
   // fails.
-  EntryResult Move(const FileReport& report) {
+  EntryResult Move(FileReport& report) {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
       if (const Result<> made = files_.MakeFolder(folder); !made)
         return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason()};
+      madeFolders_.push_back(folder);
     }
+    if (report.copy) return CopyWithCompanions(report);
     EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
-    for (const FileReport::MovedWith& with : report.with)
-      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to))
-        journal_.Refused(with.from, with.to);
+    std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
+      if (moved.outcome == EntryOutcome::renamed && files_.Rename(with.from, with.to)) return false;
+      journal_.Refused(with.from, with.to);
+      return true;
+    });
     return moved;
+  }
+
+  // The file and then what goes with it, each by a copy of its own. A copy
+  // the disk failed ends the run; so does a kill.
+  EntryResult CopyWithCompanions(FileReport& report) {
+    auto copy = [&](const Text& from, const Text& via, const Text& to, const std::optional<FileStamp>& stamp) {
+      const auto ask = [&](CopyStep step) {
+        const ApplyStep asked = step == CopyStep::copy    ? ApplyStep::copy
+                                : step == CopyStep::place ? ApplyStep::place
+                                                          : ApplyStep::remove;
+        if (seam_(asked, current_) != AtStep::kill) return true;
+        outcome_.killed = true;
+        return false;
+      };
+      if (!stamp) return CopyOutcome{{EntryOutcome::refused, to, "it was not read"}, false};
+      CopyOutcome copied = CopyAcross(files_, journal_, from, via, to, *stamp, journal_.separator(), ask);
+      if (copied.halt) {
+        outcome_.halted = copied.result.reason;
+        stopped_ = true;
+      }
+      return copied;
+    };
+    const CopyOutcome moved = copy(report.path, report.via, report.result.target, report.stamp);
+    std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
+      if (moved.result.outcome == EntryOutcome::renamed && !stopped_ && !outcome_.killed &&
+          copy(with.from, with.via, with.to, with.stamp).result.outcome == EntryOutcome::renamed)
+        return false;
+      if (!outcome_.killed) journal_.Refused(with.from, with.via);
+      return true;
+    });
+    return moved.result;
   }
 
   EntryResult MoveThroughName(const FileReport& report) {
@@ -161,12 +216,16 @@ class Run {
       }
       if (IsRename(report)) {
         const Text target = report.result.target;
+        current_ = start + k;
         std::optional<AudioFacts> audio = std::move(report.result.audio);  // what the output shows of the file
         report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
         report.result.audio = std::move(audio);
+        if (outcome_.killed) return refused;
         if (announced && report.result.outcome == EntryOutcome::refused) {
           refused = true;
           if (!Refuse(report, start + k)) return refused;
+        } else if (announced) {
+          ++made_;
         }
       }
       Count(outcome_.summary, report);
@@ -178,7 +237,9 @@ class Run {
   // False when killed before the mark.
   bool Refuse(const FileReport& report, std::size_t file) {
     if (!Ask(ApplyStep::refuse, file)) return false;
-    if (!report.via.empty()) {
+    if (report.copy) {
+      journal_.Refused(report.path, report.via);
+    } else if (!report.via.empty()) {
       // A file left at its name between stays open, for undo to find.
       if (!files_.Exists(report.via)) {
         journal_.Refused(report.path, report.via);
@@ -187,7 +248,8 @@ class Run {
     } else {
       journal_.Refused(report.path, report.result.target);
     }
-    for (const FileReport::MovedWith& with : report.with) journal_.Refused(with.from, with.to);
+    for (const FileReport::MovedWith& with : report.with)
+      journal_.Refused(with.from, with.via.empty() ? with.to : with.via);
     return true;
   }
 
@@ -200,6 +262,9 @@ class Run {
   std::size_t next_ = 0;
   bool stopped_ = false;
   std::set<Text> folders_;  // announced in the journal
+  std::vector<Text> madeFolders_;  // by this run, the first first
+  std::size_t made_ = 0;           // renames made
+  std::size_t current_ = 0;  // the file being moved
   ApplyOutcome outcome_;
 };
 
@@ -229,13 +294,8 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, cons
   report.tags = std::move(report.result.tags);
   if (report.result.outcome == EntryOutcome::renamed) {
     report.stamp = read.stamp;
-    // Files are moved, never copied: a rename stays on its file system.
-    if (intoDevice && report.stamp && report.stamp->device != *intoDevice) {
-      (void)files.Rename(report.result.target, entry);  // the plan keeps the file where it is
-      report.result.outcome = EntryOutcome::refused;
-      report.result.reason = "it lies on another file system than " + settings.into;
-      return report;
-    }
+    // A rename stays on its file system: onto another one the file is copied.
+    report.copy = intoDevice && report.stamp && report.stamp->device != *intoDevice;
     report.folders = FoldersToMake(files, entry, report.result.target, settings.rules.separator);
   }
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {

@@ -74,6 +74,8 @@ Result<> LookedAheadFiles::MakeFolder(const Text& path) { return Changing(path, 
 
 Result<> LookedAheadFiles::RemoveFolder(const Text& path) { return Changing(path, base_.RemoveFolder(path)); }
 
+Result<> LookedAheadFiles::CopyNew(const Text& from, const Text& to) { return Changing(to, base_.CopyNew(from, to)); }
+
 Result<> LookedAheadFiles::Changing(const Text& path, Result<> result) {
   Changed(path);
   return result;

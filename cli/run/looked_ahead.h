@@ -50,6 +50,8 @@ class LookedAheadFiles : public SystemFileSystem {
   Result<> RemoveName(const Text& path) override;
   Result<> MakeFolder(const Text& path) override;
   Result<> RemoveFolder(const Text& path) override;
+  Result<> CopyNew(const Text& from, const Text& to) override;
+  std::optional<std::uint64_t> FreeSpace(const Text& folder) override { return base_.FreeSpace(folder); }
 
   std::unique_ptr<ByteSource> Open(const Text& path) override { return base_.Open(path); }
   std::optional<bool> ReadOnly(const Text& path) override { return base_.ReadOnly(path); }

@@ -1,7 +1,7 @@
 #pragma once
 // The run of `undo` over a journal: from its last rename back to its first,
 // each rename still open is read again from the journal, decided by the
-// file's identity (made, not made, made halfway, moved since by hand) and
+// file's identity (made, not made, made halfway, moved since, gone) and
 // taken back where it was made.
 // What is settled is marked in the journal, a batch at a time, after the
 // folders of the batch's renames reached the disk, so that a later undo has
@@ -37,11 +37,13 @@ struct UndoOutcome {
 };
 
 // lines: the journal's lines, read again as undo comes to each rename.
+// list: the system's folders, where a file no longer at its new name is
+// looked for beside its names.
 // marks: the journal opened for appending, or null when it cannot be.
 // separator: of the system's paths, for the folder of each name.
-UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
-                    const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
-                    const UndoSeam& seam);
+UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
+                    JournalFile* marks, const Text& utcNow, char separator,
+                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam);
 
 // Whether the file of a rename a run could make stands at its new name.
 bool StandsAtNewName(SystemFileSystem& files, const JournalRename& rename, const ParsedJournal& journal,

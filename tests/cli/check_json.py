@@ -11,9 +11,9 @@ OUTCOMES = {"plan": {"planned", "kept", "skipped"},
             "apply": {"renamed", "kept", "skipped", "refused"},
             "undo": {"undone", "not-undone"}}
 SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "not_reached", "other_files",
-                    "pictures_stayed"},
+                    "pictures_stayed", "companions", "copied", "copy_bytes"},
            "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "not_reached",
-                     "other_files", "pictures_stayed", "journal"},
+                     "other_files", "pictures_stayed", "companions", "copied", "copy_bytes", "journal"},
            "undo": {"undone", "not_undone", "already_back", "stopped"}}
 TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
 AUDIO_NUMBERS = {"bitrate", "sample_rate", "bit_depth", "channels"}
@@ -40,7 +40,7 @@ def check_name(obj, key):
         fail(f"{key}_bytes is not {key}", obj)
 
 
-STATES = {"ended", "stopped", "killed", "unfinished", "undone", "partly-undone"}
+STATES = {"running", "ended", "stopped", "killed", "unfinished", "undone", "partly-undone"}
 objects = [json.loads(line) for line in open(path, encoding="utf-8")]
 if command == "journals":
     # One object a run, newest first; no summary.

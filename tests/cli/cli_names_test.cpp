@@ -55,6 +55,36 @@ TEST_F(CliNames, IntoMakesTheFoldersOfTheTagsAndUndoTakesThemAway) {
   EXPECT_FALSE(fs::exists(library));
 }
 
+// Onto another file system (the machine's /dev/shm, a tmpfs) a file goes
+// by a copy that keeps its bytes and time, and comes back the same way.
+TEST_F(CliNames, IntoAnotherFileSystemMovesByACopy) {
+  struct stat here, there;
+  if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  char pattern[] = "/dev/shm/lirenno-into-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const Text library = pattern;
+  Write(music_ + "/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}}));
+  Write(music_ + "/a.lrc", "lyrics");
+  fs::last_write_time(music_ + "/a.mp3", fs::file_time_type::clock::now() - std::chrono::hours(48));
+  const auto time = fs::last_write_time(music_ + "/a.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  const Ran plan = Run({"plan", "--into", library, "-f", "{artist}/{title}", music_});
+  EXPECT_NE(plan.out.find("copy " + music_ + "/a.mp3 -> " + library + "/Band/Song.mp3\n"), Text::npos) << plan.out;
+  const Ran apply = Run({"apply", "--journal", root_ + "/j", "--into", library, "-f", "{artist}/{title}", music_});
+  EXPECT_EQ(apply.status, 0) << apply.out << apply.err;
+  EXPECT_EQ(ReadFile(library + "/Band/Song.mp3"), before.at("a.mp3"));
+  EXPECT_EQ(ReadFile(library + "/Band/Song.lrc"), "lyrics");
+  EXPECT_EQ(fs::last_write_time(library + "/Band/Song.mp3"), time);
+  EXPECT_FALSE(fs::exists(music_ + "/a.mp3"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(library + "/Band"), fs::directory_iterator()), 2);  // no copy left
+  const Ran undo = Run({"undo", root_ + "/j"});
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(fs::exists(library + "/Band"));
+  fs::remove_all(library);
+}
+
 TEST_F(CliNames, WhatBelongsToATrackMovesWithIt) {
   // One album in one folder: its lyrics, cue sheet and pictures go along.
   Write(music_ + "/album/01.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}, {"TALB", "Album"}}));
@@ -80,7 +110,7 @@ TEST_F(CliNames, WhatBelongsToATrackMovesWithIt) {
   EXPECT_TRUE(fs::is_regular_file(music_ + "/mixed/folder.jpg"));
   EXPECT_NE(apply.out.find("  with " + music_ + "/album/01.lrc -> " + library + "/Band/Album/Song.lrc\n"), Text::npos)
       << apply.out;
-  EXPECT_NE(apply.out.find("1 picture stayed in its folder: its music went to several folders"), Text::npos)
+  EXPECT_NE(apply.out.find("1 picture stayed in its folder: not all its music went to one folder"), Text::npos)
       << apply.out;
   const Ran undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out << undo.err;

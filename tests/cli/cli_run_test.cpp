@@ -138,11 +138,22 @@ TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {
   EXPECT_EQ(ReadFile(music_ + "/polish.ogg"), ReadFile(kNames + "reserved.mp3"));
   EXPECT_EQ(ReadFile(music_ + kPolishName2), ReadFile(kNames + "polish.ogg"));
 
-  // Gone since: said so.
+  // Moved since, then put back: taken back by the next undo.
+  fs::remove(music_ + "/polish.ogg");
+  fs::rename(music_ + kPolishName2, music_ + "/elsewhere.ogg");
+  const Ran moved = Run({"undo", root_ + "/j"});
+  EXPECT_EQ(moved.status, 1);
+  EXPECT_NE(moved.out.find("not taken back: moved since"), Text::npos) << moved.out;
+  fs::rename(music_ + "/elsewhere.ogg", music_ + kPolishName2);
+  EXPECT_EQ(Run({"undo", root_ + "/j"}).status, 0);
+  EXPECT_EQ(ReadFile(music_ + "/polish.ogg"), ReadFile(kNames + "polish.ogg"));
+
+  // Gone since: said so, once.
+  ASSERT_EQ(Run({"apply", "--journal", root_ + "/k", music_}).status, 1);
   fs::remove(music_ + kPolishName2);
-  const Ran gone = Run({"undo", root_ + "/j"});
+  const Ran gone = Run({"undo", root_ + "/k"});
   EXPECT_EQ(gone.status, 1);
-  EXPECT_NE(gone.out.find("not taken back: moved since by hand"), Text::npos) << gone.out;
+  EXPECT_NE(gone.out.find("not taken back: gone"), Text::npos) << gone.out;
 }
 
 TEST_F(CliRun, BadUsageRenamesNothing) {

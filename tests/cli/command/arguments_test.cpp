@@ -52,7 +52,7 @@ TEST(CliArguments, HelpAndVersionNeedNothingElse) {
     Command helpOn;
   } help[] = {
       {{"--help"}, Command::none},  {{"-h"}, Command::none},        {{"help"}, Command::none},
-      {{"apply", "-h"}, Command::apply}, {{"help", "undo"}, Command::undo}, {{"-h", "plan", "x"}, Command::plan},
+      {{"apply", "-h"}, Command::apply}, {{"help", "undo"}, Command::undo}, {{"help", "help"}, Command::help}, {{"-h", "plan", "x"}, Command::plan},
   };
   for (const auto& c : help) {
     const Result<Arguments> parsed = Parsed(c.words);
@@ -90,6 +90,9 @@ TEST(CliArguments, BadUsageIsNamedWithASuggestion) {
       {{"plan", "--json=1", "x"}, "--json takes no value"},
       {{"plan", "--format=", "x"}, "the format is empty"},
       {{"plan", "--format", "%2 - %3", "x"}, "the format has no %1 (the title)"},
+      // A field that is none is named before what else the format lacks.
+      {{"plan", "--format", "%5", "x"},
+       "%5 at 1 is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)"},
       {{"plan", "--format", "%2/%1", "x"}, "the format holds '/', which a file name cannot hold"},
       {{"apply", "--format", "%1?", "x"}, "the format holds '?', which a file name cannot hold"},
       {{"apply", "--format", "%1\t", "x"}, "the format holds a control character"},
