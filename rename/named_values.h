@@ -1,28 +1,28 @@
 #pragma once
-// The values of the named fields, from what a file's tags hold, each made
-// fit for a name: the whole value (no cut), several values joined with
-// ", ", the characters a file name cannot hold replaced, control characters
-// taken out (but the stand-in of a lost character, which the engine looks
-// for), Unicode NFC, no leading dots or blanks and no trailing blanks. A
-// value that is empty after that is empty.
+// The values of the named fields, from what a file's tags hold, from its
+// path and from its album, and how a value is made fit for a name: the
+// whole value (no cut), several values joined with ", ", the characters a
+// file name cannot hold replaced, control characters taken out (but the
+// stand-in of a lost character, which the engine looks for), Unicode NFC, no
+// leading dots or blanks and no trailing blanks. A value that is empty after
+// that is empty.
 #include <vector>
 
+#include "rename/albums.h"
 #include "rename/named_format.h"
 #include "tags/tag_values.h"
-
-// What stands in a name for a character that no name may hold: one row for
-// each such character, applied in one pass over a value.
-struct NameReplacement {
-  char32_t occurrence;
-  Text replacement;
-};
-using NameReplacements = std::vector<NameReplacement>;
 
 // The window program's table ("?" gone, "<" "(", "/" "," ...), which the
 // named formats use unless the configuration changes a row.
 NameReplacements DefaultNameReplacements();
 
-NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements);
+// The values as the filters take them: several values apart by zero bytes.
+// entry: the file's path, with separator between its folders; album: what
+// the run's albums say of it, where the format needs that.
+NamedValues NamedFieldValues(const TagValues& values, const Text& entry, char separator, const AlbumFacts* album);
+
+// A value made fit for a name.
+Text NameReadyValue(const Text& value, const NameReplacements& replacements);
 
 // The number before any "/", with two digits at least ("3/12" gives "03");
 // a value that does not begin with a number is taken as it is.

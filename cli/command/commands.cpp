@@ -116,7 +116,7 @@ NameReplacements ReplacementsFor(const std::map<Text, Text>& rows) {
 RenameSettings SettingsFor(System& system, const Arguments& a) {
   RenameSettings settings = SystemRenameSettings(system, a.format);
   settings.named = a.named;
-  settings.replacements = ReplacementsFor(a.replace);
+  settings.making.replacements = ReplacementsFor(a.replace);
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;

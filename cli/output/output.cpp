@@ -78,6 +78,11 @@ constexpr std::pair<TagField, const char*> kTagNames[] = {
     {TagField::title, "title"},     {TagField::artist, "artist"}, {TagField::album, "album"},
     {TagField::track, "track"},     {TagField::disc, "disc"},     {TagField::date, "date"},
     {TagField::albumArtist, "albumartist"}, {TagField::genre, "genre"}, {TagField::composer, "composer"},
+    {TagField::trackTotal, "tracktotal"},   {TagField::discTotal, "disctotal"},
+    {TagField::compilation, "compilation"}, {TagField::originalDate, "originalyear"},
+    {TagField::label, "label"},             {TagField::catalogNumber, "catalognumber"},
+    {TagField::releaseType, "releasetype"}, {TagField::discSubtitle, "discsubtitle"},
+    {TagField::media, "media"},
 };
 
 // A tag's value as JSON: a string, or an array of its values.
