@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "text/errors.h"
+#include "runtime/core/errors.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/errors.h"
 #include "runtime/core/pending_list.h"
 #include "runtime/core/scan_paths.h"
 #include "runtime/io_result.h"
 #include "runtime/listed_names.h"
-#include "text/errors.h"
 #include "win32/taken_name.h"
 #include "win32/wide_text.h"
 

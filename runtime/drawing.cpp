@@ -1,10 +1,10 @@
 // Colours, fonts and drawing. All drawing goes into a screen-sized image of
 // the main window's client area; painting copies from it, so what was drawn
 // survives being covered.
+#include "runtime/core/errors.h"
 #include "runtime/window_services.h"
 #include "runtime/window_state.h"
 #include "runtime/window_thread.h"
-#include "text/errors.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The main window and the dialog frames: their styles, their creation and
 // the window procedure that turns their messages into input events.
+#include "runtime/core/errors.h"
 #include "runtime/window_services.h"
 #include "runtime/window_state.h"
 #include "runtime/window_thread.h"
-#include "text/errors.h"
 
 namespace {
 

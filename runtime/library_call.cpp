@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "runtime/core/errors.h"
 #include "runtime/core/library_names.h"
 #include "runtime/window_thread.h"
-#include "text/errors.h"
 
 namespace {
 

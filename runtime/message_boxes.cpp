@@ -2,10 +2,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "runtime/core/errors.h"
 #include "runtime/window_services.h"
 #include "runtime/window_state.h"
 #include "runtime/window_thread.h"
-#include "text/errors.h"
 
 namespace {
 

@@ -1,15 +1,12 @@
 #include "text/numbers.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace {
-
-std::atomic<int> decimalPlaces{6};
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -77,10 +74,6 @@ std::int32_t TextToInt(const Text& s) {
     default: return IsNumberish(t) ? Saturate(std::trunc(LeadingDecimal(t))) : 0;
   }
 }
-
-void SetDecimalPlaces(int places) { decimalPlaces = places; }
-
-Text RealToText(double value) { return RealToText(value, decimalPlaces); }
 
 Text RealToText(double value, int places) {
   if (!std::isfinite(value)) return "0";

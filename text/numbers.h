@@ -10,11 +10,8 @@ Text IntToText(std::int32_t n);
 // Never fails: a text that is no number gives 0; values beyond 32 bits saturate.
 std::int32_t TextToInt(const Text& s);
 
-// With the program-wide number of decimal places (start value 6).
-Text RealToText(double value);
 // Halves round away from zero; 0 places writes no decimal point.
 Text RealToText(double value, int places);
-void SetDecimalPlaces(int places);
 
 // True when every byte is a digit or one of + - , . (also for the empty text).
 bool IsNumberish(const Text& s);

@@ -2,23 +2,11 @@
 
 #include <cstring>
 
-#include "text/errors.h"
-
 int Length(const Text& s) { return static_cast<int>(s.size()); }
 
 Text Concat(const Text& a, const Text& b) { return a + b; }
 
 bool TextEqual(const Text& a, const Text& b) { return std::strcmp(a.c_str(), b.c_str()) == 0; }
-
-Text LeftBytes(const Text& s, int n) {
-  if (n <= 0) return Text();
-  return s.substr(0, static_cast<std::size_t>(n));
-}
-
-Text RightBytes(const Text& s, int n) {
-  if (n <= 0 || n > Length(s)) return Text();
-  return s.substr(s.size() - static_cast<std::size_t>(n));
-}
 
 Text BytesAt(const std::uint8_t* base, int offset, int n) {
   if (n <= 0) return Text();
@@ -28,8 +16,6 @@ Text BytesAt(const std::uint8_t* base, int offset, int n) {
 Text CStringAt(const std::uint8_t* base, int offset) {
   return Text(reinterpret_cast<const char*>(base + offset));
 }
-
-Text CharText(int code) { return Text(1, static_cast<char>(code & 0xFF)); }
 
 int FirstCode(const Text& s) { return s.empty() ? 0 : static_cast<unsigned char>(s[0]); }
 
@@ -61,17 +47,6 @@ Text TrimBlanks(const Text& s) {
   return s.substr(begin, end - begin);
 }
 
-Text DeleteRange(const Text& s, int pos, int count) {
-  if (pos < 1) {
-    FatalError(204);
-    pos = 1;
-  }
-  if (count <= 0 || pos > Length(s)) return s;
-  Text result = s;
-  result.erase(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count));
-  return result;
-}
-
 Text UpperText(const Text& s) {
   Text result = s;
   for (char& c : result) c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
@@ -98,10 +73,7 @@ int FindText(const Text& needle, const Text& haystack) {
 }
 
 Text FieldOf(const Text& s, int n, const Text& separator) {
-  if (n < 1) {
-    FatalError(205);
-    return Text();
-  }
+  if (n < 1) return Text();
   if (separator.empty()) return n == 1 ? s : Text();
   std::size_t from = 0;
   for (int field = 1; field < n; ++field) {
@@ -111,11 +83,4 @@ Text FieldOf(const Text& s, int n, const Text& separator) {
   }
   std::size_t end = s.find(separator, from);
   return s.substr(from, end == Text::npos ? Text::npos : end - from);
-}
-
-std::int32_t BitSet(std::int32_t value, int bit, int on) {
-  if (bit < 0 || bit > 31) return value;
-  std::uint32_t mask = std::uint32_t{1} << bit;
-  std::uint32_t bits = static_cast<std::uint32_t>(value);
-  return static_cast<std::int32_t>(on ? bits | mask : bits & ~mask);
 }

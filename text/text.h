@@ -1,7 +1,11 @@
 #pragma once
-// Text values: byte strings in code page 1252, counted in bytes, positions
-// 1-based, zero bytes allowed inside. Every operation takes its arguments by
-// value semantics and returns a new Text.
+// Text values: byte strings counted in bytes, positions 1-based, zero bytes
+// allowed inside. What the bytes mean depends on the program: code page 1252
+// in the window program (its literals, files and controls alike), UTF-8 in
+// lirenno-cli (on Windows turned into UTF-16 and back only at the system
+// calls). The operations here work on bytes; the two that know letters or
+// blanks (UpperText, TrimBlanks) know those of code page 1252. Every
+// operation takes its arguments by value semantics and returns a new Text.
 #include <cstdint>
 #include <string>
 
@@ -13,23 +17,15 @@ Text Concat(const Text& a, const Text& b);
 // Compares the C-string views: bytes after an inner zero byte do not count.
 bool TextEqual(const Text& a, const Text& b);
 
-Text LeftBytes(const Text& s, int n);
-// Longer than the text gives the empty text, not all of it.
-Text RightBytes(const Text& s, int n);
-
 // Exactly n bytes from base + offset; the caller vouches that they are there.
 Text BytesAt(const std::uint8_t* base, int offset, int n);
 // The bytes from base + offset up to the first zero byte.
 Text CStringAt(const std::uint8_t* base, int offset);
 
-Text CharText(int code);
 int FirstCode(const Text& s);
 
 // Strips TAB, LF, CR, space, no-break space and zero bytes at both ends.
 Text TrimBlanks(const Text& s);
-
-// pos < 1 is fatal error 204; silenced, it goes on as if pos were 1.
-Text DeleteRange(const Text& s, int pos, int count);
 
 // Capitals under the case rules of code page 1252; LowerText, its mirror,
 // is the folding of names (text/case_folding.h).
@@ -41,7 +37,5 @@ Text ReplaceAll(const Text& s, const Text& search, const Text& replacement);
 // Position (1-based) of needle in haystack, 0 when absent or needle empty.
 int FindText(const Text& needle, const Text& haystack);
 
-// The n-th field between separators; n < 1 is fatal error 205, silenced empty.
+// The n-th field between separators; n < 1 gives the empty text.
 Text FieldOf(const Text& s, int n, const Text& separator);
-
-std::int32_t BitSet(std::int32_t value, int bit, int on);

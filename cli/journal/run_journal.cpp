@@ -1,5 +1,7 @@
 #include "cli/journal/run_journal.h"
 
+#include <set>
+
 #include "cli/journal/journal.h"
 
 bool RunJournal::Announce(const Text& lines) {
@@ -41,13 +43,18 @@ Result<> RunJournal::Create() {
     return Done{};
   };
   if (!numbered_) return make(path_);
-  // The default name takes the next number while another run of the same
-  // second holds it.
+  // The default name takes the first number that no other run of the same
+  // second holds: the folder's names are listed once, not asked one by one.
   const Text folder = path_;
+  const std::vector<Text> names = system_.FileNamesIn(folder);
+  const std::set<Text> taken(names.begin(), names.end());
   Text reason = "no free name";
-  for (int number = 1; number < 100; ++number) {
-    const Text path = folder + system_.Rules().separator + system_.JournalNameNow(number);
-    if (system_.PathExists(path)) continue;
+  // Past the names listed, only a run made in the meantime takes a number.
+  const int last = static_cast<int>(taken.size()) + 100;
+  for (int number = 1; number <= last; ++number) {
+    const Text name = system_.JournalNameNow(number);
+    const Text path = folder + system_.Rules().separator + name;
+    if (taken.contains(name) || system_.PathExists(path)) continue;
     const Result<> made = make(path);
     if (made) return Done{};
     reason = made.reason();

@@ -1,6 +1,6 @@
 #include "rename_run/core/rename_report.h"
 
-#include "text/errors.h"
+#include "runtime/core/errors.h"
 #include "text/numbers.h"
 
 Text ConfirmationText(int total, const Text& preview) {

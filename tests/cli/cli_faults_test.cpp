@@ -148,6 +148,42 @@ TEST_F(CliFaults, ARunKilledBetweenLinkAndUnlinkIsUndone) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// Killed and stopped at a rename of the run's second batch, a step of the
+// run itself rather than a moment: however fast the machine, the first
+// batch is made and the second announced in part. (With --jobs 1 every
+// rename is made on the one thread that strace counts.)
+TEST_F(CliFaults, AKilledOrStoppedRunIsUndoneFromItsJournal) {
+  Fill(2000);
+  const std::map<Text, Text> before = Snapshot();
+  for (const bool kill : {true, false}) {
+    SCOPED_TRACE(kill ? "killed" : "stopped");
+    const Text journal = root_ + (kill ? "/killed.journal" : "/stopped.journal");
+    const Text at = Text("inject=renameat2:signal=") + (kill ? "SIGKILL" : "SIGINT") + ":when=300";
+    const Ran ended = Traced({at}, {"apply", "--jobs", "1", "--journal", journal, music_});
+    EXPECT_NE(Snapshot(), before);
+    const std::vector<std::vector<Text>> records = Records(ReadFile(journal));
+    auto count = [&](const char* type) {
+      return std::ranges::count_if(records, [&](const std::vector<Text>& record) { return record[0] == type; });
+    };
+    if (kill) {
+      EXPECT_EQ(ended.status, -SIGKILL);
+      EXPECT_NE(records.back()[0], "end");
+    } else {
+      // Every rename announced was made and shown, or marked in the journal
+      // as not made after all, and the journal ends.
+      EXPECT_EQ(ended.status, 130) << ended.err;
+      EXPECT_EQ(records.back(), (std::vector<Text>{"end", "stopped"}));
+      EXPECT_EQ(count("rename") - count("refused"), std::ssize(Renames(ended.out, ": renamed")));
+    }
+    EXPECT_GT(count("rename"), 256);
+    EXPECT_LT(count("rename"), 2000);
+
+    const Ran undo = Run({"undo", journal});
+    EXPECT_EQ(undo.status, 0) << undo.out;
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 // Killed for real at seeded points of its renames and of its reads (while
 // a batch's journal records may be on their way to the disk): the run, and
 // an undo of it; the last undo gives the tree back with no false failure.

@@ -73,57 +73,6 @@ TEST_F(CliRun, DefaultJournalInTheStateFolderAndUndoLast) {
   EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(CliRun, KilledRunIsUndoneFromItsJournal) {
-  // Enough files that the run is still going when it is killed.
-  const char* fixtures[] = {"czech.mp3", "polish.ogg", "cyrillic_title.mp3", "reserved.mp3"};
-  for (int i = 0; i < 2000; ++i)
-    Copy(kNames + fixtures[i % 4], "f" + std::to_string(i / 100) + "/" + std::to_string(i) +
-                                       (i % 4 == 1 ? ".ogg" : ".mp3"));
-  const std::map<Text, Text> before = Snapshot();
-  const Text journal = root_ + "/killed.journal";
-  const pid_t pid = Start({"apply", "--journal", journal, music_});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  // Killed once a second batch of 256 is announced: the first one is made,
-  // the second may be in part.
-  while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  kill(pid, SIGKILL);
-  const Ran killed = Finish(pid);
-  ASSERT_EQ(killed.status, -SIGKILL) << "the run ended before it was killed";
-  EXPECT_NE(Snapshot(), before);
-
-  const Ran undo = Run({"undo", journal});
-  EXPECT_EQ(undo.status, 0) << undo.out;
-  EXPECT_EQ(Snapshot(), before);
-}
-
-TEST_F(CliRun, StoppedRunEndsItsJournalWithWhatItMade) {
-  for (int i = 0; i < 2000; ++i)
-    Copy(kNames + "czech.mp3", "f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".mp3");
-  const std::map<Text, Text> before = Snapshot();
-  const Text journal = root_ + "/stopped.journal";
-  const pid_t pid = Start({"apply", "--journal", journal, music_});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (Lines(ReadFile(journal)).size() < 300 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  kill(pid, SIGINT);
-  const Ran stopped = Finish(pid);
-  ASSERT_EQ(stopped.status, 130) << "the run ended before it was stopped";
-  // Every rename announced was made and shown, or marked in the journal as
-  // not made after all, and the journal ends.
-  const std::vector<std::vector<Text>> records = Records(ReadFile(journal));
-  EXPECT_EQ(records.back(), (std::vector<Text>{"end", "stopped"}));
-  auto count = [&](const char* type) {
-    return std::ranges::count_if(records, [&](const std::vector<Text>& record) { return record[0] == type; });
-  };
-  EXPECT_EQ(count("rename") - count("refused"), std::ssize(Renames(stopped.out, ": renamed")));
-  EXPECT_LT(count("rename"), 2000);
-
-  const Ran undo = Run({"undo", journal});
-  EXPECT_EQ(undo.status, 0) << undo.out;
-  EXPECT_EQ(Snapshot(), before);
-}
-
 TEST_F(CliRun, ARefusalCountsForTheNextBatch) {
   // 300 files of the same tags: the first one cannot be renamed, so its
   // target stays free for the first file of the second batch of 256.

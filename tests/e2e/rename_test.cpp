@@ -64,7 +64,7 @@ TEST(RenameRun, RenamesTheTaggedFilesOfTheChosenFolderAndListsTheOthers) {
         EXPECT_TRUE(tree.Bytes("Musik\\" + name));  // still there under its name
         continue;
       }
-      const Text extension = LowerText(RightBytes(name, 4));
+      const Text extension = LowerText(name.substr(name.size() - 4));
       const Text target = BuildTargetPath(format, f.expected, "Musik\\", extension);
       std::ifstream source(kAudioDir + name, std::ios::binary);
       const Text bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());

@@ -8,6 +8,7 @@
 
 #include "rename/engine.h"
 #include "rename_run/prospeed_source.h"
+#include "runtime/core/errors.h"
 #include "tags/mp3_tags.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/audio_fixtures.h"
@@ -16,8 +17,6 @@
 #include "tests/support/wine_unix.h"
 #include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
-#include "text/errors.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -120,7 +119,6 @@ TEST_F(ProgramFileSystemTest, TheTrailerOfAFileOf2GiBAndMoreIsReadAtItsRealEnd) 
 }
 
 TEST_F(ProgramFileSystemTest, EveryFileGivesItsExpectedFields) {
-  SetDecimalPlaces(0);
   TempTree tree;
   for (const AudioFixture& fixture : LoadAudioFixtures()) {
     SCOPED_TRACE(fixture.name);
@@ -133,7 +131,6 @@ TEST_F(ProgramFileSystemTest, EveryFileGivesItsExpectedFields) {
 }
 
 TEST_F(ProgramFileSystemTest, AShortFileTakesNothingFromTheFileReadBefore) {
-  SetDecimalPlaces(0);
   TempTree tree;
   const Text tagged = CopyOf(tree, "mutagen_v24_utf8.mp3");
   // "ID3" and a frame header cut short: without clearing, the bytes of the

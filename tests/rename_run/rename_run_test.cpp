@@ -148,7 +148,7 @@ TEST_F(RenameRunTest, RenamesEveryFileAfterItsTagsInItsOwnFolder) {
   for (const Expected& f : files) {
     const std::optional<Text> bytes = tree.Bytes(f.name);
     ASSERT_TRUE(bytes) << f.name;
-    EXPECT_EQ(RightBytes(*bytes, Length(f.payload)), f.payload) << f.name;
+    EXPECT_TRUE(bytes->ends_with(f.payload)) << f.name << ": " << *bytes;
   }
   EXPECT_TRUE(IsReadOnly(tree.Path("Band - RO.mp3")));
   EXPECT_TRUE(IsReadOnly(roUntagged));
@@ -365,7 +365,7 @@ TEST_F(RenameRunTest, NothingIsEverOverwrittenOrLost) {
       EXPECT_EQ(path.substr(0, stem.size()), stem);
       const Text number = path.substr(stem.size(), path.size() - stem.size() - 4);
       EXPECT_TRUE(number.empty() || (number.find_first_not_of("0123456789") == Text::npos && number != "1"));
-      EXPECT_EQ(RightBytes(path, 4), o.extension);
+      EXPECT_TRUE(path.ends_with(o.extension));
     } while (FindNextFileA(find, &entry));
     FindClose(find);
   }
@@ -423,17 +423,17 @@ TEST_F(RenameRunTest, NamesWindowsCannotHoldAreMadeValid) {
   const RunSeen seen = Run();
 
   EXPECT_EQ(seen.report.body, "Alle 5 Dateien wurden umbenannt!");
-  EXPECT_EQ(RightBytes(tree.Bytes("con_.mp3").value_or(""), 3), "con");
-  EXPECT_EQ(RightBytes(tree.Bytes("COM.mp3").value_or(""), 4), "com1");
-  EXPECT_EQ(RightBytes(tree.Bytes("COM2_.mp3").value_or(""), 4), "com2");
+  EXPECT_TRUE(tree.Bytes("con_.mp3").value_or("").ends_with("con"));
+  EXPECT_TRUE(tree.Bytes("COM.mp3").value_or("").ends_with("com1"));
+  EXPECT_TRUE(tree.Bytes("COM2_.mp3").value_or("").ends_with("com2"));
   const int room = kMaxPathChars - Length(deep) - 1 - 4;
   ASSERT_LT(room, 64);
   const Text first = deep + "\\" + longTitle.substr(0, room) + ".mp3";
   const Text second = deep + "\\" + longTitle.substr(0, room - 1) + "2.mp3";
   EXPECT_EQ(Length(first), kMaxPathChars);
   EXPECT_EQ(Length(second), kMaxPathChars);
-  EXPECT_EQ(RightBytes(tree.Bytes(first.substr(tree.root().size() + 1)).value_or(""), 1), "a");
-  EXPECT_EQ(RightBytes(tree.Bytes(second.substr(tree.root().size() + 1)).value_or(""), 1), "b");
+  EXPECT_TRUE(tree.Bytes(first.substr(tree.root().size() + 1)).value_or("").ends_with("a"));
+  EXPECT_TRUE(tree.Bytes(second.substr(tree.root().size() + 1)).value_or("").ends_with("b"));
 }
 
 // "?" and "*" are no wildcards when a taken name is looked for: they must

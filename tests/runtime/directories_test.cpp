@@ -226,10 +226,10 @@ TEST_F(Directories, EntriesWithNamesOutsideTheCodePageAreListedByTheirShortNames
     EXPECT_EQ(listed.find('?'), Text::npos);
     EXPECT_NE(GetFileAttributesA(listed.c_str()), INVALID_FILE_ATTRIBUTES);  // opens with the ANSI calls
   }
-  EXPECT_EQ(RightBytes(PendingList()[0], 4), ".OGG");
+  EXPECT_TRUE(PendingList()[0].ends_with(".OGG")) << PendingList()[0];
   EXPECT_EQ(tree.Bytes(PendingList()[1].substr(tree.root().size() + 1)), "kino");
   EXPECT_EQ(tree.Bytes(PendingList()[2].substr(tree.root().size() + 1)), "lied");
-  EXPECT_EQ(RightBytes(PendingList()[2], 9), "\\lied.mp3");
+  EXPECT_TRUE(PendingList()[2].ends_with("\\lied.mp3")) << PendingList()[2];
 }
 
 // Links made from the Unix side: Wine shows them as folders.

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/errors.h"
 #include "tests/support/fake_error_boxes.h"
-#include "text/errors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text/errors.h"
+#include "runtime/core/errors.h"
 
 struct ProgramEnded {};
 

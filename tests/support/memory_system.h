@@ -174,7 +174,10 @@ class MemorySystem : public System {
   class TreeFiles : public SystemFileSystem {
    public:
     explicit TreeFiles(MemorySystem& system) : system_(system), tree_(system.tree_) {}
-    std::unique_ptr<ByteSource> Open(const Text& path) override { return tree_.Open(path); }
+    std::unique_ptr<ByteSource> Open(const Text& path) override {
+      std::optional<FileStamp> stamp;
+      return OpenStamped(path, stamp);
+    }
     bool Exists(const Text& path) override {
       // Also asked from the threads that read ahead.
       const std::lock_guard<std::mutex> guard(system_.treeGuard);

@@ -13,7 +13,6 @@
 #include "tests/support/audio_fixtures.h"
 #include "tests/tags/read_fields.h"
 #include "text/case_folding.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -51,7 +50,6 @@ void ExpectFields(const TagFields& tags, const TagFields& expected) {
 }
 
 TEST(AudioFixtures, EveryFileGivesItsExpectedFields) {
-  SetDecimalPlaces(0);
   for (const AudioFixture& fixture : LoadAudioFixtures()) {
     SCOPED_TRACE(fixture.name);
     std::vector<std::uint8_t> bytes = ReadBytes(kAudioDir + fixture.name);
@@ -67,7 +65,6 @@ TEST(AudioFixtures, EveryFileGivesItsExpectedFields) {
 // unsynchronised tags. A tag within the first bytes that holds all four
 // fields costs no further read; for a field it lacks the trailer is read.
 TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
-  SetDecimalPlaces(0);
   struct Case {
     const char* name;
     TagFields expected;
@@ -93,7 +90,6 @@ TEST(AudioFixtures, OwnMp3FilesGiveTheirFieldsWithTheReadsTheyNeed) {
 // tests/fixtures/ogg, made by make_ogg_fixtures.sh: covers before the title,
 // across Ogg pages and as a FLAC block of their own.
 TEST(AudioFixtures, OggOpusAndFlacFilesWithCoversGiveTheirFields) {
-  SetDecimalPlaces(0);
   struct Case {
     const char* name;
     TagFields expected;

@@ -6,7 +6,6 @@
 
 #include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -147,7 +146,6 @@ TEST(Id3v1, TitleArtistAlbumAndTheTrackOfVersion11) {
 }
 
 TEST(Id3v2Track, NumberOrTextGivesWholeNumbersWherePossible) {
-  SetDecimalPlaces(0);
   struct Case {
     Text in, out;
   } cases[] = {
@@ -167,14 +165,10 @@ TEST(Id3v2Frames, TheSearchFindsNoEmptyPattern) {
   EXPECT_EQ(FindFirstBytes({}, {}), -1);
 }
 
-// The rounding is the track rule's own: no program-wide setting changes it.
-TEST(Id3v2Track, ADecimalTrackIsRoundedWhateverTheDecimalPlaces) {
+// A decimal track reaches the name as a whole number.
+TEST(Id3v2Track, ADecimalTrackIsRounded) {
   const Bytes head = Id3v2Header(3) + TextFrame("TIT2", 0, B("Song")) + TextFrame("TRCK", 0, B("3.7"));
-  for (int places : {6, 0, 2}) {
-    SetDecimalPlaces(places);
-    EXPECT_EQ(Finished(Mp3TagsFromBytes(head, {}, TextEncoding::cp1252), TextEncoding::cp1252).track, "04") << places;
-  }
-  SetDecimalPlaces(6);
+  EXPECT_EQ(Finished(Mp3TagsFromBytes(head, {}, TextEncoding::cp1252), TextEncoding::cp1252).track, "04");
 }
 
 // The frames' own encodings, written in UTF-8: UTF-16 and UTF-8 frames keep
@@ -197,7 +191,6 @@ TEST(Mp3Tags, Utf8OutputKeepsTheLettersOfEveryFrameEncoding) {
 }
 
 TEST(Mp3Tags, TheFramesFirstAndTheTrailerForWhatTheyLack) {
-  SetDecimalPlaces(0);
   const Bytes frames = TextFrame("TIT2", 0, B("AC/DC: Live?")) +
                        TextFrame("TPE1", 1, Bytes{0xFF, 0xFE} + Utf16(u"Band")) +
                        TextFrame("TALB", 3, Utf8(u8"Größte")) + TextFrame("TRCK", 0, B("3/12"));
@@ -255,7 +248,6 @@ TagFields FromFile(const Bytes& file) {
 const Bytes kAudio = Bytes{0xFF, 0xFB, 0x90, 0x64} + Bytes(200, 0x55);
 
 TEST(Mp3Tags, TheFramesOfEachVersionAndItsFlags) {
-  SetDecimalPlaces(0);
   const Bytes utf16 = Bytes{1, 0xFF, 0xFE} + Utf16(u"Mädchen");  // FF FE needs unsynchronising
   const Bytes latin1 = B("\0Song"sv);
   const Bytes fakeTitle = TextFrame("TIT2", 0, B("Fake"));
@@ -305,7 +297,6 @@ TEST(Mp3Tags, TheFramesOfEachVersionAndItsFlags) {
 }
 
 TEST(Mp3Tags, BlankValuesCountAsAbsent) {
-  SetDecimalPlaces(0);
   const Bytes trailer = Trailer("TAG", "Old Song", 0, 4);
   auto tag = [](const Bytes& title, const Bytes& artist) {
     return Id3v2Tag(3, Frame(3, "TIT2", title) + Frame(3, "TPE1", artist) + TextFrame("TALB", 0, B(" Album ")));
@@ -336,7 +327,6 @@ TEST(Mp3Tags, BlankValuesCountAsAbsent) {
 }
 
 TEST(Mp3Tags, TheSearchIsAskedOnlyWhereTheFramesBreakOff) {
-  SetDecimalPlaces(0);
   int calls = 0;
   ByteSearch counted = [&calls](std::span<const std::uint8_t> window, std::span<const std::uint8_t> pattern) {
     ++calls;
@@ -389,7 +379,6 @@ std::pair<std::uint64_t, std::size_t> EndRead(std::uint64_t fileSize, std::uint6
 }
 
 TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
-  SetDecimalPlaces(0);
   const Bytes cover = Frame(3, "APIC", B("\0image/jpeg\0\x03\0"sv) + Bytes(3000, 0xD8));
   const Bytes texts = TextFrame("TIT2", 0, B("Song")) + TextFrame("TPE1", 0, B("Band")) +
                       TextFrame("TALB", 0, B("Album")) + TextFrame("TRCK", 0, B("7"));
@@ -442,7 +431,6 @@ TEST(Mp3Tags, TheRestOfTheTagIsReadOnlyWhenAFrameIsNotInTheFirstBytes) {
 }
 
 TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
-  SetDecimalPlaces(0);
   const Bytes v1 = Trailer("TAG", "Old Song", 0, 4);
   const Bytes tag = Id3v2Tag(3, Frame(3, "APIC", Bytes(3000, 0xD8)) + TextFrame("TIT2", 0, B("Song")));
   // The tag claims 20 MiB; the title lies beyond the 16 MiB read of it.
@@ -476,7 +464,6 @@ TEST(Mp3Tags, ReadsStayInsideTheFileAndTheTag) {
 }
 
 TEST(Mp3Tags, ASizeTheFileDoesNotHaveCostsOnlyTheBytesThatAreThere) {
-  SetDecimalPlaces(0);
   // The header claims a 16 MiB tag and the file a terabyte; 5,000 bytes are there.
   const Bytes file = B("ID3\x03\0\0"sv) + Synchsafe(16 << 20) + Frame(3, "APIC", Bytes(4980, 0xD8));
   RecordingFile source(file, std::int64_t{1} << 40);

@@ -6,7 +6,6 @@
 #include "tags/ogg_pages.h"
 #include "tests/tags/read_fields.h"
 #include "tests/tags/tag_bytes.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -242,7 +241,6 @@ TEST(OggPages, TheCommentPacketIsGatheredUpToTheReadLimit) {
 }
 
 TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
-  SetDecimalPlaces(0);
   // As encoders write it: the setup header after the comments on their page.
   Bytes small = Joined(OggPages({kVorbisId, VorbisCommentHeader({"TITLE=Song"}), Bytes(5000, 's')}, 255));
   CountingSource head(small);
@@ -260,7 +258,6 @@ TEST(OggTags, CommentsWithinTheHeadCostOneReadAndLaterOnesAreReadOn) {
 }
 
 TEST(OggTags, FinishedOnlyWhenThereIsATitle) {
-  SetDecimalPlaces(0);
   ExpectFields(Finished(OggTagsFromBytes(OggVorbisHead({"TITLE=AC/DC: Live?", "ARTIST=a<b>", "TRACKNUMBER=3/12"}),
                                          TextEncoding::cp1252),
                         TextEncoding::cp1252),
@@ -282,7 +279,6 @@ Bytes FlacBlock(std::uint8_t typeAndLast, const Bytes& body) {
 }
 
 TEST(FlacTags, TheCommentBlockIsFoundByTheBlockLengths) {
-  SetDecimalPlaces(0);
   const Bytes streamInfo = FlacBlock(0, Bytes(34, 0));
   const Bytes comments = CommentList({"TITLE=Song", "ARTIST=AC/DC", "TRACKNUMBER=9"});
   // The picture holds a comment block's bytes: only the lengths lead to the real one.

@@ -64,13 +64,4 @@ TEST(Numbers, RealToTextRoundsHalvesAwayFromZero) {
   for (const Case& c : cases) EXPECT_EQ(RealToText(c.value, c.places), c.out) << c.value << " " << c.places;
 }
 
-TEST(Numbers, DecimalPlacesAreProgramWide) {
-  EXPECT_EQ(RealToText(1.25), "1.250000");  // start value 6
-  SetDecimalPlaces(0);
-  EXPECT_EQ(RealToText(1.5), "2");
-  SetDecimalPlaces(1);
-  EXPECT_EQ(RealToText(1.25), "1.3");
-  SetDecimalPlaces(6);
-}
-
 }  // namespace

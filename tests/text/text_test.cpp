@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fake_error_boxes.h"
-
 namespace {
 
 using namespace std::string_literals;
 
 TEST(Text, CountsBytesAndKeepsInnerZeros) {
-  Text zero = CharText(0);
+  Text zero(1, '\0');
   EXPECT_EQ(Length(zero), 1);
   Text joined = Concat(zero, "x");
   EXPECT_EQ(Length(joined), 2);
@@ -36,25 +34,6 @@ TEST(Text, EqualityComparesCStringViews) {
   for (const Case& c : cases) EXPECT_EQ(TextEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
-TEST(Text, LeftAndRightBytes) {
-  struct Case {
-    Text s;
-    int n;
-    Text left, right;
-  } cases[] = {
-      {"abc", 5, "abc", ""},  // right of more than there is: empty, not all
-      {"abc", 3, "abc", "abc"},
-      {"abc", 2, "ab", "bc"},
-      {"abc", 0, "", ""},
-      {"abc", -1, "", ""},
-      {"a\0c"s, 2, "a\0"s, "\0c"s},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(LeftBytes(c.s, c.n), c.left) << c.n;
-    EXPECT_EQ(RightBytes(c.s, c.n), c.right) << c.n;
-  }
-}
-
 TEST(Text, BytesAtTakesZerosAndCStringAtStopsThere) {
   const std::uint8_t area[] = {'x', 'a', 0, 'b', 0};
   EXPECT_EQ(BytesAt(area, 1, 3), "a\0b"s);
@@ -64,11 +43,10 @@ TEST(Text, BytesAtTakesZerosAndCStringAtStopsThere) {
   EXPECT_EQ(CStringAt(area, 3), "b");
 }
 
-TEST(Text, CharTextAndFirstCode) {
-  EXPECT_EQ(CharText(0x141), "A");  // low 8 bits
+TEST(Text, FirstCode) {
   EXPECT_EQ(FirstCode(""), 0);
   EXPECT_EQ(FirstCode("\xE9t\xE9"), 233);  // not negative with a signed char
-  EXPECT_EQ(FirstCode(CharText(255)), 255);
+  EXPECT_EQ(FirstCode("\xFF"), 255);
 }
 
 TEST(Text, TrimBlanks) {
@@ -128,54 +106,10 @@ TEST(Text, FieldOf) {
       {"a;;b", 1, ";", "a"},  {"a;;b", 2, ";", ""},    {"a;;b", 3, ";", "b"},
       {"ab", 1, ";", "ab"},   {"ab", 2, ";", ""},      {"a;b", 4, ";", ""},
       {"a;b;", 3, ";", ""},   {"x=1=2", 2, "=", "1"},  {"xTITLE=aTITLE=b", 2, "TITLE=", "a"},
-      {"a~b", 1, "~", "a"},   {"3/12", 1, "/", "3"},
+      {"a~b", 1, "~", "a"},   {"3/12", 1, "/", "3"},   {"a;b", 0, ";", ""},
+      {"a;b", -1, ";", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FieldOf(c.s, c.n, c.separator), c.out) << c.s << " " << c.n;
-}
-
-TEST(Text, BitSet) {
-  EXPECT_EQ(BitSet(33, 0, 0), 32);
-  EXPECT_EQ(BitSet(32, 0, 1), 33);
-  EXPECT_EQ(BitSet(32, 0, 7), 33);  // any non-zero switches on
-  EXPECT_EQ(BitSet(0, 31, 1), INT32_MIN);
-  EXPECT_EQ(BitSet(-1, 31, 0), INT32_MAX);
-}
-
-using TextErrors = FakeErrorBoxes;
-
-TEST_F(TextErrors, DeleteRange) {
-  struct Case {
-    Text s;
-    int pos, count;
-    Text out;
-  } cases[] = {
-      {"song.mp3", 5, 4, "song"}, {"abc", 3, 10, "ab"}, {"abc", 4, 1, "abc"},
-      {"abc", 9, 1, "abc"},       {"abc", 2, 0, "abc"}, {"abc", 2, -3, "abc"},
-      {"a\0bc"s, 2, 1, "abc"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DeleteRange(c.s, c.pos, c.count), c.out) << c.pos << " " << c.count;
-  EXPECT_TRUE(shown().empty());
-}
-
-TEST_F(TextErrors, PositionsBelowOneAreFatal) {
-  EXPECT_THROW(DeleteRange("abc", 0, 1), ProgramEnded);
-  ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].caption, "String-Index ist < 1 !");
-  EXPECT_EQ(LastError().code, 204);
-  EXPECT_TRUE(LastError().fatal);
-
-  EXPECT_THROW(FieldOf("a;b", 0, ";"), ProgramEnded);
-  EXPECT_EQ(shown().back().caption, "Substring-Nr ist < 1 !");
-  EXPECT_EQ(LastError().code, 205);
-}
-
-TEST_F(TextErrors, SilencedPositionErrorsFallBack) {
-  SetRuntimeErrorMode(-1);
-  EXPECT_EQ(DeleteRange("abcdef", 0, 2), "cdef");  // as if pos were 1
-  EXPECT_EQ(DeleteRange("abc", -5, 9), "");
-  EXPECT_EQ(FieldOf("a;b", 0, ";"), "");
-  EXPECT_EQ(LastError().code, 205);
-  EXPECT_TRUE(shown().empty());
 }
 
 }  // namespace

@@ -108,12 +108,12 @@ bool NumbersUnstable(const Text& path) {
 
 class PosixFileSystem : public SystemFileSystem {
  public:
+  // The stamp of the file opened last answers the next Stamp of its path.
   std::unique_ptr<ByteSource> Open(const Text& path) override {
-    const Result<OpenFile> file = OpenRegular(path);
-    if (!file) return nullptr;
-    opened_ = {path, Of(path, file->info)};
-    return std::make_unique<StoppableSource>(
-        std::make_unique<FileSource>(file->fd, static_cast<std::int64_t>(file->info.st_size)), Stopping);
+    std::optional<FileStamp> stamp;
+    std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
+    if (source) opened_ = {path, *stamp};
+    return source;
   }
 
   std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {

@@ -104,17 +104,12 @@ bool NumbersUnstable(HANDLE file) {
 
 class WindowsFileSystem : public SystemFileSystem {
  public:
+  // The stamp of the file opened last answers the next Stamp of its path.
   std::unique_ptr<ByteSource> Open(const Text& path) override {
-    HANDLE file = OpenForReading(path);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      CloseHandle(file);
-      return nullptr;
-    }
-    opened_ = {path, Of(file, info)};
-    return std::make_unique<StoppableSource>(
-        std::make_unique<FileSource>(file, static_cast<std::int64_t>(opened_->second.size)), Stopping);
+    std::optional<FileStamp> stamp;
+    std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
+    if (source) opened_ = {path, *stamp};
+    return source;
   }
 
   std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {

@@ -9,6 +9,8 @@
 
 #include "cli/journal/open_renames.h"
 #include "cli/journal/record_lines.h"
+#include "cli/journal/run_journal.h"
+#include "tests/support/memory_system.h"
 #include "tests/support/journal_text.h"
 
 namespace {
@@ -231,6 +233,15 @@ TEST(CliJournal, TheIndexGivesTheRunsNewestFirstByTheirUtcStart) {
 TEST(CliJournal, JournalNamesAfterTheirTime) {
   EXPECT_EQ(JournalName(2025, 3, 1, 14, 5, 9, 1), "2025-03-01_14-05-09.journal");
   EXPECT_EQ(JournalName(2025, 3, 1, 14, 5, 9, 12), "2025-03-01_14-05-09_12.journal");
+}
+
+TEST(CliRunJournal, AnyNumberOfRunsOfOneSecondGetNamesOfTheirOwn) {
+  MemorySystem system;
+  for (int run = 1; run <= 150; ++run) {
+    RunJournal journal(system, "/state", true, {"/m"}, Text());
+    ASSERT_TRUE(journal.Announce(RenameRecord("/m/a.mp3", "/m/b.mp3", std::nullopt))) << run << journal.failure();
+    EXPECT_EQ(journal.path(), "/state/" + JournalName(2026, 12, 24, 10, 0, 0, run));
+  }
 }
 
 }  // namespace

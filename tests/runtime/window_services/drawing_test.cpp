@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/errors.h"
 #include "runtime/window_services.h"
 #include "tests/runtime/window_services/window_test_support.h"
-#include "text/errors.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/errors.h"
 #include "runtime/core/pending_list.h"
 #include "runtime/window_services.h"
 #include "runtime/window_state.h"
 #include "tests/runtime/window_services/window_test_support.h"
-#include "text/errors.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "tags/id3_tags.h"
 #include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -31,11 +30,6 @@ void CheckOrder(const EndTags& where, std::uint64_t notBefore, std::int64_t size
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [file, claimed] = FuzzFileOf(data, size);

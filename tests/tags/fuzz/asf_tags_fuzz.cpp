@@ -7,7 +7,6 @@
 #include "tags/asf_tags.h"
 #include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -22,11 +21,6 @@ void ReadBoth(std::span<const std::uint8_t> file, std::int64_t claimed) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [file, claimed] = FuzzFileOf(data, size);

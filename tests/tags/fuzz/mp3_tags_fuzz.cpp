@@ -9,12 +9,6 @@
 #include "tags/mp3_tags.h"
 #include "tests/tags/fuzz/fuzz_file.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [file, claimed] = FuzzFileOf(data, size);

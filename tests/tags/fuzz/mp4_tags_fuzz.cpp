@@ -8,7 +8,6 @@
 #include "tags/genres.h"
 #include "tags/mp4_tags.h"
 #include "tests/tags/read_fields.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -36,11 +35,6 @@ void ReadBoth(std::span<const std::uint8_t> file) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDecimalPlaces(0);  // as in the rename run
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Bytes input(data, data + size);

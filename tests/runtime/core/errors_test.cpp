@@ -1,4 +1,4 @@
-#include "text/errors.h"
+#include "runtime/core/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,6 @@ TEST_F(RuntimeErrors, MessagesAreCodePage1252) {
     int code;
     Text message;
   } cases[] = {
-      {204, "String-Index ist < 1 !"},
-      {205, "Substring-Nr ist < 1 !"},
       {209, "Datei nicht gefunden: "},
       {210, "Dateinummer nicht im erlaubten Bereich!"},
       {223, "Negative Fenstergr\xF6\xDF" "e!"},

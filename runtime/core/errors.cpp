@@ -1,4 +1,4 @@
-#include "text/errors.h"
+#include "runtime/core/errors.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,8 +43,6 @@ ErrorRecord LastError() {
 
 Text ErrorMessage(int code) {
   switch (code) {
-    case 204: return "String-Index ist < 1 !";
-    case 205: return "Substring-Nr ist < 1 !";
     case 209: return "Datei nicht gefunden: ";
     case 210: return "Dateinummer nicht im erlaubten Bereich!";
     case 223: return "Negative Fenstergröße!";

@@ -1,7 +1,8 @@
 #pragma once
-// Run-time errors: each has a code and a German message; how it is shown
-// depends on the error mode. Showing boxes and ending the program belong to
-// the window services, which plug in through ErrorBoxes.
+// The window program's run-time errors: each has a code and a German
+// message; how it is shown depends on the global error mode. Showing boxes
+// and ending the program belong to the window services, which plug in
+// through ErrorBoxes.
 #include "text/text.h"
 
 // -1: nothing is shown; 0: warnings are silent; 1 (start value): a warning
