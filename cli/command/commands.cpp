@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "cli/run/album_pass.h"
 #include "cli/run/apply_run.h"
 #include "cli/command/arguments.h"
 #include "cli/command/command_support.h"
@@ -116,7 +117,9 @@ NameReplacements ReplacementsFor(const std::map<Text, Text>& rows) {
 RenameSettings SettingsFor(System& system, const Arguments& a) {
   RenameSettings settings = SystemRenameSettings(system, a.format);
   settings.named = a.named;
-  settings.making.replacements = ReplacementsFor(a.replace);
+  settings.compilationNamed = a.compilationNamed;
+  settings.singleNamed = a.singleNamed;
+  settings.making = {ReplacementsFor(a.replace), a.articles};
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;
@@ -227,14 +230,23 @@ constexpr std::size_t kReadWindow = 512;
 // The reads of the listed files, on their threads, ahead of the decisions,
 // with the look-ups of their decisions.
 std::unique_ptr<ReadPool<FileRead>> ReadsAhead(const Arguments& a, LookedAheadFiles& real, const Files& files,
-                                                const RenameSettings& settings) {
+                                                const RenameSettings& settings, const std::optional<AlbumBook>& albums) {
   return std::make_unique<ReadPool<FileRead>>(
-      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings](std::size_t i, std::stop_token) {
+      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings, &albums](std::size_t i, std::stop_token) {
         const Text path = files.list.Path(i);
         FileRead read = ReadFile(real, path, files.list.files[i].kind, settings);
-        read.seen = real.LookAhead(path, read.tags, settings);
+        if (albums && i < albums->size()) read.album = albums->FactsOf(i);
+        read.seen = real.LookAhead(path, read.tags, settings, read.album ? &*read.album : nullptr);
         return read;
       });
+}
+
+// The run's albums, where its formats need them: every file is read before
+// any is decided.
+std::optional<AlbumBook> AlbumsFor(System& system, const Arguments& a, const FileList& list,
+                                   const RenameSettings& settings) {
+  if (!NeedsAlbums(settings)) return std::nullopt;
+  return BookAlbums(list, system.Files(), settings, JobsFor(a), a.various, [&system] { return system.StopRequested(); });
 }
 
 // A file the command makes must be new: a mistyped name never replaces
@@ -272,7 +284,8 @@ ExitCode Plan(System& system, const Arguments& a) {
   };
   Pictures pictures(*files, system.Rules().separator);
   Progress progress(system, files->list.size());
-  const std::unique_ptr<ReadPool<FileRead>> reads = ReadsAhead(a, real, *files, settings);
+  const std::optional<AlbumBook> albums = AlbumsFor(system, a, files->list, settings);
+  const std::unique_ptr<ReadPool<FileRead>> reads = ReadsAhead(a, real, *files, settings, albums);
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) break;
     const FileRead read = reads->Take();
@@ -413,7 +426,8 @@ ExitCode Apply(System& system, const Arguments& a) {
   const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
   LookedAheadFiles real(system.Files());
   const bool moving = !plan && !settings.into.empty();
-  const std::unique_ptr<ReadPool<FileRead>> reads = plan ? nullptr : ReadsAhead(a, real, files, settings);
+  const std::optional<AlbumBook> albums = plan ? std::nullopt : AlbumsFor(system, a, files.list, settings);
+  const std::unique_ptr<ReadPool<FileRead>> reads = plan ? nullptr : ReadsAhead(a, real, files, settings, albums);
   // The run decides a batch again after a refusal: its reads are kept.
   std::map<std::size_t, FileRead> kept;
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
@@ -476,11 +490,21 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
     a.format = *config->format;
     changed = true;
   }
-  if (a.into.empty() && config->into && IsNamedFormat(a.format)) {
+  if (a.compilationFormat.empty() && config->compilationFormat) {
+    a.compilationFormat = *config->compilationFormat;
+    changed = true;
+  }
+  if (a.singleFormat.empty() && config->singleFormat) {
+    a.singleFormat = *config->singleFormat;
+    changed = true;
+  }
+  if (a.into.empty() && !a.noInto && config->into && IsNamedFormat(a.format)) {
     a.into = *config->into;
     changed = true;
   }
   a.replace = config->replace;
+  if (config->various) a.various = *config->various;
+  if (config->articles) a.articles = *config->articles;
   if (a.jobs == 0 && config->jobs) a.jobs = *config->jobs;
   if (changed)
     if (const Text problem = CheckFormat(a, separators); !problem.empty())

@@ -189,6 +189,24 @@ Text Base64(const Text& bytes) {
   return out;
 }
 
+namespace {
+
+// What the file's album says, where the run's formats asked: ",\"album\":{...}".
+Text AlbumJson(const FileReport& report) {
+  if (!report.album) return Text();
+  const NamedValues& named = report.result.named;
+  auto field = [&](const char* name, NamedField of) {
+    const Text& value = named[of];
+    return Text(",\"") + name + "\":" + (value.empty() ? Text("null") : JsonString(value));
+  };
+  Text json = ",\"album\":{\"compilation\":" + Text(report.album->compilation ? "true" : "false");
+  json += field("disc", NamedField::disc) + field("disctotal", NamedField::discTotal) +
+          field("tracktotal", NamedField::trackTotal) + field("albumartist", NamedField::albumArtist);
+  return json + "}";
+}
+
+}  // namespace
+
 Text ReportLine(Mode mode, const FileReport& report) {
   if (IsSkip(report)) return "skip " + ShownName(report.path) + ": " + SkipReason(report);
   if (report.result.outcome == EntryOutcome::alreadyNamed) return "keep " + ShownName(report.path);
@@ -216,7 +234,8 @@ Text ReportJson(Mode mode, const FileReport& report) {
   return Text("{\"type\":\"file\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", report.path) + "," +
          (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
          outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
-         ",\"tags\":" + TagsJson(report.tags) + (with.empty() ? Text() : ",\"with\":[" + with + "]") + "}";
+         ",\"tags\":" + TagsJson(report.tags) + AlbumJson(report) +
+         (with.empty() ? Text() : ",\"with\":[" + with + "]") + "}";
 }
 
 Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
@@ -231,6 +250,16 @@ Text WithLines(const FileReport& report) {
   return lines;
 }
 
+namespace {
+
+// Several values as a name shows them.
+Text Joined(Text values) {
+  for (std::size_t at = values.find('\0'); at != Text::npos; at = values.find('\0', at)) values.replace(at, 1, ", ");
+  return values;
+}
+
+}  // namespace
+
 Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named) {
   Text line;
   auto add = [&](const char* name, const Text& value) {
@@ -240,7 +269,16 @@ Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& nam
   if (named) {
     for (std::size_t i = 0; i < kNamedFieldCount; ++i)
       if (named->Names(static_cast<NamedField>(i)))
-        add(NamedFieldName(static_cast<NamedField>(i)), report.result.named[i]);
+        add(NamedFieldName(static_cast<NamedField>(i)), Joined(report.result.named[i]));
+    if (report.album) {
+      const NamedValues& values = report.result.named;
+      line += " album:";
+      add("disc", values[NamedField::disc]);
+      add("disctotal", values[NamedField::discTotal]);
+      add("tracktotal", values[NamedField::trackTotal]);
+      add("compilation", report.album->compilation ? "yes" : "no");
+      add("albumartist", values[NamedField::albumArtist]);
+    }
     return line;
   }
   const TagFields fields = NameFields(report.tags, TextEncoding::utf8);

@@ -29,6 +29,7 @@ struct FileReport {
   bool notRegular = false;  // a pipe, a device: never opened
   bool link = false;        // a link to a file: never renamed, its target is
   TagValues tags = {};      // what its tags hold, as read
+  std::optional<AlbumFacts> album = {};  // what its album says, where the formats asked
   std::optional<FileStamp> stamp = {};  // to be renamed: the file as it was read
   std::vector<Text> folders = {};  // to be renamed: the folders the target needs made, the first first
   Text via = {};  // a rename in letter case only where names ignore case: the name between
