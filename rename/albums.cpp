@@ -107,8 +107,9 @@ void AlbumBook::Add(std::string_view folder, char separator, const TagValues& ta
     if (FirstValue(tags[TagField::compilation]) == "1") album.flagged = true;
     album.highestDisc = std::max<int>(album.highestDisc, file.disc);
     album.taggedDiscTotal = std::max<int>(album.taggedDiscTotal, file.discTotal);
-    int& highest = album.highestTrack[file.disc];
-    highest = std::max(highest, SmallNumber(DiscOfValue(FirstValue(tags[TagField::track]))));
+    Album::Disc& disc = album.discs[file.disc];
+    disc.highestTrack = std::max(disc.highestTrack, SmallNumber(DiscOfValue(FirstValue(tags[TagField::track]))));
+    disc.taggedTotal = std::max<int>(disc.taggedTotal, file.trackTotal);
   }
   files_.push_back(file);
 }
@@ -162,8 +163,8 @@ AlbumFacts AlbumBook::FactsOf(std::size_t i) const {
   facts.severalDiscs = discTotal > 1;
   int trackTotal = file.trackTotal;
   if (trackTotal == 0)
-    if (const auto highest = album.highestTrack.find(file.disc); highest != album.highestTrack.end())
-      trackTotal = highest->second;
+    if (const auto disc = album.discs.find(file.disc); disc != album.discs.end())
+      trackTotal = disc->second.taggedTotal > 0 ? disc->second.taggedTotal : disc->second.highestTrack;
   if (trackTotal > 0) facts.trackTotal = TwoDigits(trackTotal);
   facts.compilation = album.compilation;
   facts.albumArtist = album.albumArtist;

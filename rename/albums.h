@@ -23,7 +23,7 @@ struct AlbumFacts {
   bool compilation = false;
   Text disc;         // the tag's number, else its disc folder's
   Text discTotal;    // the tag's total, else the highest disc number
-  Text trackTotal;   // the tag's total, else the highest track number of its disc; two digits
+  Text trackTotal;   // the tag's total, else its disc's in another track's tag, else the highest track number of its disc; two digits
   Text albumArtist;  // the tag, else "Various Artists" for a compilation, else the artist of most tracks
   bool severalDiscs = false;
   bool severalArtists = false;
@@ -64,7 +64,11 @@ class AlbumBook {
     bool flagged = false;
     int highestDisc = 0;
     int taggedDiscTotal = 0;
-    std::map<int, int> highestTrack;  // by disc
+    struct Disc {
+      int highestTrack = 0;
+      int taggedTotal = 0;  // the highest total a track of it has in its tag
+    };
+    std::map<int, Disc> discs;
     std::array<Text, 4> tellers;      // year, label, catalog number, release type of its first track
     // Finish:
     bool compilation = false;

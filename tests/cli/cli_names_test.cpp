@@ -1,25 +1,11 @@
 // The named formats on the built tool: folders from tags below --into and
 // back, names corrected in letter case, long values, the fields explained.
 #include "tests/cli/cli_run.h"
-#include "tests/tags/tag_bytes.h"
+#include "tests/cli/tagged_files.h"
 
 namespace {
 
 using CliNames = CliRun;
-
-// An MP3 file of an ID3v2.3 tag of UTF-8 text frames (frame id, value) and
-// some audio.
-Text TaggedMp3(std::initializer_list<std::pair<const char*, Text>> frames) {
-  Bytes body;
-  for (const auto& [id, value] : frames) body = body + Frame(3, id, Bytes{3} + B(value));
-  const Bytes tag = Id3v2Tag(3, body) + Bytes(400, 0xFF);
-  return Text(tag.begin(), tag.end());
-}
-
-void Write(const Text& path, const Text& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST_F(CliNames, IntoMakesTheFoldersOfTheTagsAndUndoTakesThemAway) {
   Write(music_ + "/in/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}, {"TALB", "Album"}, {"TRCK", "3/12"}}));
