@@ -7,6 +7,7 @@
 
 #include "cli/run/album_pass.h"
 #include "cli/run/apply_run.h"
+#include "cli/run/emptied_folders.h"
 #include "cli/command/arguments.h"
 #include "cli/command/command_support.h"
 #include "cli/run/companions.h"
@@ -266,6 +267,23 @@ Result<> SavePlan(System& system, const Text& path, const Text& lines) {
   return (*file)->Append(lines);
 }
 
+// The source folders a run below --into empties, handed to take, the
+// deepest first. movedOut: by folder, the entries the run moves away that
+// are still there.
+void RemoveEmptied(System& system, const std::vector<Text>& roots, const std::map<Text, std::size_t>& movedOut,
+                   const std::function<bool(const Text&)>& take) {
+  std::vector<Text> folders;
+  for (const auto& [folder, count] : movedOut) folders.push_back(folder);
+  EachEmptiedFolder(
+      std::move(folders), roots, system.Rules().separator,
+      [&system](const Text& folder) { return system.ReadFolder(folder); },
+      [&movedOut](const Text& folder) {
+        const auto found = movedOut.find(folder);
+        return found == movedOut.end() ? std::size_t{0} : found->second;
+      },
+      take);
+}
+
 ExitCode Plan(System& system, const Arguments& a) {
   Result<Text> savePath = a.save.empty() ? Result<Text>(Text()) : NewFilePath(system, a.save, "the plan file");
   if (!savePath) return CannotStart(system, savePath.reason());
@@ -283,6 +301,8 @@ ExitCode Plan(System& system, const Arguments& a) {
     if (!savePath->empty() && stamp) saved += PlanRecord({from, to, *stamp});
   };
   Pictures pictures(*files, system.Rules().separator);
+  std::map<Text, std::size_t> movedOut;  // --into: by source folder, the entries that go
+  auto goes = [&](const Text& path) { ++movedOut[FolderOfPath(path, system.Rules().separator)]; };
   Progress progress(system, files->list.size());
   const std::optional<AlbumBook> albums = AlbumsFor(system, a, files->list, settings);
   const std::unique_ptr<ReadPool<FileRead>> reads = ReadsAhead(a, real, *files, settings, albums);
@@ -298,8 +318,14 @@ ExitCode Plan(System& system, const Arguments& a) {
       AddCompanions(report, planned, system.Files(), *files, i);
       pictures.Count(i, report);
     }
-    if (report.result.outcome == EntryOutcome::renamed) save(report.path, report.result.target, report.stamp);
-    for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp);
+    if (report.result.outcome == EntryOutcome::renamed) {
+      save(report.path, report.result.target, report.stamp);
+      if (!settings.into.empty()) goes(report.path);
+    }
+    for (const FileReport::MovedWith& with : report.with) {
+      save(with.from, with.to, with.stamp);
+      goes(with.from);
+    }
     Count(summary, report);
     if (!a.quiet) progress.Hide();
     Show(system, a, Mode::plan, report);
@@ -311,10 +337,16 @@ ExitCode Plan(System& system, const Arguments& a) {
     for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
       for (const FileReport::MovedWith& with : moves.with) {
         save(with.from, with.to, with.stamp);
+        goes(with.from);
         if (!a.quiet)
           system.WriteOut(a.json ? WithJson(Mode::plan, with) + "\n"
                                  : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
       }
+  if (!summary.stopped && !movedOut.empty())
+    RemoveEmptied(system, files->roots, movedOut, [&](const Text& folder) {
+      if (!a.quiet) system.WriteOut(RemovedFolderLine(Mode::plan, folder, a.json) + "\n");
+      return true;
+    });
   progress.Clear();
   WriteSummary(system, a, Mode::plan, summary, Text());
   if (!savePath->empty()) {
@@ -446,12 +478,16 @@ ExitCode Apply(System& system, const Arguments& a) {
   };
   const std::size_t count = plan ? plan->renames.size() : files.list.size();
   Pictures pictures(files, system.Rules().separator);
+  std::map<Text, std::size_t> movedFrom;  // below --into: the source folders, to look at afterwards
+  const bool moves = plan ? !plan->into.empty() : moving;
   Progress progress(system, count);
   std::size_t shown = 0;
   ApplyOutcome outcome = ApplyRun(
       count, decide, real, *journal,
       [&](const FileReport& report) {
         if (moving) pictures.Count(shown, report);
+        if (moves && report.result.outcome == EntryOutcome::renamed)
+          movedFrom.try_emplace(FolderOfPath(report.path, system.Rules().separator), 0);
         if (!a.quiet) progress.Hide();
         Show(system, a, Mode::apply, report);
         progress.Step(++shown);
@@ -461,6 +497,12 @@ ExitCode Apply(System& system, const Arguments& a) {
   if (outcome.summary.stopped) outcome.summary.notReached = static_cast<int>(count - shown);
   if (moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
     MovePictures(system, a, pictures, *journal, outcome.summary);
+  if (moves && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
+    RemoveEmptied(system, files.roots, movedFrom, [&](const Text& folder) {
+      if (!journal->Announce(RemovedRecord(folder)) || !system.Files().RemoveFolder(folder).done) return false;
+      if (!a.quiet) system.WriteOut(RemovedFolderLine(Mode::apply, folder, a.json) + "\n");
+      return true;
+    });
   outcome.summary.otherFiles = files.otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
   WriteSummary(system, a, Mode::apply, outcome.summary, written);

@@ -243,6 +243,11 @@ Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
          JsonName("new", moved.to) + "}";
 }
 
+Text RemovedFolderLine(Mode mode, const Text& folder, bool json) {
+  if (!json) return "remove folder " + ShownName(folder);
+  return Text("{\"type\":\"remove\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", folder) + "}";
+}
+
 Text WithLines(const FileReport& report) {
   Text lines;
   for (const FileReport::MovedWith& moved : report.with)

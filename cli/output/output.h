@@ -60,6 +60,10 @@ Text WithLines(const FileReport& report);
 // The same as objects of type "with", one a line.
 Text WithJson(Mode mode, const FileReport::MovedWith& moved);
 
+// "remove folder PATH", or its object of type "remove": a source folder
+// that the run below --into empties.
+Text RemovedFolderLine(Mode mode, const Text& folder, bool json);
+
 // plan --explain: the values the name was made of, title="Song" artist=(empty):
 // each field a named format names, or the four of %1 to %4.
 Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named);

@@ -5,7 +5,8 @@
 // taken back where it was made.
 // What is settled is marked in the journal, a batch at a time with one
 // flush, so that a later undo has nothing more to say of it; a refusal by
-// the system stays open for a later undo. The folders the run made go
+// the system stays open for a later undo. The source folders the run
+// emptied and removed are made again first; the folders the run made go
 // last, the last made first, those that are empty again.
 #include <cstddef>
 #include <functional>
