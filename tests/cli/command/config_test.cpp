@@ -74,6 +74,34 @@ TEST(CliConfig, BadFilesNameTheLineAndWhy) {
   }
 }
 
+TEST(CliConfig, TheKeysOfTheAlbumFormats) {
+  const Result<Config> config =
+      ParseConfig("compilation_format = \"Compilations/{album}/{title}\"\nsingle_format = \"{artist}/{title}\"\n"
+                  "various = \"VA\"\narticles = [\"The\", \"Die\"]\n");
+  ASSERT_TRUE(config) << config.reason();
+  EXPECT_EQ(config->compilationFormat, "Compilations/{album}/{title}");
+  EXPECT_EQ(config->singleFormat, "{artist}/{title}");
+  EXPECT_EQ(config->various, "VA");
+  EXPECT_EQ(config->articles, (std::vector<Text>{"The", "Die"}));
+  const struct {
+    Text text;
+    Text error;
+  } bad[] = {
+      {"single_format = \"%1\"", "config.toml:1: single_format must be a named format ({title} ...)"},
+      {"compilation_format = \"{titel}\"", "config.toml:1: unknown field {titel} at 1; did you mean {title}?"},
+      {"various = \"\"", "config.toml:1: various is empty"},
+      {"articles = \"The\"", "config.toml:1: articles must be a list of words"},
+      {"articles = [\"The Big\"]", "config.toml:1: articles must be a list of words"},
+      {"articles = [1]", "config.toml:1: articles must be a list of words"},
+      {"single_fromat = \"{title}\"", "config.toml:1: unknown key 'single_fromat'; did you mean 'single_format'?"},
+  };
+  for (const auto& c : bad) {
+    const Result<Config> parsed = ParseConfig(c.text);
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_EQ(parsed.reason(), c.error) << c.text;
+  }
+}
+
 // toml++'s own words for what is not TOML, on the line where it is.
 TEST(CliConfig, SyntaxErrorsNameTheirLine) {
   const struct {
