@@ -248,10 +248,13 @@ Text RemovedFolderLine(Mode mode, const Text& folder, bool json) {
   return Text("{\"type\":\"remove\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", folder) + "}";
 }
 
+Text WithLine(const FileReport::MovedWith& moved) {
+  return "  with " + ShownName(moved.from) + " -> " + ShownName(moved.to) + "\n";
+}
+
 Text WithLines(const FileReport& report) {
   Text lines;
-  for (const FileReport::MovedWith& moved : report.with)
-    lines += "  with " + ShownName(moved.from) + " -> " + ShownName(moved.to) + "\n";
+  for (const FileReport::MovedWith& moved : report.with) lines += WithLine(moved);
   return lines;
 }
 

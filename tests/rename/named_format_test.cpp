@@ -57,9 +57,9 @@ TEST(NamedFormat, BadFormatsAreRefusedWithThePositionAndASuggestion) {
       {"{title:upper", "", "unclosed { at 1"},
   };
   for (const auto& c : cases) {
-    const FormatCheck check = ParseNamedFormat(c.format, c.separators);
-    EXPECT_FALSE(check.format) << c.format;
-    EXPECT_EQ(check.error, c.error) << c.format;
+    const Result<NamedFormat> check = ParseNamedFormat(c.format, c.separators);
+    EXPECT_FALSE(check) << c.format;
+    EXPECT_EQ(check.reason(), c.error) << c.format;
   }
   EXPECT_EQ(NumberedFormatProblem("%2 - %1 (100%%)"), "");
   EXPECT_EQ(NumberedFormatProblem("%2 - %1 %7"), "%7 at 9 is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)");
@@ -128,9 +128,9 @@ TEST(NamedFormat, FallbacksOptionalPartsFoldersAndEscapes) {
       {"{title|'Untitled':upper}", Values({}), {"UNTITLED"}},
   };
   for (const auto& c : cases) {
-    const FormatCheck check = ParseNamedFormat(c.format, "/");
-    ASSERT_TRUE(check.format) << c.format << ": " << check.error;
-    EXPECT_EQ(ExpandNamedFormat(*check.format, c.values, {DefaultNameReplacements()}).names, c.names) << c.format;
+    const Result<NamedFormat> check = ParseNamedFormat(c.format, "/");
+    ASSERT_TRUE(check) << c.format << ": " << check.reason();
+    EXPECT_EQ(ExpandNamedFormat(*check, c.values, {DefaultNameReplacements()}).names, c.names) << c.format;
   }
 }
 
@@ -150,12 +150,12 @@ TEST(NamedFormat, ATitleIsWhereItsChainGivesAValue) {
       {"<{album} >{title}", "Song", true},
   };
   for (const auto& c : cases) {
-    const FormatCheck check = ParseNamedFormat(c.format, "/");
-    ASSERT_TRUE(check.format) << c.format << ": " << check.error;
+    const Result<NamedFormat> check = ParseNamedFormat(c.format, "/");
+    ASSERT_TRUE(check) << c.format << ": " << check.reason();
     NamedValues values;
     values[NamedField::title] = c.title;
     values[NamedField::filename] = "01 track";
-    EXPECT_EQ(ExpandNamedFormat(*check.format, values, making).titled, c.titled) << c.format << " " << c.title;
+    EXPECT_EQ(ExpandNamedFormat(*check, values, making).titled, c.titled) << c.format << " " << c.title;
   }
 }
 
