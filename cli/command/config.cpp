@@ -102,7 +102,7 @@ std::optional<Problem> ReadValue(const toml::key& key, const toml::node& value, 
       config.various = text;
     } else if (name != "format") {
       if (!IsNamedFormat(text)) return At(value.source(), Text(name) + " must be a named format ({title} ...)");
-      if (const Text problem = ParseNamedFormat(text, "/\\").error; !problem.empty())
+      if (const Text problem = ParseNamedFormat(text, "/\\").reason(); !problem.empty())
         return At(value.source(), problem);
       (name == "single_format" ? config.singleFormat : config.compilationFormat) = text;
     } else {

@@ -35,9 +35,9 @@ void EachEmptiedFolder(std::vector<Text> folders, const std::vector<Text>& roots
   while (!waiting.empty()) {
     const Text folder = *waiting.begin();
     waiting.erase(waiting.begin());
-    const FolderRead read = list(folder);
-    if (!read.listing) continue;
-    const FolderListing& l = *read.listing;
+    const Result<FolderListing> read = list(folder);
+    if (!read) continue;
+    const FolderListing& l = *read;
     // A folder taken is still listed where taking it removed nothing yet.
     const auto left = std::ranges::count_if(l.folders, [&](const Text& name) {
       return !taken.contains(folder + separator + name);
