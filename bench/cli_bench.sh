@@ -34,7 +34,7 @@ read -r -a options <<<"${LIRENNO_BENCH_CLI_OPTIONS:-}"
 
 install_missing || exit 1
 cmake --preset release >/dev/null
-cmake --build --preset release -j 3 --target lirenno-cli make_bench_tree rename_floor undo_floor measure >/dev/null
+cmake --build --preset release -j 3 --target lirenno-cli lirenno-cli-files make_bench_tree rename_floor undo_floor measure >/dev/null
 bench=build/release/bench
 mkdir -p "${LIRENNO_BENCH_DIR:=build/release}"
 work=$(mktemp -d "$LIRENNO_BENCH_DIR/cli-bench.XXXXXX")
