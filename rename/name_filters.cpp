@@ -62,8 +62,15 @@ Text LeftPart(const Text& value, int n) {
     at += c ? c->length : 1;
   }
   Text out = nfc.substr(0, at);
-  while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
-  if (out.ends_with("\u00A0")) out.resize(out.size() - 2);
+  // No blank at its end: a space, a tab, a no-break space.
+  for (;;) {
+    if (out.ends_with(' ') || out.ends_with('\t'))
+      out.pop_back();
+    else if (out.ends_with("\xC2\xA0"))
+      out.resize(out.size() - 2);
+    else
+      break;
+  }
   return out;
 }
 

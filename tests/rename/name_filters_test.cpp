@@ -68,6 +68,8 @@ TEST(NameFilters, EachOnTheValuesThatMatter) {
       {"left=4", "Abc def", NamedField::album, one, "Abc"},
       {"left=2", "A\xCC\x88" "bc", NamedField::album, one, "\xC3\x84" "b"},  // code points in NFC
       {"left=9", "Abc", NamedField::album, one, "Abc"},
+      {"left=2", "A\xC2\xA0" "b", NamedField::album, one, "A"},
+      {"left=1", "\xC3\xA0" "b", NamedField::album, one, "\xC3\xA0"},
       {"multi", "2", NamedField::disc, several, "2"},
       {"multi", "1", NamedField::disc, one, ""},
       {"multi", "Band", NamedField::artist, several, "Band"},
