@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "text/ascii_forms.h"
 #include "text/case_mapping.h"
@@ -13,19 +12,9 @@ namespace {
 
 using Kind = NameFilter::Kind;
 
-constexpr std::array<std::pair<std::string_view, Kind>, 11> kFilters{{
-    {"upper", Kind::upper},
-    {"lower", Kind::lower},
-    {"title", Kind::title},
-    {"ascii", Kind::ascii},
-    {"initial", Kind::initial},
-    {"the", Kind::the},
-    {"first", Kind::first},
-    {"pad", Kind::pad},
-    {"left", Kind::left},
-    {"multi", Kind::multi},
-    {"unique", Kind::unique},
-}};
+// The names in the order of the kinds.
+constexpr std::array<std::string_view, 11> kFilterNames{"upper", "lower", "title", "ascii",  "initial", "the",
+                                                        "first", "pad",   "left",  "multi", "unique"};
 
 bool TakesNumber(Kind kind) { return kind == Kind::pad || kind == Kind::left; }
 
@@ -79,9 +68,10 @@ Text LeftPart(const Text& value, int n) {
 std::optional<NameFilter> FilterNamed(std::string_view name) {
   const std::size_t equals = name.find('=');
   const std::string_view word = name.substr(0, equals);
-  const auto row = std::ranges::find(kFilters, word, &std::pair<std::string_view, Kind>::first);
-  if (row == kFilters.end() || TakesNumber(row->second) != (equals != std::string_view::npos)) return std::nullopt;
-  NameFilter filter{row->second, 0};
+  const auto named = std::ranges::find(kFilterNames, word);
+  if (named == kFilterNames.end()) return std::nullopt;
+  NameFilter filter{static_cast<Kind>(named - kFilterNames.begin()), 0};
+  if (TakesNumber(filter.kind) != (equals != std::string_view::npos)) return std::nullopt;
   if (!TakesNumber(filter.kind)) return filter;
   const std::string_view digits = name.substr(equals + 1);
   if (digits.empty() || digits.size() > 3 || !std::ranges::all_of(digits, IsDigit)) return std::nullopt;
@@ -92,7 +82,8 @@ std::optional<NameFilter> FilterNamed(std::string_view name) {
 
 std::vector<Text> FilterNames() {
   std::vector<Text> names;
-  for (const auto& [name, kind] : kFilters) names.push_back(Text(name) + (TakesNumber(kind) ? "=N" : ""));
+  for (std::size_t i = 0; i < kFilterNames.size(); ++i)
+    names.push_back(Text(kFilterNames[i]) + (TakesNumber(static_cast<Kind>(i)) ? "=N" : ""));
   return names;
 }
 

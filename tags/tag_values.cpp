@@ -7,24 +7,14 @@
 namespace {
 
 // Where two names are in use, either gives the field.
+using F = TagField;
 constexpr std::array<std::pair<std::string_view, TagField>, 17> kSharedNames{{
-    {"TRACKTOTAL", TagField::trackTotal},
-    {"TOTALTRACKS", TagField::trackTotal},
-    {"DISCTOTAL", TagField::discTotal},
-    {"TOTALDISCS", TagField::discTotal},
-    {"COMPILATION", TagField::compilation},
-    {"ORIGINALDATE", TagField::originalDate},
-    {"ORIGINALYEAR", TagField::originalDate},
-    {"LABEL", TagField::label},
-    {"ORGANIZATION", TagField::label},
-    {"PUBLISHER", TagField::label},
-    {"CATALOGNUMBER", TagField::catalogNumber},
-    {"RELEASETYPE", TagField::releaseType},
-    {"MUSICBRAINZ ALBUM TYPE", TagField::releaseType},
-    {"MUSICBRAINZ_ALBUMTYPE", TagField::releaseType},
-    {"DISCSUBTITLE", TagField::discSubtitle},
-    {"MEDIA", TagField::media},
-    {"MEDIATYPE", TagField::media},
+    {"TRACKTOTAL", F::trackTotal},     {"TOTALTRACKS", F::trackTotal},   {"DISCTOTAL", F::discTotal},
+    {"TOTALDISCS", F::discTotal},      {"COMPILATION", F::compilation},  {"ORIGINALDATE", F::originalDate},
+    {"ORIGINALYEAR", F::originalDate}, {"LABEL", F::label},              {"ORGANIZATION", F::label},
+    {"PUBLISHER", F::label},           {"CATALOGNUMBER", F::catalogNumber}, {"RELEASETYPE", F::releaseType},
+    {"MUSICBRAINZ ALBUM TYPE", F::releaseType}, {"MUSICBRAINZ_ALBUMTYPE", F::releaseType},
+    {"DISCSUBTITLE", F::discSubtitle}, {"MEDIA", F::media},              {"MEDIATYPE", F::media},
 }};
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The ASCII forms of characters (tables of ascii_letters.inc, written by
-// make_ascii_letters.py): letters with marks as their base letters, the
+// make_base_letters.py): letters with marks as their base letters, the
 // special letters and ligatures spelt out ("ß" ss, "Æ" AE, "Þ" Th), Cyrillic
 // after ICAO Doc 9303 ("Ж" Zh), Greek after ELOT 743 letter by letter ("Θ" Th).
 #include <optional>

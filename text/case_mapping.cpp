@@ -1,32 +1,14 @@
 #include "text/case_mapping.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
+#include "text/case_runs.h"
 #include "text/utf8.h"
 
 namespace {
 
-struct FoldingRun {
-  char32_t first;
-  char32_t last;
-  std::int32_t delta;
-  std::uint8_t step;
-};
 #include "text/simple_case.inc"
-
-template <std::size_t N>
-char32_t Mapped(const FoldingRun (&runs)[N], char32_t c) {
-  const FoldingRun* at = std::upper_bound(std::begin(runs), std::end(runs), c,
-                                          [](char32_t x, const FoldingRun& run) { return x < run.first; });
-  if (at == std::begin(runs)) return c;
-  const FoldingRun& run = *(at - 1);
-  if (c > run.last || (c - run.first) % run.step != 0) return c;
-  return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
-}
 
 // The text with map applied to each character; map is told whether the
 // character begins a word.
@@ -56,8 +38,8 @@ bool BeginsWordAfter(char32_t c) {
 
 }  // namespace
 
-char32_t SimpleUpperChar(char32_t c) { return Mapped(kUpperRuns, c); }
-char32_t SimpleLowerChar(char32_t c) { return Mapped(kLowerRuns, c); }
+char32_t SimpleUpperChar(char32_t c) { return MappedByRuns(kUpperRuns, c); }
+char32_t SimpleLowerChar(char32_t c) { return MappedByRuns(kLowerRuns, c); }
 
 Text UpperCased(const Text& utf8) {
   return EachChar(utf8, [](char32_t c, char32_t) { return SimpleUpperChar(c); });

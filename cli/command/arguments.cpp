@@ -255,12 +255,9 @@ Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_vie
         a.into = g.value;
         break;
       case Name::compilationFormat:
-        if (g.value.empty()) return fail("--compilation-format needs a format");
-        a.compilationFormat = g.value;
-        break;
       case Name::singleFormat:
-        if (g.value.empty()) return fail("--single-format needs a format");
-        a.singleFormat = g.value;
+        if (g.value.empty()) return fail(g.spelled + " needs a format");
+        (g.option->id == Name::singleFormat ? a.singleFormat : a.compilationFormat) = g.value;
         break;
       case Name::noInto: a.noInto = true; break;
       case Name::explain: a.explain = true; break;

@@ -13,52 +13,58 @@ const Text kBeetsCompilations = "Compilations/{album:unique}/{track} {title}";
 const Text kBeetsSingles = "Non-Album/{artist}/{title}";
 const Text kPicard = "{albumartist|artist}/<{album}/><{disc:multi}->{track} <{artist:multi} - >{title}";
 
+// A file a line: its path below the tree, its ID3 frames, and where the
+// formats of beets and of Picard put it below the library.
+constexpr const char* kAlbums = R"(
+One/01.mp3 | TIT2=A; TPE1=Band; TALB=One; TRCK=1; TYER=2001 | Band/One [2001]/01 A | Band/One/01 A
+One/02.mp3 | TIT2=B; TPE1=Band feat. Guest; TALB=One; TRCK=2; TYER=2001 | Band/One [2001]/02 B | Band/One/02 B
+One again/01.mp3 | TIT2=C; TPE1=Band; TALB=One; TRCK=1; TYER=2005 | Band/One [2005]/01 C | Band/One/01 C
+Double/CD1/01.mp3 | TIT2=D; TPE1=Duo; TALB=Double; TRCK=1 | Duo/Double/01 D | Duo/Double/1-01 D
+Double/Disc 2 - Live/01.mp3 | TIT2=E; TPE1=Duo; TALB=Double; TRCK=1 | Duo/Double/01 E | Duo/Double/2-01 E
+Tagged/01.mp3 | TIT2=F; TPE1=Trio; TALB=Tagged; TRCK=1; TPOS=1/2 | Trio/Tagged/01 F | Trio/Tagged/1-01 F
+Tagged/02.mp3 | TIT2=G; TPE1=Trio; TALB=Tagged; TRCK=1; TPOS=2/2 | Trio/Tagged/01 G | Trio/Tagged/2-01 G
+Single disc/01.mp3 | TIT2=H; TPE1=Trio; TALB=Alone; TRCK=1; TPOS=1/1 | Trio/Alone/01 H | Trio/Alone/01 H
+Mix/01.mp3 | TIT2=I; TPE1=X; TALB=Club Mix; TRCK=1 | Compilations/Club Mix/01 I | Various Artists/Club Mix/01 X - I
+Mix/02.mp3 | TIT2=J; TPE1=Y; TALB=Club Mix; TRCK=2 | Compilations/Club Mix/02 J | Various Artists/Club Mix/02 Y - J
+Mix/03.mp3 | TIT2=K; TPE1=Z; TALB=Club Mix; TRCK=3 | Compilations/Club Mix/03 K | Various Artists/Club Mix/03 Z - K
+Flagged/01.mp3 | TIT2=L; TPE1=X; TALB=Hits; TRCK=1; TCMP=1 | Compilations/Hits/01 L | Various Artists/Hits/01 L
+Best A/01.mp3 | TIT2=M; TPE1=Solo; TALB=Best; TRCK=1 | Solo/Best [1]/01 M | Solo/Best/01 M
+Best B/01.mp3 | TIT2=N; TPE1=Solo; TALB=Best; TRCK=1 | Solo/Best [2]/01 N | Solo/Best/01 N
+loose.mp3 | TIT2=O; TPE1=Solo | Non-Album/Solo/O | Solo/O
+)";
+
+std::vector<Text> Split(const Text& text, const Text& by) {
+  std::vector<Text> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t at = text.find(by, from);
+    parts.push_back(text.substr(from, at == Text::npos ? at : at - from));
+    if (at == Text::npos) return parts;
+    from = at + by.size();
+  }
+}
+
+// The tree holds an album of each kind that matters: one folder with a guest
+// on a track; the same name in another year; disc folders; disc tags in one
+// folder; an album of one disc; a compilation by its artists alone and one
+// by its flag; one name in two folders with nothing to tell them apart;
+// a single.
 TEST_F(CliAlbums, EachKindOfAlbumWithTheFormatsOfBeetsAndPicard) {
   const Text in = music_ + "/in";
   struct File {
-    const char* path;
-    std::initializer_list<std::pair<const char*, Text>> frames;
-    const char* beets;   // below the library
-    const char* picard;
-  } files[] = {
-      // One folder, a guest on one track.
-      {"One/01.mp3", {{"TIT2", "A"}, {"TPE1", "Band"}, {"TALB", "One"}, {"TRCK", "1"}, {"TYER", "2001"}},
-       "Band/One [2001]/01 A", "Band/One/01 A"},
-      {"One/02.mp3", {{"TIT2", "B"}, {"TPE1", "Band feat. Guest"}, {"TALB", "One"}, {"TRCK", "2"}, {"TYER", "2001"}},
-       "Band/One [2001]/02 B", "Band/One/02 B"},
-      // The same name, another year.
-      {"One again/01.mp3", {{"TIT2", "C"}, {"TPE1", "Band"}, {"TALB", "One"}, {"TRCK", "1"}, {"TYER", "2005"}},
-       "Band/One [2005]/01 C", "Band/One/01 C"},
-      // Disc folders.
-      {"Double/CD1/01.mp3", {{"TIT2", "D"}, {"TPE1", "Duo"}, {"TALB", "Double"}, {"TRCK", "1"}},
-       "Duo/Double/01 D", "Duo/Double/1-01 D"},
-      {"Double/Disc 2 - Live/01.mp3", {{"TIT2", "E"}, {"TPE1", "Duo"}, {"TALB", "Double"}, {"TRCK", "1"}},
-       "Duo/Double/01 E", "Duo/Double/2-01 E"},
-      // Disc tags in one folder; a one-disc album says no disc.
-      {"Tagged/01.mp3", {{"TIT2", "F"}, {"TPE1", "Trio"}, {"TALB", "Tagged"}, {"TRCK", "1"}, {"TPOS", "1/2"}},
-       "Trio/Tagged/01 F", "Trio/Tagged/1-01 F"},
-      {"Tagged/02.mp3", {{"TIT2", "G"}, {"TPE1", "Trio"}, {"TALB", "Tagged"}, {"TRCK", "1"}, {"TPOS", "2/2"}},
-       "Trio/Tagged/01 G", "Trio/Tagged/2-01 G"},
-      {"Single disc/01.mp3", {{"TIT2", "H"}, {"TPE1", "Trio"}, {"TALB", "Alone"}, {"TRCK", "1"}, {"TPOS", "1/1"}},
-       "Trio/Alone/01 H", "Trio/Alone/01 H"},
-      // A compilation by its artists alone, and one by its flag.
-      {"Mix/01.mp3", {{"TIT2", "I"}, {"TPE1", "X"}, {"TALB", "Club Mix"}, {"TRCK", "1"}},
-       "Compilations/Club Mix/01 I", "Various Artists/Club Mix/01 X - I"},
-      {"Mix/02.mp3", {{"TIT2", "J"}, {"TPE1", "Y"}, {"TALB", "Club Mix"}, {"TRCK", "2"}},
-       "Compilations/Club Mix/02 J", "Various Artists/Club Mix/02 Y - J"},
-      {"Mix/03.mp3", {{"TIT2", "K"}, {"TPE1", "Z"}, {"TALB", "Club Mix"}, {"TRCK", "3"}},
-       "Compilations/Club Mix/03 K", "Various Artists/Club Mix/03 Z - K"},
-      {"Flagged/01.mp3", {{"TIT2", "L"}, {"TPE1", "X"}, {"TALB", "Hits"}, {"TRCK", "1"}, {"TCMP", "1"}},
-       "Compilations/Hits/01 L", "Various Artists/Hits/01 L"},
-      // One name in two folders, no year or label to tell them apart.
-      {"Best A/01.mp3", {{"TIT2", "M"}, {"TPE1", "Solo"}, {"TALB", "Best"}, {"TRCK", "1"}},
-       "Solo/Best [1]/01 M", "Solo/Best/01 M"},
-      {"Best B/01.mp3", {{"TIT2", "N"}, {"TPE1", "Solo"}, {"TALB", "Best"}, {"TRCK", "1"}},
-       "Solo/Best [2]/01 N", "Solo/Best/01 N"},
-      // Singles.
-      {"loose.mp3", {{"TIT2", "O"}, {"TPE1", "Solo"}}, "Non-Album/Solo/O", "Solo/O"},
+    Text path, beets, picard;
   };
-  for (const File& file : files) Write(in + "/" + file.path, TaggedMp3(file.frames));
+  std::vector<File> files;
+  for (const Text& line : Lines(kAlbums)) {
+    if (line.empty()) continue;
+    const std::vector<Text> columns = Split(line, " | ");
+    ASSERT_EQ(columns.size(), 4u) << line;
+    Bytes body;
+    for (const Text& frame : Split(columns[1], "; "))
+      body = body + Frame(3, frame.substr(0, 4), Bytes{3} + B(frame.substr(5)));
+    const Bytes tag = Id3v2Tag(3, body) + Bytes(400, 0xFF);
+    Write(in + "/" + columns[0], Text(tag.begin(), tag.end()));
+    files.push_back({columns[0], columns[2], columns[3]});
+  }
   const Text library = root_ + "/library";
   const Ran beets = Run({"plan", "--no-config", "--into", library, "-f", kBeets, "--compilation-format",
                          kBeetsCompilations, "--single-format", kBeetsSingles, in});

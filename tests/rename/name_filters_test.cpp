@@ -16,73 +16,58 @@ TEST(NameFilters, EachOnTheValuesThatMatter) {
   several.severalArtists = true;
   several.albumBracket = " [2001]";
   const NamedValues one;
+  using Pairs = std::vector<std::pair<Text, Text>>;  // a value and what the filter gives
   const struct {
     const char* filter;
-    Text value;
     NamedField field;
     const NamedValues& values;
-    Text filtered;
-  } cases[] = {
-      {"upper", "Die Stra\xC3\x9F" "e", NamedField::title, one, "DIE STRA\xC3\x9F" "E"},
-      {"upper", "\xC3\xA9t\xC3\xA9 \xD0\xBA\xD0\xB8\xD0\xBD\xD0\xBE", NamedField::title, one,
-       "\xC3\x89T\xC3\x89 \xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E"},
-      {"lower", "\xC3\x89LAN \xCE\xA3", NamedField::title, one, "\xC3\xA9lan \xCF\x83"},
-      {"lower", "", NamedField::title, one, ""},
-      {"title", "don't stop", NamedField::title, one, "Don't Stop"},
-      {"title", "HELLO-GOODBYE (live) \"big\" [x] o'neil", NamedField::title, one,
-       "Hello-Goodbye (Live) \"Big\" [X] O'neil"},
-      {"title", two, NamedField::artist, one, Text("The Who") + '\0' + "The Band"},
-      {"ascii", "Bj\xC3\xB6rk Stra\xC3\x9F" "e \xC3\x86on \xC3\x98 \xC5\x81\xC3\xB3" "d\xC5\xBA", NamedField::title, one,
-       "Bjork Strasse AEon O Lodz"},
-      {"ascii", "\xC3\x9E\xC3\xB3r \xC5\x92uvre \xC4\x90uro", NamedField::title, one, "Thor OEuvre Duro"},
-      {"ascii", "\xD0\x96\xD1\x83\xD0\xBA \xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0", NamedField::title, one, "Zhuk Shchuka"},
-      {"ascii", "\xCE\x98\xCE\xAD\xCE\xB1\xCF\x84\xCF\x81\xCE\xBF", NamedField::title, one, "Theatro"},
-      {"ascii", "\xCC\x81\xCC\x88", NamedField::title, one, ""},              // only marks
-      {"ascii", "\xE6\x9D\xB1\xE4\xBA\xAC", NamedField::title, one, ""},      // only CJK
-      {"ascii", "\xE6\x9D\xB1 Tokyo", NamedField::title, one, " Tokyo"},     // the blank goes with the name's cleanup
-      {"ascii", "\xEF\xAC\x81n \xE2\x80\x93 \xE2\x80\x9Cx\xE2\x80\x9D", NamedField::title, one, "fin - \"x\""},
-      {"initial", "\xC3\x89lan", NamedField::artist, one, "E"},
-      {"initial", "...And You", NamedField::artist, one, "A"},
-      {"initial", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", NamedField::artist, one, "K"},
-      {"initial", "2Pac", NamedField::artist, one, "0-9"},
-      {"initial", "!!!", NamedField::artist, one, "#"},
-      {"initial", "\xE6\x9D\xB1\xE4\xBA\xAC", NamedField::artist, one, "#"},
-      {"initial", "\xE6\x9D\xB1 tokyo", NamedField::artist, one, "T"},
-      {"initial", "", NamedField::artist, one, ""},
-      {"initial", two, NamedField::artist, one, "T"},
-      {"the", "The Beatles", NamedField::artist, one, "Beatles, The"},
-      {"the", "An Ant", NamedField::artist, one, "Ant, An"},
-      {"the", "the the", NamedField::artist, one, "the, the"},
-      {"the", "The", NamedField::artist, one, "The"},
-      {"the", "Theatre", NamedField::artist, one, "Theatre"},
-      {"the", "A", NamedField::artist, one, "A"},
-      {"the", two, NamedField::artist, one, Text("who, the") + '\0' + "band, the"},
-      {"first", two, NamedField::artist, one, "the who"},
-      {"first", "", NamedField::artist, one, ""},
-      {"pad=3", "03", NamedField::track, one, "003"},
-      {"pad=1", "03", NamedField::track, one, "3"},
-      {"pad=2", "0", NamedField::track, one, "00"},
-      {"pad=3", "A1", NamedField::track, one, "A1"},
-      {"pad=3", "", NamedField::track, one, ""},
-      {"left=3", "Abcdef", NamedField::album, one, "Abc"},
-      {"left=4", "Abc def", NamedField::album, one, "Abc"},
-      {"left=2", "A\xCC\x88" "bc", NamedField::album, one, "\xC3\x84" "b"},  // code points in NFC
-      {"left=9", "Abc", NamedField::album, one, "Abc"},
-      {"left=2", "A\xC2\xA0" "b", NamedField::album, one, "A"},
-      {"left=1", "\xC3\xA0" "b", NamedField::album, one, "\xC3\xA0"},
-      {"multi", "2", NamedField::disc, several, "2"},
-      {"multi", "1", NamedField::disc, one, ""},
-      {"multi", "Band", NamedField::artist, several, "Band"},
-      {"multi", "Band", NamedField::artist, one, ""},
-      {"unique", "Album", NamedField::album, several, "Album [2001]"},
-      {"unique", "Album", NamedField::album, one, "Album"},
-      {"unique", "", NamedField::album, several, ""},
+    Pairs cases;
+  } filters[] = {
+      {"upper", NamedField::title, one,
+       {{"Die Stra\xC3\x9F" "e", "DIE STRA\xC3\x9F" "E"},
+        {"\xC3\xA9t\xC3\xA9 \xD0\xBA\xD0\xB8\xD0\xBD\xD0\xBE", "\xC3\x89T\xC3\x89 \xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E"}}},
+      {"lower", NamedField::title, one, {{"\xC3\x89LAN \xCE\xA3", "\xC3\xA9lan \xCF\x83"}, {"", ""}}},
+      {"title", NamedField::artist, one,
+       {{"don't stop", "Don't Stop"},
+        {"HELLO-GOODBYE (live) \"big\" [x] o'neil", "Hello-Goodbye (Live) \"Big\" [X] O'neil"},
+        {two, Text("The Who") + '\0' + "The Band"}}},
+      // Only marks or only CJK leave nothing; the blank left goes with the name's cleanup.
+      {"ascii", NamedField::title, one,
+       {{"Bj\xC3\xB6rk Stra\xC3\x9F" "e \xC3\x86on \xC3\x98 \xC5\x81\xC3\xB3" "d\xC5\xBA", "Bjork Strasse AEon O Lodz"},
+        {"\xC3\x9E\xC3\xB3r \xC5\x92uvre \xC4\x90uro", "Thor OEuvre Duro"},
+        {"\xD0\x96\xD1\x83\xD0\xBA \xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0", "Zhuk Shchuka"},
+        {"\xCE\x98\xCE\xAD\xCE\xB1\xCF\x84\xCF\x81\xCE\xBF", "Theatro"}, {"\xCC\x81\xCC\x88", ""},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC", ""}, {"\xE6\x9D\xB1 Tokyo", " Tokyo"},
+        {"\xEF\xAC\x81n \xE2\x80\x93 \xE2\x80\x9Cx\xE2\x80\x9D", "fin - \"x\""}}},
+      {"initial", NamedField::artist, one,
+       {{"\xC3\x89lan", "E"}, {"...And You", "A"}, {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", "K"}, {"2Pac", "0-9"},
+        {"!!!", "#"}, {"\xE6\x9D\xB1\xE4\xBA\xAC", "#"}, {"\xE6\x9D\xB1 tokyo", "T"}, {"", ""}, {two, "T"}}},
+      {"the", NamedField::artist, one,
+       {{"The Beatles", "Beatles, The"}, {"An Ant", "Ant, An"}, {"the the", "the, the"}, {"The", "The"},
+        {"Theatre", "Theatre"}, {"A", "A"}, {two, Text("who, the") + '\0' + "band, the"}}},
+      {"first", NamedField::artist, one, {{two, "the who"}, {"", ""}}},
+      {"pad=3", NamedField::track, one, {{"03", "003"}, {"A1", "A1"}, {"", ""}}},
+      {"pad=1", NamedField::track, one, {{"03", "3"}}},
+      {"pad=2", NamedField::track, one, {{"0", "00"}}},
+      {"left=3", NamedField::album, one, {{"Abcdef", "Abc"}}},
+      {"left=4", NamedField::album, one, {{"Abc def", "Abc"}}},
+      // Code points in NFC; a no-break space at the end is a blank.
+      {"left=2", NamedField::album, one, {{"A\xCC\x88" "bc", "\xC3\x84" "b"}, {"A\xC2\xA0" "b", "A"}}},
+      {"left=1", NamedField::album, one, {{"\xC3\xA0" "b", "\xC3\xA0"}}},
+      {"left=9", NamedField::album, one, {{"Abc", "Abc"}}},
+      {"multi", NamedField::disc, several, {{"2", "2"}}},
+      {"multi", NamedField::disc, one, {{"1", ""}}},
+      {"multi", NamedField::artist, several, {{"Band", "Band"}}},
+      {"multi", NamedField::artist, one, {{"Band", ""}}},
+      {"unique", NamedField::album, several, {{"Album", "Album [2001]"}, {"", ""}}},
+      {"unique", NamedField::album, one, {{"Album", "Album"}}},
   };
   const NameMaking making{DefaultNameReplacements()};
-  for (const auto& c : cases) {
-    const std::optional<NameFilter> filter = FilterNamed(c.filter);
-    ASSERT_TRUE(filter) << c.filter;
-    EXPECT_EQ(Filtered(*filter, c.value, c.field, c.values, making), c.filtered) << c.filter << " " << c.value;
+  for (const auto& f : filters) {
+    const std::optional<NameFilter> filter = FilterNamed(f.filter);
+    ASSERT_TRUE(filter) << f.filter;
+    for (const auto& [value, filtered] : f.cases)
+      EXPECT_EQ(Filtered(*filter, value, f.field, f.values, making), filtered) << f.filter << " " << value;
   }
 }
 
