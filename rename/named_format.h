@@ -86,15 +86,23 @@ Text NumberedFormatProblem(std::string_view format);
 // A value for each field, as read (several values apart by zero bytes), and
 // what the file's album says for the filters multi and unique.
 struct NamedValues {
-  std::array<Text, kNamedFieldCount> values;
+  // One a field once any is set; none where no named format made them, so
+  // that the values of a %N format's file cost nothing to move.
+  std::vector<Text> values;
   bool severalDiscs = false;    // the album's disc total is above 1
   bool severalArtists = false;  // its tracks have more than one artist
   Text albumBracket;            // unique: " [2001]", " [2]", or empty
 
-  Text& operator[](std::size_t i) { return values[i]; }
-  const Text& operator[](std::size_t i) const { return values[i]; }
-  Text& operator[](NamedField field) { return values[static_cast<std::size_t>(field)]; }
-  const Text& operator[](NamedField field) const { return values[static_cast<std::size_t>(field)]; }
+  Text& operator[](std::size_t i) {
+    if (values.empty()) values.resize(kNamedFieldCount);
+    return values[i];
+  }
+  const Text& operator[](std::size_t i) const {
+    static const Text kNone;
+    return values.empty() ? kNone : values[i];
+  }
+  Text& operator[](NamedField field) { return (*this)[static_cast<std::size_t>(field)]; }
+  const Text& operator[](NamedField field) const { return (*this)[static_cast<std::size_t>(field)]; }
 };
 
 // What stands in a name for a character that no name may hold: one row for
