@@ -11,9 +11,10 @@
 namespace {
 
 constexpr std::array<const char*, kNamedFieldCount> kFieldNames = {
-    "title",       "artist",  "album",    "track",  "disc",      "year",       "albumartist", "genre",
-    "composer",    "date",    "originalyear", "label", "catalognumber", "releasetype", "discsubtitle", "media",
-    "ext",         "filename", "folder",  "disctotal", "tracktotal", "compilation"};
+    "title",    "artist",   "album",        "track",  "disc",          "year",        "albumartist", "genre",
+    "composer", "date",     "originalyear", "label",  "catalognumber", "releasetype", "discsubtitle", "media",
+    "ext",      "filename", "folder",       "disctotal", "tracktotal", "compilation", "codec",      "length",
+    "bitrate",  "samplerate", "channels",   "bitdepth", "quality"};
 
 // The names other tools give some fields.
 constexpr std::pair<std::string_view, std::string_view> kOtherNames[] = {
@@ -230,6 +231,12 @@ const char* NamedFieldName(NamedField field) { return kFieldNames[static_cast<st
 bool NamedFormat::Names(NamedField field) const {
   return std::ranges::any_of(pieces, [&](const FormatPiece& piece) {
     return piece.kind == FormatPiece::Kind::field && std::ranges::find(piece.choices, field) != piece.choices.end();
+  });
+}
+
+bool NamedFormat::NamesAudio() const {
+  return std::ranges::any_of(pieces, [](const FormatPiece& piece) {
+    return piece.kind == FormatPiece::Kind::field && std::ranges::any_of(piece.choices, IsAudioField);
   });
 }
 

@@ -38,8 +38,19 @@ enum class NamedField : std::uint8_t {
   discTotal,  // of its album
   trackTotal,
   compilation,
+  // The audio's stream facts, read only for a format that names one.
+  codec,
+  length,
+  bitrate,
+  sampleRate,
+  channels,
+  bitDepth,
+  quality
 };
-inline constexpr std::size_t kNamedFieldCount = 22;
+inline constexpr std::size_t kNamedFieldCount = 29;
+inline constexpr NamedField kFirstAudioField = NamedField::codec;
+
+inline constexpr bool IsAudioField(NamedField field) { return field >= kFirstAudioField; }
 
 // The field's name in a format: "title", "albumartist" ...
 const char* NamedFieldName(NamedField field);
@@ -70,6 +81,8 @@ struct NamedFormat {
   // Whether the format needs what the run's albums say: their totals, their
   // compilations, a derived album artist, multi and unique.
   bool UsesAlbums() const;
+  // Whether any of the audio's fields is: then its stream facts are read.
+  bool NamesAudio() const;
 };
 
 bool IsNamedFormat(std::string_view format);

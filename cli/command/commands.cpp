@@ -125,6 +125,10 @@ RenameSettings SettingsFor(System& system, const Arguments& a) {
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;
+  // The audio's facts cost reads of their own: only for what shows them.
+  auto namesAudio = [](const std::optional<NamedFormat>& format) { return format && format->NamesAudio(); };
+  settings.audio = a.json || a.explain || namesAudio(a.named) || namesAudio(a.compilationNamed) ||
+                   namesAudio(a.singleNamed);
   return settings;
 }
 

@@ -161,7 +161,9 @@ class Run {
       }
       if (IsRename(report)) {
         const Text target = report.result.target;
+        std::optional<AudioFacts> audio = std::move(report.result.audio);  // what the output shows of the file
         report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
+        report.result.audio = std::move(audio);
         if (announced && report.result.outcome == EntryOutcome::refused) {
           refused = true;
           if (!Refuse(report, start + k)) return refused;
