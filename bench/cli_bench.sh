@@ -196,16 +196,16 @@ if $million; then
       measure plan "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million"
       measure apply "$cli" apply --quiet "${options[@]}" --format "$format" --journal "$work/journal" "$work/million"
       measure undo "$cli" undo --quiet "$work/journal"
-      measure albums "$cli" apply --quiet "${options[@]}" "${albums[@]}" --journal "$work/albums.journal" "$work/million"
+      measure album_apply "$cli" apply --quiet "${options[@]}" "${albums[@]}" --journal "$work/albums.journal" "$work/million"
       "$cli" undo --quiet "$work/albums.journal" >/dev/null
       back=$(count "$work/million")
       [ "$back" = "$size" ] || { echo "$back of $size small files back" >&2; exit 1; }
       rm -f "$work/journal" "$work/albums.journal"
-      plans+=("$plan") applies+=("$apply") undos+=("$undo") albumses+=("$albums")
+      plans+=("$plan") applies+=("$apply") undos+=("$undo") albumses+=("$album_apply")
       [ "$plan_kb" -le "$plan_peak" ] || plan_peak=$plan_kb
       [ "$apply_kb" -le "$apply_peak" ] || apply_peak=$apply_kb
       [ "$undo_kb" -le "$undo_peak" ] || undo_peak=$undo_kb
-      [ "$albums_kb" -le "$albums_peak" ] || albums_peak=$albums_kb
+      [ "$album_apply_kb" -le "$albums_peak" ] || albums_peak=$album_apply_kb
     done
     read -r plan apply undo albums_s <<<"$(median "${plans[@]}") $(median "${applies[@]}") $(median "${undos[@]}") $(median "${albumses[@]}")"
     printf '%8d small: plan %7.2f s %6.1f MB, apply %7.2f s %6.1f MB, undo %7.2f s %6.1f MB, albums %7.2f s %6.1f MB' "$size" \

@@ -111,7 +111,7 @@ TEST_F(CliAlbums, ExplainAndJsonShowTheAlbumFacts) {
             Text::npos)
       << explain.out;
   const Ran json = Run({"plan", "--no-config", "--json", "-f", "{albumartist} {title}", music_ + "/in"});
-  EXPECT_NE(json.out.find("\"tags\":{\"title\":\"J\",\"artist\":\"Y\",\"album\":\"Club Mix\",\"label\":\"Lab\"},"
+  EXPECT_NE(json.out.find("\"tags\":{\"title\":\"J\",\"artist\":\"Y\",\"album\":\"Club Mix\",\"label\":\"Lab\"},\"audio\":{},"
                           "\"album\":{\"compilation\":true,\"disc\":null,\"disctotal\":null,\"tracktotal\":\"02\","
                           "\"albumartist\":\"Various Artists\"}"),
             Text::npos)

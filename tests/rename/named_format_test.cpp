@@ -206,20 +206,21 @@ TEST(NamedValues, TheAudiosFieldsAsNamesShowThem) {
   TagValues tags;
   tags[TagField::title] = "Song";
   const AudioFacts mp3{"MP3", 44100, 2, 0, 187'400, 245'300, "V0"};
-  NamedValues named = NamedFieldValues(tags, DefaultNameReplacements(), mp3);
+  NamedValues named = NamedFieldValues(tags, "/m/a.mp3", '/', nullptr, mp3);
   EXPECT_EQ(at(named, NamedField::codec), "MP3");
   // ":" as the name rules replace it.
-  EXPECT_EQ(at(named, NamedField::length), "3 07");
+  EXPECT_EQ(at(named, NamedField::length), "3:07");
+  EXPECT_EQ(NameReadyValue(at(named, NamedField::length), DefaultNameReplacements()), "3 07");
   EXPECT_EQ(at(named, NamedField::bitrate), "245");
   EXPECT_EQ(at(named, NamedField::sampleRate), "44.1");
   EXPECT_EQ(at(named, NamedField::channels), "2");
   EXPECT_EQ(at(named, NamedField::bitDepth), "");
   EXPECT_EQ(at(named, NamedField::quality), "V0");
-  EXPECT_EQ(at(NamedFieldValues(tags, {{U':', "."}}, mp3), NamedField::length), "3.07");
+  EXPECT_EQ(NameReadyValue(at(named, NamedField::length), {{U':', "."}}), "3.07");
   // Not read, or not given: empty, so that a part with them is dropped.
-  named = NamedFieldValues(tags, DefaultNameReplacements());
+  named = NamedFieldValues(tags, "/m/a.mp3", '/', nullptr);
   for (std::size_t i = static_cast<std::size_t>(kFirstAudioField); i < kNamedFieldCount; ++i) EXPECT_EQ(named[i], "");
-  EXPECT_EQ(at(NamedFieldValues(tags, DefaultNameReplacements(), AudioFacts{}), NamedField::length), "");
+  EXPECT_EQ(at(NamedFieldValues(tags, "/m/a.mp3", '/', nullptr, AudioFacts{}), NamedField::length), "");
 
   const std::pair<std::uint64_t, const char*> lengths[] = {
       {0, "0:00"},         {499, "0:00"},         {500, "0:01"},         {59'500, "1:00"},
@@ -261,9 +262,9 @@ TEST(NamedFormat, TheAudiosFieldsByNameAndWhetherAFormatNamesThem) {
   values[static_cast<std::size_t>(NamedField::sampleRate)] = "44.1";
   const Result<NamedFormat> check = ParseNamedFormat("{title}< [{bitdepth}-{samplerate}]>", "");
   ASSERT_TRUE(check);
-  EXPECT_EQ(ExpandNamedFormat(*check, values), std::vector<Text>{"Song"});
+  EXPECT_EQ(ExpandNamedFormat(*check, values, {DefaultNameReplacements()}).names, std::vector<Text>{"Song"});
   values[static_cast<std::size_t>(NamedField::bitDepth)] = "24";
-  EXPECT_EQ(ExpandNamedFormat(*check, values), std::vector<Text>{"Song [24-44.1]"});
+  EXPECT_EQ(ExpandNamedFormat(*check, values, {DefaultNameReplacements()}).names, std::vector<Text>{"Song [24-44.1]"});
 }
 
 TEST(NamedCandidates, NumberedInBracketsAndCutToTheSystemsLimits) {
