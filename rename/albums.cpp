@@ -26,7 +26,11 @@ Text TotalOf(const Text& value) {
   return slash == Text::npos ? Text() : DiscOfValue(value.substr(slash + 1));
 }
 
-Text TwoDigits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+Text TwoDigits(int n) {
+  Text digits = std::to_string(n);
+  if (digits.size() < 2) digits.insert(digits.begin(), '0');
+  return digits;
+}
 
 bool SaysVarious(const Text& albumArtist) {
   const Text folded = Folded(albumArtist);

@@ -50,8 +50,11 @@ TEST(MoreFields, EveryFormatGivesTheAlbumFieldsUnderItsOwnNames) {
     read.insert(row[0]);
   }
   // A file of the folder without a row would go untested.
-  for (const auto& entry : std::filesystem::directory_iterator(kFieldDir))
-    if (entry.path().filename() != "expected.tsv") EXPECT_TRUE(read.contains(entry.path().filename().string()));
+  for (const auto& entry : std::filesystem::directory_iterator(kFieldDir)) {
+    if (entry.path().filename() != "expected.tsv") {
+      EXPECT_TRUE(read.contains(entry.path().filename().string()));
+    }
+  }
 }
 
 }  // namespace

@@ -45,9 +45,11 @@ TEST(AsciiOracle, LettersWithMarksGiveTheirBaseLetters) {
 }
 
 TEST(AsciiOracle, EveryFormIsPrintableAscii) {
-  for (char32_t c = 0x80; c <= 0x10FFFF; ++c)
-    if (const std::optional<std::string_view> form = AsciiForm(c))
+  for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    if (const std::optional<std::string_view> form = AsciiForm(c)) {
       for (const char a : *form) ASSERT_TRUE(a >= 0x20 && a < 0x7F) << std::hex << static_cast<unsigned>(c);
+    }
+  }
 }
 
 }  // namespace
