@@ -113,6 +113,8 @@ class Reading {
       if (const std::optional<Text> into = UnescapedName(fields[1])) parsed_.into = *into;
     } else if (type == "folder" && fields.size() == 2) {
       if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.folders.push_back(*folder);
+    } else if (type == "removed" && fields.size() == 2) {
+      if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.removed.push_back(*folder);
     } else if (const std::optional<JournalRename> rename = RenameOf(fields, parsed_.version)) {
       return Add(*rename, line, offset);
     } else if ((type == "refused" && fields.size() == 3) || (type == "settled" && fields.size() == 4)) {
@@ -175,6 +177,8 @@ Text RunRecord(const Text& utc, const std::vector<Text>& paths) {
 Text IntoRecord(const Text& into) { return RecordLine({"into", EscapedName(into)}); }
 
 Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName(folder)}); }
+
+Text RemovedRecord(const Text& folder) { return RecordLine({"removed", EscapedName(folder)}); }
 
 namespace {
 
