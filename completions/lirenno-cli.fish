@@ -9,7 +9,7 @@ function __lirenno_cli_command -a wanted -d 'Whether the command given is one of
     for word in $given
         if test $skip = 1
             set skip 0
-        else if string match -qr -- '^(-f|--format|--into|--exclude|--journal|--save|--plan|-j|--jobs|-[^-]*[fj])$' $word
+        else if string match -qr -- '^(-f|--format|--compilation-format|--single-format|--into|--exclude|--journal|--save|--plan|-j|--jobs|-[^-]*[fj])$' $word
             set skip 1
         else if not string match -q -- '-*' $word
             contains -- $word (string split ' ' -- $wanted)
@@ -20,11 +20,11 @@ function __lirenno_cli_command -a wanted -d 'Whether the command given is one of
 end
 
 function __lirenno_cli_fields -d 'The field names after an open { or a | within one'
-    set -l value (commandline -ct | string replace -r -- '^--format=' '')
+    set -l value (commandline -ct | string replace -r -- '^--(compilation-|single-)?format=' '')
     set -l value (string replace -r -- '^[\'"]' '' $value)
     string match -qr -- '\{[^}]*$' $value; or return
     set -l start (string replace -r -- '[^{|]*$' '' $value)
-    for field in title artist album track disc year albumartist genre composer codec length bitrate samplerate channels bitdepth quality
+    for field in title artist album track disc year albumartist genre composer date originalyear label catalognumber releasetype discsubtitle media ext filename folder disctotal tracktotal compilation codec length bitrate samplerate channels bitdepth quality
         printf '%s%s}\n' $start $field
     end
 end
@@ -49,6 +49,9 @@ complete -c lirenno-cli -n '__lirenno_cli_command help' -a 'plan apply undo jour
 complete -c lirenno-cli -s h -l help -d 'show the help'
 complete -c lirenno-cli -n '__lirenno_cli_command ""' -s V -l version -d 'show the version'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -s f -l format -x -a '(__lirenno_cli_fields)' -d 'the name format'
+complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l compilation-format -x -a '(__lirenno_cli_fields)' -d 'the named format of the tracks of compilations'
+complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l single-format -x -a '(__lirenno_cli_fields)' -d 'the named format of the files without an album'
+complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l no-into -d "set aside the configuration's into"
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l exclude -x -d 'leave out what the glob matches'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l one-file-system -d 'enter no folder on another file system'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l all -d 'take in the folders left out by default'

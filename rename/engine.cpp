@@ -31,10 +31,10 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
 // folders of the format below into, a name differing only in letter case
 // from the entry's corrected.
 FreeName DecideNamedTarget(FileSystem& files, const Text& entry, const Text& extension, const NamedValues& values,
-                           const RenameSettings& settings) {
-  if (values[static_cast<std::size_t>(NamedField::title)].empty()) return {EntryOutcome::noTitle, Text()};
-  const std::vector<Text> names = ExpandNamedFormat(*settings.named, values);
-  if (names.back().empty()) return {EntryOutcome::noTitle, Text()};
+                           const NamedFormat& format, const RenameSettings& settings) {
+  const ExpandedNames expanded = ExpandNamedFormat(format, values, settings.making);
+  const std::vector<Text>& names = expanded.names;
+  if (!expanded.titled || names.back().empty()) return {EntryOutcome::noTitle, Text()};
   if (std::ranges::any_of(names, [](const Text& name) { return name.find(kLostChar) != Text::npos; }))
     return {EntryOutcome::lostCharacters, Text()};
   const char separator = settings.rules.separator;
@@ -106,8 +106,15 @@ TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings&
   return read;
 }
 
+const NamedFormat& NamedFormatOf(const RenameSettings& settings, const TagValues& tags, const AlbumFacts* album) {
+  if (album && album->compilation && settings.compilationNamed) return *settings.compilationNamed;
+  const bool single = album ? album->single : tags[TagField::album].empty();
+  if (single && settings.singleNamed) return *settings.singleNamed;
+  return *settings.named;
+}
+
 std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
-                                             const RenameSettings& settings) {
+                                             const RenameSettings& settings, const AlbumFacts* album) {
   const Text extension = AudioExtension(entry);
   if (extension.empty() || !read) return std::nullopt;
   EntryTarget target{
@@ -116,8 +123,9 @@ std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entr
   const std::optional<TagValues> cleaned = asRead ? std::optional(ValuesAsNamed(target.tags)) : std::nullopt;
   const TagValues& values = cleaned ? *cleaned : target.tags;
   if (settings.named) {
-    target.named = NamedFieldValues(values, settings.replacements, target.audio);
-    target.decision = DecideNamedTarget(files, entry, extension, target.named, settings);
+    target.named = NamedFieldValues(values, entry, settings.rules.separator, album, target.audio);
+    target.decision =
+        DecideNamedTarget(files, entry, extension, target.named, NamedFormatOf(settings, values, album), settings);
   } else {
     const TagFields tags = NameFields(values, settings.encoding);
     if (!TextEqual(tags.title, Text()) || target.problem.empty())
@@ -143,8 +151,8 @@ EntryResult FinishEntry(FileSystem& files, const Text& entry, EntryTarget target
 }
 
 EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
-                        const RenameSettings& settings) {
-  std::optional<EntryTarget> target = DecideEntryTarget(files, entry, std::move(read), settings);
+                        const RenameSettings& settings, const AlbumFacts* album) {
+  std::optional<EntryTarget> target = DecideEntryTarget(files, entry, std::move(read), settings, album);
   return target ? FinishEntry(files, entry, std::move(*target)) : EntryResult{};
 }
 

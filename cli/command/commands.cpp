@@ -5,7 +5,9 @@
 #include <set>
 #include <thread>
 
+#include "cli/run/album_pass.h"
 #include "cli/run/apply_run.h"
+#include "cli/run/emptied_folders.h"
 #include "cli/command/arguments.h"
 #include "cli/command/command_support.h"
 #include "cli/command/config.h"
@@ -128,14 +130,18 @@ NameReplacements ReplacementsFor(const std::map<Text, Text>& rows) {
 RenameSettings SettingsFor(System& system, const Arguments& a) {
   RenameSettings settings = SystemRenameSettings(system, a.format);
   settings.named = a.named;
-  settings.replacements = ReplacementsFor(a.replace);
+  settings.compilationNamed = a.compilationNamed;
+  settings.singleNamed = a.singleNamed;
+  settings.making = {ReplacementsFor(a.replace), a.articles};
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;
   // The JSON shows the values as read; the names are made of them cleaned.
   settings.valuesAsRead = a.json;
   // The audio's facts cost reads of their own: only for what shows them.
-  settings.audio = a.json || a.explain || (a.named && a.named->NamesAudio());
+  auto namesAudio = [](const std::optional<NamedFormat>& format) { return format && format->NamesAudio(); };
+  settings.audio = a.json || a.explain || namesAudio(a.named) || namesAudio(a.compilationNamed) ||
+                   namesAudio(a.singleNamed);
   return settings;
 }
 
@@ -178,14 +184,23 @@ constexpr std::size_t kReadWindow = 512;
 // The reads of the listed files, on their threads, ahead of the decisions,
 // with the look-ups of their decisions.
 std::unique_ptr<ReadPool<FileRead>> ReadsAhead(const Arguments& a, LookedAheadFiles& real, const Files& files,
-                                                const RenameSettings& settings) {
+                                                const RenameSettings& settings, const std::optional<AlbumBook>& albums) {
   return std::make_unique<ReadPool<FileRead>>(
-      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings](std::size_t i, std::stop_token) {
+      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings, &albums](std::size_t i, std::stop_token) {
         const Text path = files.list.Path(i);
         FileRead read = ReadFile(real, path, files.list.files[i].kind, settings);
-        read.seen = real.LookAhead(path, read.tags, settings);
+        if (albums && i < albums->size()) read.album = albums->FactsOf(i);
+        read.seen = real.LookAhead(path, read.tags, settings, read.album ? &*read.album : nullptr);
         return read;
       });
+}
+
+// The run's albums, where its formats need them: every file is read before
+// any is decided.
+std::optional<AlbumBook> AlbumsFor(System& system, const Arguments& a, const FileList& list,
+                                   const RenameSettings& settings) {
+  if (!NeedsAlbums(settings)) return std::nullopt;
+  return BookAlbums(list, system.Files(), settings, JobsFor(a), a.various, [&system] { return system.StopRequested(); });
 }
 
 // What plan and apply set up alike once they know their files: the file
@@ -202,7 +217,8 @@ struct ListedRun {
         moving(reading && !settings.into.empty()),
         intoDevice(IntoDevice(system, settings.into)),
         real(system.Files()),
-        reads(reading ? ReadsAhead(a, real, files, settings) : nullptr),
+        albums(reading ? AlbumsFor(system, a, files.list, settings) : std::nullopt),
+        reads(reading ? ReadsAhead(a, real, files, settings, albums) : nullptr),
         pictures(files.list, files.otherNames, system.Rules().separator),
         progress(system, count) {}
 
@@ -228,6 +244,29 @@ struct ListedRun {
     if (!a.quiet) system.WriteOut(a.json ? WithJson(mode, with) + "\n" : WithLine(with));
   }
 
+  // Below --into, an entry of a source folder that the run moves away.
+  void Goes(const Text& from) { ++movedOut[FolderOfPath(from, system.Rules().separator)]; }
+
+  // The source folders the run empties, handed to take, the deepest first:
+  // where the entries movedOut counts are still there, folders that hold
+  // nothing else.
+  void RemoveEmptied(const std::vector<Text>& roots, const std::function<bool(const Text&)>& take) {
+    std::vector<Text> folders;
+    for (const auto& [folder, count] : movedOut) folders.push_back(folder);
+    EachEmptiedFolder(
+        std::move(folders), roots, system.Rules().separator,
+        [this](const Text& folder) { return system.ReadFolder(folder); },
+        [this](const Text& folder) {
+          const auto found = movedOut.find(folder);
+          return found == movedOut.end() ? std::size_t{0} : found->second;
+        },
+        take);
+  }
+
+  void ShowRemoved(Mode mode, const Text& folder) {
+    if (!a.quiet) system.WriteOut(RemovedFolderLine(mode, folder, a.json) + "\n");
+  }
+
   System& system;
   const Arguments& a;
   const Files& files;
@@ -235,9 +274,11 @@ struct ListedRun {
   const bool moving;
   const std::optional<std::uint64_t> intoDevice;
   LookedAheadFiles real;
+  const std::optional<AlbumBook> albums;  // before the reads, which take the facts of their files
   const std::unique_ptr<ReadPool<FileRead>> reads;
   Pictures pictures;
   Progress progress;
+  std::map<Text, std::size_t> movedOut;  // by source folder, the entries that go
 };
 
 // A file the command makes must be new: a mistyped name never replaces
@@ -284,9 +325,14 @@ ExitCode Plan(System& system, const Arguments& a) {
     if (system.StopRequested()) break;
     // What moves with a track is saved with it: apply --plan moves it only
     // when the track moved.
-    if (report.result.outcome == EntryOutcome::renamed &&
-        save(report.path, report.result.target, report.stamp, PlannedKind::track))
-      for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp, PlannedKind::with);
+    if (report.result.outcome == EntryOutcome::renamed) {
+      const bool saved = save(report.path, report.result.target, report.stamp, PlannedKind::track);
+      if (run.moving) run.Goes(report.path);
+      for (const FileReport::MovedWith& with : report.with) {
+        if (saved) save(with.from, with.to, with.stamp, PlannedKind::with);
+        run.Goes(with.from);
+      }
+    }
     Count(summary, report);
     summary.companions += static_cast<int>(report.with.size());
     run.Show(Mode::plan, i, report);
@@ -298,8 +344,14 @@ ExitCode Plan(System& system, const Arguments& a) {
       for (const FileReport::MovedWith& with : moves.with) {
         save(with.from, with.to, with.stamp, PlannedKind::picture);
         ++summary.companions;
+        run.Goes(with.from);
         run.ShowWith(Mode::plan, with);
       }
+  if (!summary.stopped && run.moving)
+    run.RemoveEmptied(files.roots, [&run](const Text& folder) {
+      run.ShowRemoved(Mode::plan, folder);
+      return true;
+    });
   run.progress.Clear();
   saved += CountedRecord({summary.files, summary.kept, summary.skipped, summary.failed});
   WriteSummary(system, a, Mode::plan, summary, Text());
@@ -450,6 +502,8 @@ ExitCode Apply(System& system, const Arguments& a) {
   std::size_t shown = 0;
   int companions = 0;
   std::map<Text, bool> allMoved;  // --plan: by folder, whether every planned track of it moved
+  // Below --into the source folders are looked at again afterwards.
+  const bool moves = plan ? !plan->into.empty() : run.moving;
   ApplyOutcome outcome = ApplyRun(
       count, decide, run.real, *journal,
       [&](const FileReport& report) {
@@ -458,6 +512,8 @@ ExitCode Apply(System& system, const Arguments& a) {
           folder->second = folder->second && report.result.outcome == EntryOutcome::renamed;
         }
         if (report.result.outcome == EntryOutcome::renamed) companions += static_cast<int>(report.with.size());
+        if (moves && report.result.outcome == EntryOutcome::renamed)
+          run.movedOut.try_emplace(FolderOfPath(report.path, system.Rules().separator), 0);
         run.Show(Mode::apply, shown++, report);
       },
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
@@ -482,6 +538,12 @@ ExitCode Apply(System& system, const Arguments& a) {
     summary.skipped += plan->counted->skipped;
     summary.failed += plan->counted->failed;
   }
+  if (moves && !summary.stopped && !outcome.killed && journal->failure().empty())
+    run.RemoveEmptied(files.roots, [&](const Text& folder) {
+      if (!journal->Announce(RemovedRecord(folder)) || !system.Files().RemoveFolder(folder)) return false;
+      run.ShowRemoved(Mode::apply, folder);
+      return true;
+    });
   outcome.summary.otherFiles = files.otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
   WriteSummary(system, a, Mode::apply, outcome.summary, written);
@@ -514,11 +576,21 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
     a.format = *config->format;
     changed = true;
   }
-  if (a.into.empty() && config->into && IsNamedFormat(a.format)) {
+  if (a.compilationFormat.empty() && config->compilationFormat) {
+    a.compilationFormat = *config->compilationFormat;
+    changed = true;
+  }
+  if (a.singleFormat.empty() && config->singleFormat) {
+    a.singleFormat = *config->singleFormat;
+    changed = true;
+  }
+  if (a.into.empty() && !a.noInto && config->into && IsNamedFormat(a.format)) {
     a.into = *config->into;
     changed = true;
   }
   a.replace = config->replace;
+  if (config->various) a.various = *config->various;
+  if (config->articles) a.articles = *config->articles;
   if (a.jobs == 0 && config->jobs) a.jobs = *config->jobs;
   if (changed)
     if (const Result<> format = CheckFormat(a, separators); !format)

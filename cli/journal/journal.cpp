@@ -10,6 +10,7 @@
 #include "cli/journal/block_lines.h"
 #include "cli/journal/open_renames.h"
 #include "cli/journal/record_lines.h"
+#include "cli/journal/record_names.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
 
 // The rename a line's fields announce, as its version writes it.
 std::optional<JournalRename> RenameOf(const std::vector<Text>& fields, int version) {
-  const bool copy = version > 1 && fields[0] == "copy";
+  const bool copy = version > 1 && fields[0] == kCopyRecord;
   const std::size_t count = version == 1 ? 3 : version == 2 ? 4 : 7;
-  if (fields.size() != count || (fields[0] != "rename" && !copy)) return std::nullopt;
+  if (fields.size() != count || (fields[0] != kRenameRecord && !copy)) return std::nullopt;
   const auto pair = Names(fields);
   if (!pair) return std::nullopt;
   JournalRename rename{pair->first, pair->second};
@@ -70,7 +71,7 @@ class Reading {
   Result<> LineV1(std::string_view line, std::uint64_t offset, bool ended) {
     if (!ended) {
       ++parsed_.damaged;
-    } else if (line == "end") {
+    } else if (line == kEndRecord) {
       parsed_.end = ParsedJournal::End::done;
     } else if (line == "undo started") {
       parsed_.undoCut = true;
@@ -79,13 +80,13 @@ class Reading {
       parsed_.openAfterUndo = static_cast<int>(open_.Open());
     } else if (const std::vector<Text> fields = TabFields(line); const auto pair = Names(fields)) {
       if (const std::optional<JournalRename> rename = RenameOf(fields, 1)) return Add(*rename, line, offset);
-      if (fields.size() != 3 || (fields[0] != "refused" && fields[0] != "undone")) {
+      if (fields.size() != 3 || (fields[0] != kRefusedRecord && fields[0] != kUndoneRecordV1)) {
         ++parsed_.damaged;
         return Done{};
       }
       const Result<bool> answered =
           Answer(pair->first, pair->second,
-                 fields[0] == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+                 fields[0] == kRefusedRecord ? JournalRename::State::refused : JournalRename::State::settled);
       if (!answered) return Failure{answered.reason()};
       if (!*answered) ++parsed_.damaged;
     } else {
@@ -97,7 +98,7 @@ class Reading {
   // Versions 2 and 3: records that check themselves.
   Result<> LineV2(std::string_view line, std::uint64_t offset) {
     const std::optional<std::vector<Text>> record = RecordFields(line);
-    if (record && ((*record)[0] == "undo" || (*record)[0] == "undo-end")) undoSeen_ = true;
+    if (record && ((*record)[0] == kUndoRecord || (*record)[0] == kUndoEndRecord)) undoSeen_ = true;
     if (!undoSeen_) parsed_.cutAtItsEnd = !record;
     if (!record) {
       ++parsed_.damaged;
@@ -105,29 +106,31 @@ class Reading {
     }
     const std::vector<Text>& fields = *record;
     const Text& type = fields[0];
-    if (type == "run" && fields.size() >= 2) {
+    if (type == kRunRecord && fields.size() >= 2) {
       parsed_.started = fields[1];
       for (std::size_t i = 2; i < fields.size(); ++i)
         if (const std::optional<Text> path = UnescapedName(fields[i])) parsed_.paths.push_back(*path);
-    } else if (type == "into" && fields.size() == 2) {
+    } else if (type == kIntoRecord && fields.size() == 2) {
       if (const std::optional<Text> into = UnescapedName(fields[1])) parsed_.into = *into;
-    } else if (type == "folder" && fields.size() == 2) {
+    } else if (type == kFolderRecord && fields.size() == 2) {
       if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.folders.push_back(*folder);
+    } else if (type == kRemovedRecord && fields.size() == 2) {
+      if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.removed.push_back(*folder);
     } else if (const std::optional<JournalRename> rename = RenameOf(fields, parsed_.version)) {
       return Add(*rename, line, offset);
-    } else if ((type == "refused" && fields.size() == 3) || (type == "settled" && fields.size() == 4)) {
+    } else if ((type == kRefusedRecord && fields.size() == 3) || (type == kSettledRecord && fields.size() == 4)) {
       // A mark of a rename whose line was lost answers nothing: passed over.
       if (const auto pair = Names(fields)) {
         const Result<bool> answered =
             Answer(pair->first, pair->second,
-                   type == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+                   type == kRefusedRecord ? JournalRename::State::refused : JournalRename::State::settled);
         if (!answered) return Failure{answered.reason()};
       }
-    } else if (type == "end" && fields.size() == 2) {
+    } else if (type == kEndRecord && fields.size() == 2) {
       parsed_.end = fields[1] == "stopped" ? ParsedJournal::End::stopped : ParsedJournal::End::done;
-    } else if (type == "undo") {
+    } else if (type == kUndoRecord) {
       parsed_.undoCut = true;
-    } else if (type == "undo-end" && fields.size() == 3) {
+    } else if (type == kUndoEndRecord && fields.size() == 3) {
       parsed_.undoCut = false;
       parsed_.openAfterUndo = static_cast<int>(open_.Open());
     }
@@ -167,14 +170,16 @@ class Reading {
 }  // namespace
 
 Text RunRecord(const Text& utc, const std::vector<Text>& paths) {
-  std::vector<Text> fields{"run", utc};
+  std::vector<Text> fields{kRunRecord, utc};
   for (const Text& path : paths) fields.push_back(EscapedName(path));
   return RecordLine(fields);
 }
 
-Text IntoRecord(const Text& into) { return RecordLine({"into", EscapedName(into)}); }
+Text IntoRecord(const Text& into) { return RecordLine({kIntoRecord, EscapedName(into)}); }
 
-Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName(folder)}); }
+Text FolderRecord(const Text& folder) { return RecordLine({kFolderRecord, EscapedName(folder)}); }
+
+Text RemovedRecord(const Text& folder) { return RecordLine({kRemovedRecord, EscapedName(folder)}); }
 
 namespace {
 
@@ -193,26 +198,26 @@ Text MoveRecord(const char* type, const Text& from, const Text& to, const std::o
 }  // namespace
 
 Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
-  return MoveRecord("rename", from, to, stamp);
+  return MoveRecord(kRenameRecord, from, to, stamp);
 }
 
 Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileStamp>& stamp) {
-  return MoveRecord("copy", from, copy, stamp);
+  return MoveRecord(kCopyRecord, from, copy, stamp);
 }
 
 Text RefusedRecord(const Text& from, const Text& to) {
-  return RecordLine({"refused", EscapedName(from), EscapedName(to)});
+  return RecordLine({kRefusedRecord, EscapedName(from), EscapedName(to)});
 }
 
-Text EndRecord(bool stopped) { return RecordLine({"end", stopped ? "stopped" : "done"}); }
+Text EndRecord(bool stopped) { return RecordLine({kEndRecord, stopped ? "stopped" : "done"}); }
 
-Text UndoRecord(const Text& utc) { return RecordLine({"undo", utc}); }
+Text UndoRecord(const Text& utc) { return RecordLine({kUndoRecord, utc}); }
 
 Text SettledRecord(const Text& from, const Text& to, Settled how) {
-  return RecordLine({"settled", EscapedName(from), EscapedName(to), SettledWord(how)});
+  return RecordLine({kSettledRecord, EscapedName(from), EscapedName(to), SettledWord(how)});
 }
 
-Text UndoEndRecord(const Text& utc, int open) { return RecordLine({"undo-end", utc, std::to_string(open)}); }
+Text UndoEndRecord(const Text& utc, int open) { return RecordLine({kUndoEndRecord, utc, std::to_string(open)}); }
 
 Text UndoneLineV1(const Text& from, const Text& to) {
   return "undone\t" + EscapedName(from) + "\t" + EscapedName(to) + "\n";
@@ -285,13 +290,13 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
   return name;
 }
 
-Text IndexRecord(const IndexedRun& run) { return RecordLine({"run", run.started, EscapedName(run.journal)}); }
+Text IndexRecord(const IndexedRun& run) { return RecordLine({kRunRecord, run.started, EscapedName(run.journal)}); }
 
 Text DroppedRecord(const IndexedRun& run) {
-  return RecordLine({"dropped", run.started, EscapedName(run.journal)});
+  return RecordLine({kDroppedRecord, run.started, EscapedName(run.journal)});
 }
 
-Text UnfinishedRecord(const Text& journal) { return RecordLine({"unfinished", EscapedName(journal)}); }
+Text UnfinishedRecord(const Text& journal) { return RecordLine({kUnfinishedRecord, EscapedName(journal)}); }
 
 std::vector<IndexedRun> ParseIndex(const Text& text) {
   std::vector<IndexedRun> runs;
@@ -299,12 +304,12 @@ std::vector<IndexedRun> ParseIndex(const Text& text) {
   std::set<std::pair<Text, Text>> dropped;
   ForEachLine(text, 0, [&](const Text& line) {
     const std::optional<std::vector<Text>> fields = RecordFields(line);
-    if (fields && fields->size() == 2 && (*fields)[0] == "unfinished")
+    if (fields && fields->size() == 2 && (*fields)[0] == kUnfinishedRecord)
       if (const std::optional<Text> journal = UnescapedName((*fields)[1])) unfinished.insert(*journal);
-    if (!fields || fields->size() != 3 || ((*fields)[0] != "run" && (*fields)[0] != "dropped")) return;
+    if (!fields || fields->size() != 3 || ((*fields)[0] != kRunRecord && (*fields)[0] != kDroppedRecord)) return;
     const std::optional<Text> journal = UnescapedName((*fields)[2]);
     if (!journal) return;
-    if ((*fields)[0] == "run")
+    if ((*fields)[0] == kRunRecord)
       runs.push_back({(*fields)[1], *journal});
     else
       dropped.emplace((*fields)[1], *journal);

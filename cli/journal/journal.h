@@ -18,6 +18,8 @@
 //                                  new name by a rename record of its own,
 //                                  and OLD goes
 //   refused   OLD  NEW             the rename above was not made after all
+//   removed   PATH                 written before the run removes a source
+//                                  folder it emptied below --into
 //   end       done | stopped       the run ended by itself, or was stopped
 //   undo      UTC                  an undo began
 //   settled   OLD  NEW  HOW        nothing more to do for that rename: it was
@@ -51,6 +53,7 @@ inline constexpr const char* kJournalHeaderV1 = "# lirenno-cli journal 1\n";
 Text RunRecord(const Text& utc, const std::vector<Text>& paths);
 Text IntoRecord(const Text& into);
 Text FolderRecord(const Text& folder);
+Text RemovedRecord(const Text& folder);
 Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp);
 Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileStamp>& stamp);
 Text RefusedRecord(const Text& from, const Text& to);
@@ -89,6 +92,7 @@ struct ParsedJournal {
   std::vector<Text> paths;
   Text into;                  // where the run moved the files; empty: in their folders
   std::vector<Text> folders;  // the folders the run made, in the order made
+  std::vector<Text> removed;  // the emptied folders the run removed, in the order removed
   // Every rename announced, in the order made, with what became of it.
   std::deque<RenameLine> renames;
   enum class End { none, done, stopped };

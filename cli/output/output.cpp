@@ -69,6 +69,11 @@ constexpr std::pair<TagField, const char*> kTagNames[] = {
     {TagField::title, "title"},     {TagField::artist, "artist"}, {TagField::album, "album"},
     {TagField::track, "track"},     {TagField::disc, "disc"},     {TagField::date, "date"},
     {TagField::albumArtist, "albumartist"}, {TagField::genre, "genre"}, {TagField::composer, "composer"},
+    {TagField::trackTotal, "tracktotal"},   {TagField::discTotal, "disctotal"},
+    {TagField::compilation, "compilation"}, {TagField::originalDate, "originalyear"},
+    {TagField::label, "label"},             {TagField::catalogNumber, "catalognumber"},
+    {TagField::releaseType, "releasetype"}, {TagField::discSubtitle, "discsubtitle"},
+    {TagField::media, "media"},
 };
 
 // A tag's value as JSON: a string, or an array of its values.
@@ -197,6 +202,24 @@ Text Base64(const Text& bytes) {
   return out;
 }
 
+namespace {
+
+// What the file's album says, where the run's formats asked: ",\"album\":{...}".
+Text AlbumJson(const FileReport& report) {
+  if (!report.album) return Text();
+  const NamedValues& named = report.result.named;
+  auto field = [&](const char* name, NamedField of) {
+    const Text& value = named[of];
+    return Text(",\"") + name + "\":" + (value.empty() ? Text("null") : JsonString(value));
+  };
+  Text json = ",\"album\":{\"compilation\":" + Text(report.album->compilation ? "true" : "false");
+  json += field("disc", NamedField::disc) + field("disctotal", NamedField::discTotal) +
+          field("tracktotal", NamedField::trackTotal) + field("albumartist", NamedField::albumArtist);
+  return json + "}";
+}
+
+}  // namespace
+
 Text ReportLine(Mode mode, const FileReport& report) {
   if (IsSkip(report)) return "skip " + ShownName(report.path) + ": " + SkipReason(report);
   if (report.result.outcome == EntryOutcome::alreadyNamed) return "keep " + ShownName(report.path);
@@ -226,13 +249,18 @@ Text ReportJson(Mode mode, const FileReport& report) {
   return Text("{\"type\":\"file\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", report.path) + "," +
          (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
          outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
-         ",\"tags\":" + TagsJson(report.tags) + ",\"audio\":" + AudioJson(report.result.audio) +
+         ",\"tags\":" + TagsJson(report.tags) + ",\"audio\":" + AudioJson(report.result.audio) + AlbumJson(report) +
          (with.empty() ? Text() : ",\"with\":[" + with + "]") + (report.copy ? ",\"copy\":true" : "") + "}";
 }
 
 Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
   return Text("{\"type\":\"with\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", moved.from) + "," +
          JsonName("new", moved.to) + "}";
+}
+
+Text RemovedFolderLine(Mode mode, const Text& folder, bool json) {
+  if (!json) return "remove folder " + ShownName(folder);
+  return Text("{\"type\":\"remove\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", folder) + "}";
 }
 
 Text WithLine(const FileReport::MovedWith& moved) {
@@ -245,6 +273,16 @@ Text WithLines(const FileReport& report) {
   return lines;
 }
 
+namespace {
+
+// Several values as a name shows them.
+Text Joined(Text values) {
+  for (std::size_t at = values.find('\0'); at != Text::npos; at = values.find('\0', at)) values.replace(at, 1, ", ");
+  return values;
+}
+
+}  // namespace
+
 Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named) {
   Text line;
   auto add = [&](const char* name, const Text& value) {
@@ -254,7 +292,7 @@ Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& nam
   if (named) {
     for (std::size_t i = 0; i < kNamedFieldCount; ++i)
       if (named->Names(static_cast<NamedField>(i)))
-        add(NamedFieldName(static_cast<NamedField>(i)), report.result.named[i]);
+        add(NamedFieldName(static_cast<NamedField>(i)), Joined(report.result.named[i]));
   } else {
     const TagFields fields = NameFields(report.tags, TextEncoding::utf8);
     add("%1", fields.title);
@@ -269,6 +307,15 @@ Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& nam
       if (const auto field = static_cast<NamedField>(i); !named || !named->Names(field))
         if (const Text value = AudioFieldText(field, *report.result.audio); !value.empty())
           add(NamedFieldName(field), value);
+  if (report.album) {
+    const NamedValues& values = report.result.named;
+    line += " album:";
+    add("disc", values[NamedField::disc]);
+    add("disctotal", values[NamedField::discTotal]);
+    add("tracktotal", values[NamedField::trackTotal]);
+    add("compilation", report.album->compilation ? "yes" : "no");
+    add("albumartist", values[NamedField::albumArtist]);
+  }
   return line;
 }
 

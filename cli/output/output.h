@@ -32,6 +32,7 @@ struct FileReport {
   bool notRegular = false;  // a pipe, a device: never opened
   bool link = false;        // a link to a file: never renamed, its target is
   TagValues tags = {};      // what its tags hold, as read
+  std::optional<AlbumFacts> album = {};  // what its album says, where the formats asked
   std::optional<FileStamp> stamp = {};  // to be renamed: the file as it was read
   std::vector<Text> folders = {};  // to be renamed: the folders the target needs made, the first first
   Text via = {};  // a rename in letter case only where names ignore case: the name between
@@ -66,6 +67,10 @@ Text WithLines(const FileReport& report);
 Text WithLine(const FileReport::MovedWith& moved);
 // The same as objects of type "with", one a line.
 Text WithJson(Mode mode, const FileReport::MovedWith& moved);
+
+// "remove folder PATH", or its object of type "remove": a source folder
+// that the run below --into empties.
+Text RemovedFolderLine(Mode mode, const Text& folder, bool json);
 
 // plan --explain: the values the name was made of, title="Song" artist=(empty):
 // each field a named format names, or the four of %1 to %4; then the audio's

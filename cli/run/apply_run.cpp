@@ -290,8 +290,10 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, cons
   }
   std::optional<EntryTarget> decided = StillDecided(files, read.seen);
   FileReport report{
-      entry, decided ? FinishEntry(files, entry, std::move(*decided)) : DecideEntry(files, entry, read.tags, settings)};
+      entry, decided ? FinishEntry(files, entry, std::move(*decided))
+                     : DecideEntry(files, entry, read.tags, settings, read.album ? &*read.album : nullptr)};
   report.tags = std::move(report.result.tags);
+  report.album = read.album;
   if (report.result.outcome == EntryOutcome::renamed) {
     report.stamp = read.stamp;
     // A rename stays on its file system: onto another one the file is copied.

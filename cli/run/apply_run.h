@@ -55,6 +55,7 @@ struct FileRead {
   std::optional<FileStamp> stamp;
   ReadCheck check;
   LookedAhead seen;
+  std::optional<AlbumFacts> album = {};  // where the run's formats need it
 };
 FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, const RenameSettings& settings);
 

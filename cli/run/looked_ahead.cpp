@@ -36,13 +36,13 @@ class LookingFiles : public FileSystem {
 }  // namespace
 
 LookedAhead LookedAheadFiles::LookAhead(const Text& entry, const std::optional<TagRead>& tags,
-                                        const RenameSettings& settings) {
+                                        const RenameSettings& settings, const AlbumFacts* album) {
   LookedAhead seen;
   if (!tags) return seen;
   // Counted before the first look-up: a change made meanwhile counts as made since.
   seen.at = changes_.load(std::memory_order_acquire);
   LookingFiles looking(base_, seen.names);
-  seen.target = DecideEntryTarget(looking, entry, tags, settings);
+  seen.target = DecideEntryTarget(looking, entry, tags, settings, album);
   return seen;
 }
 

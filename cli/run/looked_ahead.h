@@ -40,7 +40,8 @@ class LookedAheadFiles : public SystemFileSystem {
 
   // From any thread: the names that deciding entry with these tags looks
   // up, as the disk answers now, and what it decides from them.
-  LookedAhead LookAhead(const Text& entry, const std::optional<TagRead>& tags, const RenameSettings& settings);
+  LookedAhead LookAhead(const Text& entry, const std::optional<TagRead>& tags, const RenameSettings& settings,
+                        const AlbumFacts* album = nullptr);
   // From the deciding thread: the answers for the file it decides next,
   // held by the caller until the next call; none for a file decided again.
   void Expect(const LookedAhead* seen) { expected_ = seen; }

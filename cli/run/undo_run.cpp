@@ -157,6 +157,10 @@ class Undo {
 
   UndoOutcome Go() {
     Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
+    // The folders the run emptied and removed come back first, parents first,
+    // for the files to go back into.
+    for (auto folder = journal_.removed.rbegin(); folder != journal_.removed.rend(); ++folder)
+      if (!files_.Exists(*folder)) (void)files_.MakeFolder(*folder);
     int open = 0;
     for (std::size_t i = journal_.renames.size(); i-- > 0;) {
       const JournalRename::State state = journal_.renames[i].state;

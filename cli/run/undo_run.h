@@ -7,7 +7,8 @@
 // folders of the batch's renames reached the disk, so that a later undo has
 // nothing more to say of it; a refusal by the system stays open for a
 // later undo. A mark is a record, not a verdict: a later undo still takes
-// back a settled rename whose file it finds at the new name. The folders
+// back a settled rename whose file it finds at the new name. The source
+// folders the run emptied and removed are made again first; the folders
 // the run made go last, the last made first, those that are empty again.
 #include <cstddef>
 #include <functional>

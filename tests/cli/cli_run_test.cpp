@@ -219,14 +219,23 @@ TEST_F(CliRun, JsonOfEveryCommandFollowsTheSchema) {
   Copy(kNames + "polish.ogg", "Caf\xE9.ogg");  // Latin-1, as an old disk may hold it
   std::ofstream(music_ + "/cover.jpg") << "jpeg";
   std::ofstream(music_ + "/notes.txt") << "text";
+  Copy(kNames + "czech.mp3", "album/czech.mp3");
   const Text journal = root_ + "/j";
   const Ran plan = Run({"plan", "--json", music_});
+  // The album facts, and the folders emptied below --into.
+  const Ran albums = Run({"plan", "--json", "--into", root_ + "/library", "-f", "{albumartist|artist}/{album:unique}/{title}",
+                          music_});
   const Ran apply = Run({"apply", "--json", "--journal", journal, music_});
   const Ran undo = Run({"undo", "--json", journal});
   EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(albums.status, 0) << albums.err;
   EXPECT_EQ(apply.status, 0) << apply.err;
   EXPECT_EQ(undo.status, 0) << undo.err;
-  for (const auto& [command, ran] : {std::pair{"plan", plan}, {"apply", apply}, {"undo", undo}}) {
+  EXPECT_NE(albums.out.find("\"album\":{"), Text::npos) << albums.out;
+  EXPECT_NE(albums.out.find("{\"type\":\"remove\",\"command\":\"plan\",\"path\":\"" + music_ + "/album\"}"), Text::npos)
+      << albums.out;
+  for (const auto& [command, ran] :
+       {std::pair{"plan", plan}, {"plan", albums}, {"apply", apply}, {"undo", undo}}) {
     const Text lines = root_ + "/" + command + ".json";
     std::ofstream(lines) << ran.out;
     const Ran check = Run({LIRENNO_SOURCE_DIR "/tests/cli/check_json.py", command, lines}, "python3");
@@ -334,6 +343,9 @@ TEST_F(CliRun, OneJobAndEightGiveTheSameRun) {
   }
   const std::map<Text, Text> before = Snapshot();
   EXPECT_EQ(Run({"plan", "--jobs", "1", music_}).out, Run({"plan", "--jobs", "8", music_}).out);
+  // The albums are read on the pool before any file is decided.
+  const Text albums = "<{disc:multi}-><{artist:multi} >{albumartist} - {album:unique} {tracktotal} {title}";
+  EXPECT_EQ(Run({"plan", "--jobs", "1", "-f", albums, music_}).out, Run({"plan", "--jobs", "8", "-f", albums, music_}).out);
   auto withoutTimes = [](const Text& journal) {
     std::vector<std::vector<Text>> records = Records(journal);
     for (std::vector<Text>& record : records)

@@ -102,6 +102,16 @@ TEST(CliArguments, BadUsageIsNamedWithASuggestion) {
       {{"undo", "--last", "j"}, "undo takes either a JOURNAL or --last"},
       {{"undo", "a", "b"}, "undo takes one journal"},
       {{"help", "plan", "apply"}, "help takes one command"},
+      {{"plan", "--compilation-format", "%1", "x"}, "--compilation-format takes a named format ({title} ...)"},
+      {{"plan", "--single-format", "{titel}", "x"},
+       "--single-format: unknown field {titel} at 1; did you mean {title}?"},
+      {{"plan", "--single-format", "{title}", "-f", "%1", "x"},
+       "--compilation-format and --single-format go with a named format ({title} ...), not with %1 to %4"},
+      {{"plan", "--single-format", "a/{title}", "x"},
+       "--single-format: the format holds '/' at 2, which a file name cannot hold; --into DIR lets a format make "
+       "folders"},
+      {{"plan", "--no-into", "--into", "d", "x"}, "--no-into and --into do not go together"},
+      {{"apply", "--plan", "p", "--no-into"}, "apply --plan takes no --no-into: the plan holds the names"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parsed(c.words).reason(), c.error) << c.error;
 }

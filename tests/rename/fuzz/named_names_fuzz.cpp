@@ -1,8 +1,9 @@
-// The input is a named format and tag values, separated by zero bytes: the
-// names a format that parses gives must hold no separator that a value
-// brought, begin with no dot or blank, be in NFC, fit the system's limits,
-// and the numbered ones must differ as names are compared (Unicode's simple
-// folding).
+// The input is a named format and tag values, separated by zero bytes; the
+// first byte of the last value says what the file's album says. The names a
+// format that parses gives, with its quoted texts and filters, must hold no
+// separator that a value brought, no run of blanks, begin and end with no
+// dot or blank, be in NFC, fit the system's limits, and the numbered ones
+// must differ as names are compared (Unicode's simple folding).
 #include <set>
 #include <vector>
 
@@ -14,16 +15,27 @@
 #include "text/unicode_normalization.h"
 
 void FuzzOne(FuzzInput& input) {
-  const std::vector<Text>& parts = input.Parts(1 + kTagFieldCount, '\0');
+  const std::vector<Text>& parts = input.Parts(2 + kTagFieldCount, '\0');
   const Result<NamedFormat> check = ParseNamedFormat(parts[0], "/");
   if (!check) return;
   TagValues tags;
   for (std::size_t i = 0; i < kTagFieldCount; ++i) tags.values[i] = parts[1 + i];
-  const NamedValues values = NamedFieldValues(tags, DefaultNameReplacements());
-  for (const Text& value : values) FuzzCheck(value.find('/') == Text::npos && value.find('\\') == Text::npos);
-  const std::vector<Text> names = ExpandNamedFormat(*check, values);
+  const Text& facts = parts[1 + kTagFieldCount];
+  const unsigned bits = facts.empty() ? 0 : static_cast<unsigned char>(facts[0]);
+  AlbumFacts album;
+  album.single = bits & 1;
+  album.compilation = bits & 2;
+  album.severalDiscs = bits & 4;
+  album.severalArtists = bits & 8;
+  album.discTotal = bits & 4 ? "2" : "1";
+  album.trackTotal = "12";
+  album.albumArtist = facts.size() > 1 ? facts.substr(1) : Text();
+  album.bracket = bits & 16 ? " [" + album.albumArtist + "]" : Text();
+  const NamedValues values = NamedFieldValues(tags, "/m/in/CD 1/" + tags.values[0] + ".mp3", '/',
+                                              bits & 32 ? &album : nullptr);
+  const std::vector<Text> names = ExpandNamedFormat(*check, values, {DefaultNameReplacements()}).names;
   for (const Text& name : names) {
-    FuzzCheck(name.find('/') == Text::npos);
+    FuzzCheck(name.find('/') == Text::npos && name.find("  ") == Text::npos && name.find("\xC2\xA0") == Text::npos);
     if (!name.empty()) FuzzCheck(name[0] != '.' && name[0] != ' ' && name.back() != '.' && name.back() != ' ');
   }
   if (names.back().empty()) return;
