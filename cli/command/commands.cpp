@@ -442,7 +442,8 @@ ExitCode Apply(System& system, const Arguments& a) {
         Show(system, a, Mode::apply, report);
         progress.Step(++shown);
       },
-      [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
+      [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; },
+      JobsFor(a), system.Rules().separator);
   progress.Clear();
   if (outcome.summary.stopped) outcome.summary.notReached = static_cast<int>(count - shown);
   if (moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())

@@ -1,9 +1,11 @@
 #include "cli/run/apply_run.h"
 
+#include <atomic>
 #include <future>
 #include <set>
 
 #include "cli/journal/journal.h"
+#include "cli/run/rename_lanes.h"
 
 namespace {
 
@@ -16,13 +18,14 @@ bool IsRename(const FileReport& report) { return report.result.outcome == EntryO
 class Run {
  public:
   Run(std::size_t count, const DecideFile& decide, SystemFileSystem& files, RunJournal& journal,
-      const std::function<void(const FileReport&)>& show, const StepSeam& seam)
-      : count_(count), decide_(decide), files_(files), journal_(journal), show_(show), seam_(seam) {}
+      const std::function<void(const FileReport&)>& show, const StepSeam& seam, std::size_t lanes, char separator)
+      : count_(count), decide_(decide), files_(files), journal_(journal), show_(show), seam_(seam), lanes_(lanes),
+        separator_(separator) {}
 
   ApplyOutcome Go() {
     std::size_t start = next_;
     std::vector<FileReport> batch = DecideBatch(files_);
-    while (!batch.empty() && !outcome_.killed) {
+    while (!batch.empty() && !killed_) {
       if (!Ask(ApplyStep::announce, start)) break;
       const Text lines = RenameLines(batch);
       // The journal is touched by nothing else until the flush is awaited.
@@ -34,9 +37,9 @@ class Run {
       const std::size_t followingStart = next_;
       std::vector<FileReport> following = stopped_ ? std::vector<FileReport>() : DecideBatch(made);
       const bool announced = announcing.get();
-      if (outcome_.killed) break;
+      if (killed_) break;
       const bool refused = Make(batch, start, announced);
-      if (!announced || stopped_ || outcome_.killed) break;
+      if (!announced || stopped_ || killed_) break;
       // The next batch counted on renames that were refused: decided again
       // on what the disk holds.
       if (refused && !following.empty()) {
@@ -47,12 +50,14 @@ class Run {
       batch = std::move(following);
     }
     outcome_.summary.stopped = stopped_;
-    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) journal_.End(stopped_);
+    if (!killed_ && journal_.failure().empty() && Ask(ApplyStep::end, count_)) journal_.End(stopped_);
+    outcome_.killed = killed_;
     return outcome_;
   }
 
  private:
-  // True to go on; a stop or a kill is kept for the run.
+  // True to go on; a stop or a kill is kept for the run. Asked from the
+  // lanes too.
   bool Ask(ApplyStep step, std::size_t file) {
     switch (seam_(step, file)) {
       case AtStep::go:
@@ -66,7 +71,7 @@ class Run {
         }
         return true;
       case AtStep::kill:
-        outcome_.killed = true;
+        killed_ = true;
         return false;
     }
     return true;
@@ -119,8 +124,9 @@ class Run {
 
   // The file to its target: its folders made first, through its name
   // between where it has one, back to its old name when the second step
-  // fails.
-  EntryResult Move(const FileReport& report) {
+  // fails. On a lane: what moves with the file and could not go is noted in
+  // left, for the journal.
+  EntryResult Move(const FileReport& report, std::vector<const FileReport::MovedWith*>& left) {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
@@ -131,8 +137,7 @@ class Run {
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
     for (const FileReport::MovedWith& with : report.with)
-      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to).done)
-        journal_.Refused(with.from, with.to);
+      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to).done) left.push_back(&with);
     return moved;
   }
 
@@ -147,30 +152,54 @@ class Run {
     return second;
   }
 
-  // Makes the batch's renames and shows each file; true when a rename was
-  // refused. Once stopped, the announced renames left undone are marked in
-  // the journal as not made.
+  // Makes the batch's renames on the lanes and shows each file in the
+  // batch's order; true when a rename was refused. Once stopped, the
+  // announced renames left undone are marked in the journal as not made.
   bool Make(std::vector<FileReport>& batch, std::size_t start, bool announced) {
-    bool refused = false;
-    for (std::size_t k = 0; k < batch.size(); ++k) {
-      FileReport& report = batch[k];
-      if (!stopped_ && !Ask(ApplyStep::rename, start + k) && outcome_.killed) return refused;
-      // Stopped now or before: the rest of the batch is left undone.
-      if (stopped_) {
-        if (announced && IsRename(report) && !Refuse(report, start + k)) return refused;
-        continue;
-      }
+    std::vector<std::vector<Text>> touched;
+    touched.reserve(batch.size());
+    std::vector<char> renames;  // to be renamed: the outcome then tells whether it was
+    renames.reserve(batch.size());
+    const auto ignoresCase = [this](const Text& path) { return files_.IgnoresCase(path); };
+    for (const FileReport& report : batch) {
+      std::vector<Text> names;
+      renames.push_back(IsRename(report));
       if (IsRename(report)) {
-        const Text target = report.result.target;
-        report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
-        if (announced && report.result.outcome == EntryOutcome::refused) {
+        names = {report.path, report.result.target};
+        for (const FileReport::MovedWith& with : report.with) names.insert(names.end(), {with.from, with.to});
+      }
+      touched.push_back(names.empty() ? std::vector<Text>()
+                                      : TouchedFolders(names, report.folders, separator_, ignoresCase));
+    }
+    std::vector<std::vector<const FileReport::MovedWith*>> left(batch.size());
+    const auto make = [&](std::size_t k) {
+      if (stopped_ || killed_ || !Ask(ApplyStep::rename, start + k)) return false;
+      FileReport& report = batch[k];
+      if (announced && renames[k]) report.result = Move(report, left[k]);
+      return true;
+    };
+    bool refused = false;
+    const auto done = [&](std::size_t k, bool made) {
+      if (killed_) return;
+      FileReport& report = batch[k];
+      if (!made) {
+        // Stopped now or before: the rest of the batch is left undone.
+        if (stopped_ && announced && renames[k]) (void)Refuse(report, start + k);
+        return;
+      }
+      for (const FileReport::MovedWith* with : left[k]) journal_.Refused(with->from, with->to);
+      if (renames[k]) {
+        if (!announced) {
+          report.result = EntryResult{EntryOutcome::refused, report.result.target, journal_.failure()};
+        } else if (report.result.outcome == EntryOutcome::refused) {
           refused = true;
-          if (!Refuse(report, start + k)) return refused;
+          if (!Refuse(report, start + k)) return;
         }
       }
       Count(outcome_.summary, report);
       show_(report);
-    }
+    };
+    lanes_.Make(RenameOrder(touched), make, done);
     return refused;
   }
 
@@ -196,8 +225,10 @@ class Run {
   RunJournal& journal_;
   const std::function<void(const FileReport&)>& show_;
   const StepSeam& seam_;
+  RenameLanes lanes_;
+  char separator_;
   std::size_t next_ = 0;
-  bool stopped_ = false;
+  std::atomic<bool> stopped_ = false, killed_ = false;
   std::set<Text> folders_;  // announced in the journal
   ApplyOutcome outcome_;
 };
@@ -255,6 +286,7 @@ FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, 
 }
 
 ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSystem& system, RunJournal& journal,
-                      const std::function<void(const FileReport&)>& show, const StepSeam& seam) {
-  return Run(files, decide, system, journal, show, seam).Go();
+                      const std::function<void(const FileReport&)>& show, const StepSeam& seam, std::size_t lanes,
+                      char separator) {
+  return Run(files, decide, system, journal, show, seam, lanes, separator).Go();
 }

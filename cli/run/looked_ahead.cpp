@@ -86,8 +86,11 @@ std::uint64_t LookedAheadFiles::HashOf(const Text& path) {
 }
 
 void LookedAheadFiles::Changed(const Text& path) {
+  const std::size_t bucket = HashOf(path) % changedIn_.size();
+  // Changed from the lanes of a batch's renames at once.
+  const std::lock_guard<std::mutex> guard(changing_);
   const std::uint64_t number = changes_.load(std::memory_order_relaxed);
-  changedIn_[HashOf(path) % changedIn_.size()] = number + 1;
+  changedIn_[bucket] = number + 1;
   // Counted once the change is made: a reader that counts it looks up after it.
   changes_.fetch_add(1, std::memory_order_release);
 }

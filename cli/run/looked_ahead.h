@@ -8,6 +8,7 @@
 // which never replaces a file, as before.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "cli/system/system.h"
@@ -71,6 +72,7 @@ class LookedAheadFiles : public SystemFileSystem {
 
   SystemFileSystem& base_;
   const LookedAhead* expected_ = nullptr;
+  std::mutex changing_;
   std::atomic<std::uint64_t> changes_ = 0;
   // By a bucket of the names' hashes, the number of the latest change of a
   // name in it, plus one; 0: none. A name changed since a look-up is known

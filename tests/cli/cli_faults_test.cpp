@@ -189,7 +189,8 @@ TEST_F(CliFaults, AKilledOrStoppedRunIsUndoneFromItsJournal) {
 // an undo of it; the last undo gives the tree back with no false failure.
 // (strace counts calls per thread: the journal's flushes, each in a thread
 // of its own, cannot be picked out, and the reads are counted on one thread
-// only with --jobs 1.)
+// only with --jobs 1. With --jobs 8 the renames are made on 8 lanes, one of
+// which makes at least an eighth of the 2000: a point below 250 is reached.)
 TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
   // LIRENNO_SEED=N runs the points of a seed printed before.
   const char* given = std::getenv("LIRENNO_SEED");
@@ -203,7 +204,7 @@ TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
     const Text journal = root_ + "/run" + std::to_string(round) + ".journal";
     const bool atRead = round % 2 == 1;
     const Text killAt = atRead ? "inject=openat:signal=SIGKILL:when=" + std::to_string(20 + random() % 2000)
-                               : "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 1500);
+                               : "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 250);
     SCOPED_TRACE(killAt);
     const Ran killed = Traced({killAt}, {"apply", "--quiet", "--jobs", atRead ? "1" : "8", "--journal", journal, music_});
     EXPECT_NE(killed.status, 0);

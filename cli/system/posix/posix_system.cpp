@@ -112,7 +112,10 @@ class PosixFileSystem : public SystemFileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     std::optional<FileStamp> stamp;
     std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
-    if (source) opened_ = {path, *stamp};
+    if (source) {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_ = {path, *stamp};
+    }
     return source;
   }
 
@@ -132,7 +135,10 @@ class PosixFileSystem : public SystemFileSystem {
   }
 
   std::optional<FileStamp> Stamp(const Text& path) override {
-    if (opened_ && opened_->first == path) return opened_->second;
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      if (opened_ && opened_->first == path) return opened_->second;
+    }
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) return std::nullopt;
     return Of(path, info);
@@ -152,7 +158,10 @@ class PosixFileSystem : public SystemFileSystem {
   bool SetReadOnly(const Text&, bool) override { return true; }
 
   RenameResult Rename(const Text& from, const Text& to) override {
-    opened_.reset();
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_.reset();
+    }
     if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return {true, Text()};
     if (errno != EINVAL && errno != ENOSYS) return {false, ErrorText(errno)};
     // No such rename in this file system: a second link fails on a taken
@@ -194,6 +203,7 @@ class PosixFileSystem : public SystemFileSystem {
     const std::size_t slash = path.rfind('/');
     const std::size_t cut = slash == Text::npos ? 0 : slash;
     const std::string_view folder(path.data(), cut);
+    const std::lock_guard<std::mutex> guard(caseGuard_);
     if (lastFolder_ && folder == *lastFolder_) return lastIgnores_;
     const Text folderText(folder);
     auto known = ignoresCase_.find(folderText);
@@ -247,7 +257,10 @@ class PosixFileSystem : public SystemFileSystem {
     return lstat(turned.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
   }
 
+  // The renames of a run are made on many threads at once.
+  std::mutex openedGuard_;
   std::optional<std::pair<Text, FileStamp>> opened_;
+  std::mutex caseGuard_;
   std::mutex unstableGuard_;
   std::map<dev_t, bool> unstable_;
   std::map<Text, bool> ignoresCase_;

@@ -108,7 +108,10 @@ class WindowsFileSystem : public SystemFileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     std::optional<FileStamp> stamp;
     std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
-    if (source) opened_ = {path, *stamp};
+    if (source) {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_ = {path, *stamp};
+    }
     return source;
   }
 
@@ -136,7 +139,10 @@ class WindowsFileSystem : public SystemFileSystem {
 
   // The entry itself, a link too: it is not followed.
   std::optional<FileStamp> Stamp(const Text& path) override {
-    if (opened_ && opened_->first == path) return opened_->second;
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      if (opened_ && opened_->first == path) return opened_->second;
+    }
     HANDLE file = CreateFileW(Long(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -168,7 +174,10 @@ class WindowsFileSystem : public SystemFileSystem {
 
   // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
   RenameResult Rename(const Text& from, const Text& to) override {
-    opened_.reset();
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_.reset();
+    }
     if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return {true, Text()};
     return {false, ErrorText(GetLastError())};
   }
@@ -194,6 +203,7 @@ class WindowsFileSystem : public SystemFileSystem {
   bool IgnoresCase(const Text& path) override {
     const std::size_t cut = path.rfind('\\');
     const Text folder = path.substr(0, cut == Text::npos ? 0 : cut);
+    const std::lock_guard<std::mutex> guard(caseGuard_);
     if (auto known = ignoresCase_.find(folder); known != ignoresCase_.end()) return known->second;
     const Text name = path.substr(cut == Text::npos ? 0 : cut + 1);
     Text turned = name;
@@ -227,7 +237,10 @@ class WindowsFileSystem : public SystemFileSystem {
     return {identity, size, time, info.dwVolumeSerialNumber};
   }
 
+  // The renames of a run are made on many threads at once.
+  std::mutex openedGuard_;
   std::optional<std::pair<Text, FileStamp>> opened_;
+  std::mutex caseGuard_;
   std::mutex unstableGuard_;
   std::map<DWORD, bool> unstable_;
   std::map<Text, bool> ignoresCase_;
