@@ -8,6 +8,7 @@
 #include "tags/tag_reader.h"
 #include "text/case_folding.h"
 #include "text/cp1252.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
                       const RenameSettings& settings) {
   if (TextEqual(tags.title, Text()) && !tags.titleLost) return {EntryOutcome::noTitle, Text()};
   if (UsesLostValue(settings.format, tags)) return {EntryOutcome::lostCharacters, Text()};
-  const TargetName target = BuildTargetName(settings.format, tags, FolderOfPath(entry, settings.rules), extension);
+  const TargetName target =
+      BuildTargetName(settings.format, tags, FolderPartOf(entry, settings.rules.separator), extension);
   return FindFreeName(
       target, entry, settings.highestNumber, [&](const Text& path) { return files.Exists(path); }, settings.rules,
       settings.encoding);
@@ -39,7 +41,7 @@ FreeName DecideNamedTarget(FileSystem& files, const Text& entry, const Text& ext
   if (std::ranges::any_of(names, [](const Text& name) { return name.find(kLostChar) != Text::npos; }))
     return {EntryOutcome::lostCharacters, Text()};
   const char separator = settings.rules.separator;
-  Text folder = settings.into.empty() ? FolderOfPath(entry, settings.rules) : settings.into + separator;
+  Text folder = settings.into.empty() ? FolderPartOf(entry, settings.rules.separator) : settings.into + separator;
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
     const std::optional<Text> fitted = FittedFolderName(names[i], settings.rules, settings.encoding);
     if (!fitted) return {EntryOutcome::tooLong, Text()};
@@ -127,9 +129,9 @@ EntryResult MoveEntry(FileSystem& files, const Text& entry, const Text& target) 
   // A read-only file is renamed without its mark and gets it back under the
   // name it has afterwards. Attributes that cannot be read are no mark.
   const bool cleared = files.ReadOnly(entry).value_or(false) && files.SetReadOnly(entry, false);
-  const RenameResult renamed = files.Rename(entry, target);
-  if (cleared) files.SetReadOnly(renamed.done ? target : entry, true);
-  if (!renamed.done) return {EntryOutcome::refused, target, renamed.reason};
+  const Result<> renamed = files.Rename(entry, target);
+  if (cleared) files.SetReadOnly(renamed ? target : entry, true);
+  if (!renamed) return {EntryOutcome::refused, target, renamed.reason()};
   return {EntryOutcome::renamed, target, Text()};
 }
 
@@ -141,13 +143,13 @@ void PlannedFileSystem::Set(const Text& path, std::optional<std::string_view> re
     moves_.Set(path, real);
 }
 
-std::optional<std::optional<Text>> PlannedFileSystem::Find(const Text& path) const {
+PlannedPath PlannedFileSystem::Find(const Text& path) const {
   // The path itself where case counts: no copy for each look-up.
   return real_.IgnoresCase(path) ? moves_.Find(FoldedCase(path, encoding_)) : moves_.Find(path);
 }
 
 std::optional<Text> PlannedFileSystem::RealName(const Text& path) const {
-  if (std::optional<std::optional<Text>> moved = Find(path)) return std::move(*moved);
+  if (PlannedPath moved = Find(path); moved.touched) return std::move(moved.real);
   return path;
 }
 
@@ -157,25 +159,25 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  if (const std::optional<std::optional<Text>> moved = Find(path)) return moved->has_value();
+  if (const PlannedPath moved = Find(path); moved.touched) return moved.real.has_value();
   return real_.Exists(path);
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {
   // Asked of every file renamed: the path is not copied where no plan moved it.
-  const std::optional<std::optional<Text>> moved = Find(path);
-  if (!moved) return real_.ReadOnly(path);
-  return *moved ? real_.ReadOnly(**moved) : std::nullopt;
+  const PlannedPath moved = Find(path);
+  if (!moved.touched) return real_.ReadOnly(path);
+  return moved.real ? real_.ReadOnly(*moved.real) : std::nullopt;
 }
 
-RenameResult PlannedFileSystem::Rename(const Text& from, const Text& to) {
+Result<> PlannedFileSystem::Rename(const Text& from, const Text& to) {
   // The engine renames only a file it has just opened to a name it has just
   // found free: the disk is not asked again (two lookups that cost more
   // than the rest of a planned file), only the plan's own moves are checked.
   const std::optional<Text> real = RealName(from);
-  if (!real) return {false, "the file is not there"};
-  if (const std::optional<std::optional<Text>> moved = Find(to); moved && *moved) return {false, "the name is taken"};
+  if (!real) return Failure{"the file is not there"};
+  if (const PlannedPath moved = Find(to); moved.real) return Failure{"the name is taken"};
   Set(from, std::nullopt);
   Set(to, *real);
-  return {true, Text()};
+  return Done{};
 }

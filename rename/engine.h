@@ -100,7 +100,7 @@ class PlannedFileSystem : public FileSystem {
   bool Exists(const Text& path) override;
   std::optional<bool> ReadOnly(const Text& path) override;
   bool SetReadOnly(const Text&, bool) override { return true; }
-  RenameResult Rename(const Text& from, const Text& to) override;
+  Result<> Rename(const Text& from, const Text& to) override;
   bool IgnoresCase(const Text& path) override { return real_.IgnoresCase(path); }
 
  private:
@@ -109,7 +109,7 @@ class PlannedFileSystem : public FileSystem {
   void Set(const Text& path, std::optional<std::string_view> real);
   // What the plan did to path: nothing, or the real name of the file it
   // holds now, empty when a rename took the file away.
-  std::optional<std::optional<Text>> Find(const Text& path) const;
+  PlannedPath Find(const Text& path) const;
   // Where the real file system has the file now known by path; nothing when
   // a planned rename took it away.
   std::optional<Text> RealName(const Text& path) const;

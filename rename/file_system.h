@@ -6,12 +6,8 @@
 #include <optional>
 
 #include "tags/byte_source.h"
+#include "text/result.h"
 #include "text/text.h"
-
-struct RenameResult {
-  bool done = false;
-  Text reason;  // when not done: the system's words for why
-};
 
 class FileSystem {
  public:
@@ -25,8 +21,8 @@ class FileSystem {
   virtual std::optional<bool> ReadOnly(const Text& path) = 0;
   virtual bool SetReadOnly(const Text& path, bool readOnly) = 0;
   // Moves the file to the new name in the same file system; never replaces
-  // an entry of that name.
-  virtual RenameResult Rename(const Text& from, const Text& to) = 0;
+  // an entry of that name. A failure holds the system's words for why.
+  virtual Result<> Rename(const Text& from, const Text& to) = 0;
   // Whether names that differ in letter case only name one entry in the
   // folder of path.
   virtual bool IgnoresCase(const Text& path) = 0;

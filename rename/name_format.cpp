@@ -15,11 +15,6 @@ NameValues ValuesOf(const TagFields& tags) {
 
 }  // namespace
 
-Text FolderOfPath(const Text& path, const NameRules& rules) {
-  std::size_t slash = path.rfind(rules.separator);
-  return slash == Text::npos ? Text() : path.substr(0, slash + 1);
-}
-
 Text ExpandPlaceholders(const Text& format, const Text& title, const Text& artist, const Text& album,
                         const Text& track) {
   Text t = ReplaceAll(format, "%1", title);

@@ -5,10 +5,6 @@
 #include "tags/tag_fields.h"
 #include "text/text.h"
 
-// Up to and including the last separator of the rules; empty when there is
-// none.
-Text FolderOfPath(const Text& path, const NameRules& rules);
-
 // Four replace-all passes, %1 to %4 in this order, each over the result of
 // the one before.
 Text ExpandPlaceholders(const Text& format, const Text& title, const Text& artist, const Text& album,

@@ -43,15 +43,15 @@ class Parser {
  public:
   Parser(std::string_view format, std::string_view separators) : f_(format), separators_(separators) {}
 
-  FormatCheck Parse() {
+  Result<NamedFormat> Parse() {
     for (i_ = 0; i_ < f_.size() && error_.empty();) Step();
     if (error_.empty() && part_ >= 0) Fail("unclosed < at " + Position(f_, partStart_));
     if (error_.empty()) Flush();
     if (error_.empty() && !format_.Names(NamedField::title)) Fail("the format has no {title}");
     if (error_.empty() && !format_.pieces.empty() && format_.pieces.back().kind == FormatPiece::Kind::folderEnd)
       Fail("the format ends with a folder: the name after it is missing");
-    if (!error_.empty()) return {std::nullopt, error_};
-    return {std::move(format_), Text()};
+    if (!error_.empty()) return Failure{error_};
+    return std::move(format_);
   }
 
  private:
@@ -160,7 +160,7 @@ bool IsNamedFormat(std::string_view format) {
   return format.find('{') != std::string_view::npos || format.find('<') != std::string_view::npos;
 }
 
-FormatCheck ParseNamedFormat(std::string_view format, std::string_view separators) {
+Result<NamedFormat> ParseNamedFormat(std::string_view format, std::string_view separators) {
   return Parser(format, separators).Parse();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/result.h"
 #include "text/text.h"
 
 enum class NamedField : std::uint8_t { title, artist, album, track, disc, year, albumArtist, genre, composer };
@@ -33,17 +34,13 @@ struct NamedFormat {
   bool Names(NamedField field) const;
 };
 
-struct FormatCheck {
-  std::optional<NamedFormat> format;
-  Text error;  // "unknown field {titel} at 1; did you mean {title}?"
-};
-
 bool IsNamedFormat(std::string_view format);
 
 // separators: the characters that end a folder name ("/", and "\" on
 // Windows); empty where the run makes no folders. Positions in errors count
-// characters from 1.
-FormatCheck ParseNamedFormat(std::string_view format, std::string_view separators);
+// characters from 1. A failure says why: "unknown field {titel} at 1; did
+// you mean {title}?"
+Result<NamedFormat> ParseNamedFormat(std::string_view format, std::string_view separators);
 
 // Why a format of %1 to %4 is refused, or empty: %5 to %9 name no field.
 Text NumberedFormatProblem(std::string_view format);

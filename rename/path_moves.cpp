@@ -20,13 +20,13 @@ std::size_t NameStart(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::optional<Text>> PathMoves::Find(std::string_view key) const {
-  if (slots_.empty()) return std::nullopt;
+PlannedPath PathMoves::Find(std::string_view key) const {
+  if (slots_.empty()) return {};
   const std::uint32_t slot = slots_[SlotOf(key, HashOf(key))];
-  if (slot == 0) return std::nullopt;
+  if (slot == 0) return {};
   const Move& move = moves_[slot - 1];
-  if (move.real == kGone) return std::optional<Text>();
-  return std::optional<Text>(Spelled(move.real));
+  if (move.real == kGone) return {true, std::nullopt};
+  return {true, Spelled(move.real)};
 }
 
 void PathMoves::Set(std::string_view key, std::optional<std::string_view> real) {

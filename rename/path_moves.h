@@ -13,10 +13,16 @@
 
 #include "text/text.h"
 
+// What a plan's moves say of a path: untouched by them, or the real path of
+// the file it holds now, none where a rename took the file away.
+struct PlannedPath {
+  bool touched = false;
+  std::optional<Text> real;  // when touched
+};
+
 class PathMoves {
  public:
-  // Nothing: key was never set; an empty value inside: the file is gone.
-  std::optional<std::optional<Text>> Find(std::string_view key) const;
+  PlannedPath Find(std::string_view key) const;
   void Set(std::string_view key, std::optional<std::string_view> real);
 
  private:

@@ -37,8 +37,8 @@ bool ProgramFileSystem::SetReadOnly(const Text& path, bool readOnly) {
   return Attributes(path) == wanted;
 }
 
-RenameResult ProgramFileSystem::Rename(const Text& from, const Text& to) {
+Result<> ProgramFileSystem::Rename(const Text& from, const Text& to) {
   // No flags: an existing target is not replaced, and no copy to another drive.
-  if (MoveFileExA(from.c_str(), to.c_str(), 0)) return {true, Text()};
-  return {false, "Windows error " + IntToText(static_cast<std::int32_t>(GetLastError()))};
+  if (MoveFileExA(from.c_str(), to.c_str(), 0)) return Done{};
+  return Failure{"Windows error " + IntToText(static_cast<std::int32_t>(GetLastError()))};
 }

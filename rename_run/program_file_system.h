@@ -13,7 +13,7 @@ class ProgramFileSystem : public FileSystem {
   bool Exists(const Text& path) override;
   std::optional<bool> ReadOnly(const Text& path) override;
   bool SetReadOnly(const Text& path, bool readOnly) override;
-  RenameResult Rename(const Text& from, const Text& to) override;
+  Result<> Rename(const Text& from, const Text& to) override;
   bool IgnoresCase(const Text&) override { return true; }
 
  private:

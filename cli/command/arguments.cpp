@@ -132,26 +132,22 @@ Text FormatProblem(const Text& format) {
   return NumberedFormatProblem(format);
 }
 
-Text CheckFormat(Arguments& a, std::string_view folderSeparators) {
+Result<> CheckFormat(Arguments& a, std::string_view folderSeparators) {
   a.named.reset();
   if (IsNamedFormat(a.format)) {
-    FormatCheck check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
-    if (!check.format) return check.error;
-    a.named = std::move(check.format);
-    return Text();
+    Result<NamedFormat> check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
+    if (!check) return Failure{check.reason()};
+    a.named = std::move(*check);
+    return Done{};
   }
-  if (Text problem = FormatProblem(a.format); !problem.empty()) return problem;
-  if (!a.into.empty()) return "--into goes with a named format ({title} ...), not with %1 to %4";
-  return Text();
+  if (Text problem = FormatProblem(a.format); !problem.empty()) return Failure{problem};
+  if (!a.into.empty()) return Failure{"--into goes with a named format ({title} ...), not with %1 to %4"};
+  return Done{};
 }
 
-ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators) {
-  ParsedArguments parsed;
-  Arguments& a = parsed.arguments;
-  auto fail = [&](const Text& error) {
-    parsed.error = error;
-    return parsed;
-  };
+Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators) {
+  Arguments a;
+  auto fail = [](const Text& error) -> Result<Arguments> { return Failure{error}; };
   std::vector<Given> given;
   std::vector<Text> operands;
   bool optionsEnd = false;
@@ -261,13 +257,13 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
         return fail("no command '" + operands[0] + "'" + Suggestion(operands[0], CommandNames()));
       a.helpOn = *on;
     }
-    return parsed;
+    return a;
   }
   if (a.help) {
     a.helpOn = a.command;
-    return parsed;
+    return a;
   }
-  if (a.version) return parsed;
+  if (a.version) return a;
   if (a.command == Command::none) return fail("no command given");
   if (a.command == Command::apply && !a.plan.empty()) {
     // A saved plan is carried out as it was reviewed: nothing is decided afresh.
@@ -279,7 +275,7 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
   } else if (TakesPaths(a.command)) {
     a.paths = operands;
     if (a.paths.empty()) return fail("no PATH given");
-    if (const Text problem = CheckFormat(a, folderSeparators); !problem.empty()) return fail(problem);
+    if (const Result<> format = CheckFormat(a, folderSeparators); !format) return fail(format.reason());
     if (a.explain && a.command != Command::plan) return fail("--explain goes with plan");
   } else if (a.command == Command::journals) {
     if (!operands.empty()) return fail("journals takes no operand");
@@ -288,7 +284,7 @@ ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view 
     if (!operands.empty()) a.journal = operands[0];
     if (a.last == !a.journal.empty()) return fail("undo takes either a JOURNAL or --last");
   }
-  return parsed;
+  return a;
 }
 
 Text VersionText() { return "lirenno-cli " LIRENNO_VERSION "\n"; }

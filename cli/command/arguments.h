@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rename/named_format.h"
+#include "text/result.h"
 #include "text/text.h"
 
 enum class Command { none, plan, apply, undo, journals, help };
@@ -41,19 +42,14 @@ struct Arguments {
   std::vector<Text> paths;
 };
 
-struct ParsedArguments {
-  Arguments arguments;
-  Text error;  // not empty: bad usage, nothing may be done
-};
-
 // words: the arguments after the program name; folderSeparators: what ends
 // a folder name in a format given with --into ("/", on Windows also "\").
-ParsedArguments ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
+// A failure is bad usage: nothing may be done.
+Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
 
 // Checks the format of a plan or apply, and parses a named one into
-// a.named: a named format may make folders where --into is given. The
-// error, or empty.
-Text CheckFormat(Arguments& a, std::string_view folderSeparators);
+// a.named: a named format may make folders where --into is given.
+Result<> CheckFormat(Arguments& a, std::string_view folderSeparators);
 
 // Why a format of %1 to %4 is refused, or empty. Refused: the empty format,
 // one without %1 (every file of a folder would get one name), %5 to %9, and

@@ -12,12 +12,6 @@ ExitCode CannotStart(System& system, const Text& message) {
   return ExitCode::usage;
 }
 
-Text FolderOfPath(const Text& path, char separator) {
-  const std::size_t cut = path.rfind(separator);
-  if (cut == Text::npos) return Text();
-  return path.substr(0, cut == 0 ? 1 : cut);
-}
-
 Result<std::vector<std::unique_ptr<TreeLock>>> LockTrees(System& system, std::vector<Text> roots, bool noWait) {
   std::sort(roots.begin(), roots.end());
   roots.erase(std::unique(roots.begin(), roots.end()), roots.end());

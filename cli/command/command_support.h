@@ -16,9 +16,6 @@ ExitCode UsageError(System& system, const Text& message);
 // works on.
 ExitCode CannotStart(System& system, const Text& message);
 
-// The folder of a path, without its last separator.
-Text FolderOfPath(const Text& path, char separator);
-
 // The locks of the trees below roots, taken in one order so that two runs
 // never wait for each other. Without noWait, a tree another run holds is
 // waited for, with a message; a failure is why the run cannot start.

@@ -8,10 +8,10 @@
 #include "cli/run/apply_run.h"
 #include "cli/command/arguments.h"
 #include "cli/command/command_support.h"
-#include "cli/run/companions.h"
 #include "cli/command/config.h"
 #include "cli/journal/journal.h"
 #include "cli/run/looked_ahead.h"
+#include "cli/run/moves_with.h"
 #include "cli/output/output.h"
 #include "cli/output/progress.h"
 #include "cli/run/read_pool.h"
@@ -20,6 +20,7 @@
 #include "cli/output/shown_name.h"
 #include "cli/command/undo_commands.h"
 #include "text/case_folding.h"
+#include "text/path_parts.h"
 #include "text/utf8.h"
 
 namespace {
@@ -29,7 +30,7 @@ struct Files {
   std::vector<Text> problems;
   std::map<Text, int> otherFiles;
   std::vector<Text> roots;                                // the folders of the trees the run works on
-  std::map<std::uint32_t, std::vector<Text>> otherNames;  // --into: beside the music, by folder
+  OtherNames otherNames;                                  // --into: beside the music, by folder
 };
 
 EntryKind KindOfPath(PathKind kind) {
@@ -145,71 +146,6 @@ void Show(System& system, const Arguments& a, Mode mode, const FileReport& repor
   if (a.explain && !a.json) system.WriteOut("  " + ExplainLine(report, a.named) + "\n");
 }
 
-// Below --into, the lyrics, cue sheet and notes of a track go with it
-// under its new stem, where that name is free.
-void AddCompanions(FileReport& report, FileSystem& planned, SystemFileSystem& real, const Files& files, std::size_t i) {
-  if (report.result.outcome != EntryOutcome::renamed) return;
-  const FileList::File& file = files.list.files[i];
-  const auto others = files.otherNames.find(file.folder);
-  if (others == files.otherNames.end()) return;
-  const Text& target = report.result.target;
-  const Text newStem = StemOf(target);
-  for (const Text& name : others->second) {
-    if (!IsCompanionOf(name, file.name)) continue;
-    const Text from = files.list.folders[file.folder] + name;
-    const Text to = newStem + name.substr(StemOf(name).size());
-    if (planned.Exists(to) || !planned.Rename(from, to).done) continue;
-    report.with.push_back({from, to, real.Stamp(from)});
-  }
-}
-
-// A folder's pictures go with its music where all of it went to one folder.
-class Pictures {
- public:
-  Pictures(const Files& files, char separator) : files_(files), separator_(separator) {
-    for (const FileList::File& file : files.list.files) ++folders_[file.folder].music;
-  }
-  void Count(std::size_t i, const FileReport& report) {
-    Folder& folder = folders_[files_.list.files[i].folder];
-    if (report.result.outcome == EntryOutcome::renamed)
-      folder.targets.insert(report.result.target.substr(0, report.result.target.rfind(separator_) + 1));
-    else
-      folder.left = true;
-  }
-  // The pictures that go, as one report a folder, and how many stay.
-  std::vector<FileReport> Moves(FileSystem& planned, SystemFileSystem& real, int& stayed) {
-    std::vector<FileReport> moves;
-    for (const auto& [index, names] : files_.otherNames) {
-      const Folder& folder = folders_[index];
-      if (folder.targets.empty()) continue;
-      const bool together = !folder.left && folder.targets.size() == 1;
-      FileReport report{files_.list.folders[index], {EntryOutcome::alreadyNamed, Text(), Text()}};
-      for (const Text& name : names) {
-        if (!IsFolderPicture(name)) continue;
-        const Text from = files_.list.folders[index] + name;
-        const Text to = together ? *folder.targets.begin() + name : Text();
-        if (!together || planned.Exists(to) || !planned.Rename(from, to).done) {
-          ++stayed;
-          continue;
-        }
-        report.with.push_back({from, to, real.Stamp(from)});
-      }
-      if (!report.with.empty()) moves.push_back(std::move(report));
-    }
-    return moves;
-  }
-
- private:
-  struct Folder {
-    int music = 0;
-    std::set<Text> targets;
-    bool left = false;  // a file of it went nowhere
-  };
-  const Files& files_;
-  char separator_;
-  std::map<std::uint32_t, Folder> folders_;
-};
-
 ExitCode ExitStatus(const Summary& summary, bool problems, bool strict) {
   if (summary.stopped) return ExitCode::stopped;
   const bool left = summary.failed > 0 || summary.refused > 0 || problems || (strict && summary.skipped > 0);
@@ -237,6 +173,58 @@ std::unique_ptr<ReadPool<FileRead>> ReadsAhead(const Arguments& a, LookedAheadFi
       });
 }
 
+// What plan and apply set up alike once they know their files: the file
+// system of --into, the disk as the readers saw it, the reads ahead, what
+// moves with the music, and the progress of the list's files.
+struct ListedRun {
+  // reading: the files are read and decided (not taken from a saved plan).
+  ListedRun(System& system, const Arguments& a, const Files& files, const RenameSettings& settings, bool reading,
+            std::size_t count)
+      : system(system),
+        a(a),
+        files(files),
+        settings(settings),
+        moving(reading && !settings.into.empty()),
+        intoDevice(IntoDevice(system, settings.into)),
+        real(system.Files()),
+        reads(reading ? ReadsAhead(a, real, files, settings) : nullptr),
+        pictures(files.list, files.otherNames, system.Rules().separator),
+        progress(system, count) {}
+
+  // The report of the list's file i from its read, decided on planned, with
+  // the companions that go with it. Decided again, a file asks the disk.
+  FileReport Decide(FileSystem& planned, std::size_t i, const FileRead& read) {
+    FileReport report = DecideRead(planned, files.list.Path(i), files.list.files[i].kind, read, settings, intoDevice);
+    real.Expect(nullptr);
+    if (moving) AddCompanions(report, planned, real, files.list, files.otherNames, i);
+    return report;
+  }
+
+  // The report of the list's file i, shown over the progress and counted for
+  // the pictures.
+  void Show(Mode mode, std::size_t i, const FileReport& report) {
+    if (moving) pictures.Count(i, report);
+    if (!a.quiet) progress.Hide();
+    ::Show(system, a, mode, report);
+    progress.Step(i + 1);
+  }
+
+  void ShowWith(Mode mode, const FileReport::MovedWith& with) {
+    if (!a.quiet) system.WriteOut(a.json ? WithJson(mode, with) + "\n" : WithLine(with));
+  }
+
+  System& system;
+  const Arguments& a;
+  const Files& files;
+  const RenameSettings& settings;
+  const bool moving;
+  const std::optional<std::uint64_t> intoDevice;
+  LookedAheadFiles real;
+  const std::unique_ptr<ReadPool<FileRead>> reads;
+  Pictures pictures;
+  Progress progress;
+};
+
 // A file the command makes must be new: a mistyped name never replaces
 // another file.
 Result<Text> NewFilePath(System& system, const Text& given, const char* what) {
@@ -261,48 +249,35 @@ ExitCode Plan(System& system, const Arguments& a) {
   if (!files) return CannotStart(system, files.reason());
   ReportProblems(system, files->problems);
   const RenameSettings settings = SettingsFor(system, a);
-  const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
-  LookedAheadFiles real(system.Files());
-  PlannedFileSystem planned(real, settings.encoding);
+  ListedRun run(system, a, *files, settings, true, files->list.size());
+  PlannedFileSystem planned(run.real, settings.encoding);
   Summary summary;
   summary.otherFiles = files->otherFiles;
   Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
   auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
     if (!savePath->empty() && stamp) saved += PlanRecord({from, to, *stamp});
   };
-  Pictures pictures(*files, system.Rules().separator);
-  Progress progress(system, files->list.size());
-  const std::unique_ptr<ReadPool<FileRead>> reads = ReadsAhead(a, real, *files, settings);
   for (std::size_t i = 0; i < files->list.size(); ++i) {
     if (system.StopRequested()) break;
-    const FileRead read = reads->Take();
-    real.Expect(&read.seen);
-    FileReport report = DecideRead(planned, files->list.Path(i), files->list.files[i].kind, read, settings, intoDevice);
-    real.Expect(nullptr);
+    const FileRead read = run.reads->Take();
+    run.real.Expect(&read.seen);
+    const FileReport report = run.Decide(planned, i, read);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
-    if (!settings.into.empty()) {
-      AddCompanions(report, planned, system.Files(), *files, i);
-      pictures.Count(i, report);
-    }
     if (report.result.outcome == EntryOutcome::renamed) save(report.path, report.result.target, report.stamp);
     for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp);
     Count(summary, report);
-    if (!a.quiet) progress.Hide();
-    Show(system, a, Mode::plan, report);
-    progress.Step(summary.files);
+    run.Show(Mode::plan, i, report);
   }
   summary.stopped = system.StopRequested();
   if (summary.stopped) summary.notReached = static_cast<int>(files->list.size()) - summary.files;
-  if (!summary.stopped && !settings.into.empty())
-    for (const FileReport& moves : pictures.Moves(planned, system.Files(), summary.picturesStayed))
+  if (!summary.stopped && run.moving)
+    for (const FileReport& moves : run.pictures.Moves(planned, system.Files(), summary.picturesStayed))
       for (const FileReport::MovedWith& with : moves.with) {
         save(with.from, with.to, with.stamp);
-        if (!a.quiet)
-          system.WriteOut(a.json ? WithJson(Mode::plan, with) + "\n"
-                                 : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
+        run.ShowWith(Mode::plan, with);
       }
-  progress.Clear();
+  run.progress.Clear();
   WriteSummary(system, a, Mode::plan, summary, Text());
   if (!savePath->empty()) {
     // Half a plan is not the plan reviewed.
@@ -321,21 +296,20 @@ ExitCode Plan(System& system, const Arguments& a) {
 
 // The pictures of the folders whose music all went to one folder go there
 // too, each in the journal before it moves.
-void MovePictures(System& system, const Arguments& a, Pictures& pictures, RunJournal& journal, Summary& summary) {
-  SystemFileSystem& files = system.Files();
+void MovePictures(ListedRun& run, RunJournal& journal, Summary& summary) {
+  SystemFileSystem& files = run.system.Files();
   PlannedFileSystem planned(files, TextEncoding::utf8);
-  for (const FileReport& moves : pictures.Moves(planned, files, summary.picturesStayed)) {
+  for (const FileReport& moves : run.pictures.Moves(planned, files, summary.picturesStayed)) {
     Text records;
     for (const FileReport::MovedWith& with : moves.with)
       records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
     if (!journal.Announce(records)) return;
     for (const FileReport::MovedWith& with : moves.with) {
-      if (!files.Rename(with.from, with.to).done) {
+      if (!files.Rename(with.from, with.to)) {
         journal.Refused(with.from, with.to);
         ++summary.picturesStayed;
-      } else if (!a.quiet) {
-        system.WriteOut(a.json ? WithJson(Mode::apply, with) + "\n"
-                               : "  with " + ShownName(with.from) + " -> " + ShownName(with.to) + "\n");
+      } else {
+        run.ShowWith(Mode::apply, with);
       }
     }
   }
@@ -371,12 +345,8 @@ FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedR
     report.result = MoveEntry(planned, rename.from, rename.to);
   report.result.caseOnly = ownName && report.result.outcome == EntryOutcome::renamed;
   report.stamp = now;
-  if (report.result.outcome == EntryOutcome::renamed) {
-    const Text own = FolderOfPath(rename.from, separator);
-    for (Text folder = FolderOfPath(rename.to, separator);
-         folder.size() > 1 && folder != own && !planned.Exists(folder); folder = FolderOfPath(folder, separator))
-      report.folders.insert(report.folders.begin(), folder);
-  }
+  if (report.result.outcome == EntryOutcome::renamed)
+    report.folders = FoldersToMake(planned, rename.from, rename.to, separator);
   return report;
 }
 
@@ -410,44 +380,28 @@ ExitCode Apply(System& system, const Arguments& a) {
     return CannotStart(system, locks.reason());
   }
   ReportProblems(system, files.problems);
-  const std::optional<std::uint64_t> intoDevice = IntoDevice(system, settings.into);
-  LookedAheadFiles real(system.Files());
-  const bool moving = !plan && !settings.into.empty();
-  const std::unique_ptr<ReadPool<FileRead>> reads = plan ? nullptr : ReadsAhead(a, real, files, settings);
+  const std::size_t count = plan ? plan->renames.size() : files.list.size();
+  ListedRun run(system, a, files, settings, !plan, count);
   // The run decides a batch again after a refusal: its reads are kept.
   std::map<std::size_t, FileRead> kept;
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
-    if (plan) return Replanned(planned, real, plan->renames[i], system.Rules().separator);
+    if (plan) return Replanned(planned, run.real, plan->renames[i], system.Rules().separator);
     if (!kept.contains(i)) {
       kept.erase(kept.begin(), kept.lower_bound(i < kReadWindow ? 0 : i - kReadWindow));
-      kept[i] = reads->Take();
-      real.Expect(&kept[i].seen);
+      kept[i] = run.reads->Take();
+      run.real.Expect(&kept[i].seen);
     }
-    FileReport report =
-        DecideRead(planned, files.list.Path(i), files.list.files[i].kind, kept[i], settings, intoDevice);
-    // Decided again after a refusal, a file asks the disk.
-    real.Expect(nullptr);
-    if (moving) AddCompanions(report, planned, real, files, i);
-    return report;
+    return run.Decide(planned, i, kept[i]);
   };
-  const std::size_t count = plan ? plan->renames.size() : files.list.size();
-  Pictures pictures(files, system.Rules().separator);
-  Progress progress(system, count);
   std::size_t shown = 0;
   ApplyOutcome outcome = ApplyRun(
-      count, decide, real, *journal,
-      [&](const FileReport& report) {
-        if (moving) pictures.Count(shown, report);
-        if (!a.quiet) progress.Hide();
-        Show(system, a, Mode::apply, report);
-        progress.Step(++shown);
-      },
+      count, decide, run.real, *journal, [&](const FileReport& report) { run.Show(Mode::apply, shown++, report); },
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; },
       JobsFor(a), system.Rules().separator);
-  progress.Clear();
+  run.progress.Clear();
   if (outcome.summary.stopped) outcome.summary.notReached = static_cast<int>(count - shown);
-  if (moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
-    MovePictures(system, a, pictures, *journal, outcome.summary);
+  if (run.moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
+    MovePictures(run, *journal, outcome.summary);
   outcome.summary.otherFiles = files.otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
   WriteSummary(system, a, Mode::apply, outcome.summary, written);
@@ -484,8 +438,8 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
   a.replace = config->replace;
   if (a.jobs == 0 && config->jobs) a.jobs = *config->jobs;
   if (changed)
-    if (const Text problem = CheckFormat(a, separators); !problem.empty())
-      return Failure{system.ConfigPath() + ": " + problem};
+    if (const Result<> format = CheckFormat(a, separators); !format)
+      return Failure{system.ConfigPath() + ": " + format.reason()};
   return a;
 }
 
@@ -493,9 +447,9 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
 
 ExitCode RunCli(const std::vector<Text>& words, System& system) {
   const std::string_view separators = system.Rules().separator == '\\' ? "/\\" : "/";
-  const ParsedArguments parsed = ParseArguments(words, separators);
-  if (!parsed.error.empty()) return UsageError(system, parsed.error);
-  const Result<Arguments> configured = WithConfig(system, parsed.arguments, separators);
+  const Result<Arguments> parsed = ParseArguments(words, separators);
+  if (!parsed) return UsageError(system, parsed.reason());
+  const Result<Arguments> configured = WithConfig(system, *parsed, separators);
   if (!configured) return CannotStart(system, configured.reason());
   const Arguments& a = *configured;
   if (a.help) {

@@ -11,6 +11,7 @@
 #include "cli/output/shown_name.h"
 #include "cli/run/undo_run.h"
 #include "text/numbers.h"
+#include "text/path_parts.h"
 
 namespace {
 

@@ -219,10 +219,13 @@ Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
          JsonName("new", moved.to) + "}";
 }
 
+Text WithLine(const FileReport::MovedWith& moved) {
+  return "  with " + ShownName(moved.from) + " -> " + ShownName(moved.to) + "\n";
+}
+
 Text WithLines(const FileReport& report) {
   Text lines;
-  for (const FileReport::MovedWith& moved : report.with)
-    lines += "  with " + ShownName(moved.from) + " -> " + ShownName(moved.to) + "\n";
+  for (const FileReport::MovedWith& moved : report.with) lines += WithLine(moved);
   return lines;
 }
 

@@ -56,6 +56,8 @@ Text ReportJson(Mode mode, const FileReport& report);
 
 // "  with OLD -> NEW", a line each, of the files that move with a file.
 Text WithLines(const FileReport& report);
+// The line of one of them.
+Text WithLine(const FileReport::MovedWith& moved);
 // The same as objects of type "with", one a line.
 Text WithJson(Mode mode, const FileReport::MovedWith& moved);
 

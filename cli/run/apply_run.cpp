@@ -6,6 +6,7 @@
 
 #include "cli/journal/journal.h"
 #include "cli/run/rename_lanes.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class Run {
                                                 [this, &lines] { return lines.empty() || journal_.Announce(lines); });
       PlannedFileSystem made(files_, TextEncoding::utf8);
       for (const FileReport& report : batch)
-        if (IsRename(report)) made.Rename(report.path, report.result.target);
+        if (IsRename(report)) (void)made.Rename(report.path, report.result.target);
       const std::size_t followingStart = next_;
       std::vector<FileReport> following = stopped_ ? std::vector<FileReport>() : DecideBatch(made);
       const bool announced = announcing.get();
@@ -130,14 +131,14 @@ class Run {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
-      if (const RenameResult made = files_.MakeFolder(folder); !made.done)
-        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason};
+      if (const Result<> made = files_.MakeFolder(folder); !made)
+        return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason()};
     }
     EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
     for (const FileReport::MovedWith& with : report.with)
-      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to).done) left.push_back(&with);
+      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to)) left.push_back(&with);
     return moved;
   }
 
@@ -266,18 +267,22 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, cons
       report.result.reason = "it lies on another file system than " + settings.into;
       return report;
     }
-    const char separator = settings.rules.separator;
-    const Text own = entry.substr(0, entry.rfind(separator));
-    for (Text folder = report.result.target.substr(0, report.result.target.rfind(separator));
-         folder.size() > 1 && folder != own && !files.Exists(folder);
-         folder = folder.substr(0, folder.rfind(separator)))
-      report.folders.insert(report.folders.begin(), folder);
+    report.folders = FoldersToMake(files, entry, report.result.target, settings.rules.separator);
   }
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {
     report.notRegular = read.check.notRegular;
     report.readError = read.check.error;
   }
   return report;
+}
+
+std::vector<Text> FoldersToMake(FileSystem& files, const Text& from, const Text& to, char separator) {
+  std::vector<Text> folders;
+  const Text own = FolderOfPath(from, separator);
+  for (Text folder = FolderOfPath(to, separator); folder.size() > 1 && folder != own && !files.Exists(folder);
+       folder = FolderOfPath(folder, separator))
+    folders.insert(folders.begin(), folder);
+  return folders;
 }
 
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,

@@ -65,6 +65,10 @@ FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, con
 FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, const FileRead& read,
                       const RenameSettings& settings, std::optional<std::uint64_t> intoDevice);
 
+// The folders a rename from -> to needs made, the outermost first: those
+// above the new name that do not exist, short of the file's own folder.
+std::vector<Text> FoldersToMake(FileSystem& files, const Text& from, const Text& to, char separator);
+
 // ReadFile and DecideRead in one.
 FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, EntryKind kind,
                   const RenameSettings& settings, std::optional<std::uint64_t> intoDevice);

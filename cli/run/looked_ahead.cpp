@@ -20,7 +20,7 @@ class LookingFiles : public FileSystem {
   std::unique_ptr<ByteSource> Open(const Text&) override { return nullptr; }
   std::optional<bool> ReadOnly(const Text&) override { return std::nullopt; }
   bool SetReadOnly(const Text&, bool) override { return true; }
-  RenameResult Rename(const Text&, const Text&) override { return {true, Text()}; }
+  Result<> Rename(const Text&, const Text&) override { return Done{}; }
   // Another answer than the deciding thread's only changes which names
   // are looked up, and is noted: that decision is then made again.
   bool IgnoresCase(const Text& path) override {
@@ -61,20 +61,20 @@ bool LookedAheadFiles::Exists(const Text& path) {
   return base_.Exists(path);
 }
 
-RenameResult LookedAheadFiles::Rename(const Text& from, const Text& to) {
-  const RenameResult result = base_.Rename(from, to);
+Result<> LookedAheadFiles::Rename(const Text& from, const Text& to) {
+  const Result<> result = base_.Rename(from, to);
   Changed(from);
   Changed(to);
   return result;
 }
 
-RenameResult LookedAheadFiles::RemoveName(const Text& path) { return Changing(path, base_.RemoveName(path)); }
+Result<> LookedAheadFiles::RemoveName(const Text& path) { return Changing(path, base_.RemoveName(path)); }
 
-RenameResult LookedAheadFiles::MakeFolder(const Text& path) { return Changing(path, base_.MakeFolder(path)); }
+Result<> LookedAheadFiles::MakeFolder(const Text& path) { return Changing(path, base_.MakeFolder(path)); }
 
-RenameResult LookedAheadFiles::RemoveFolder(const Text& path) { return Changing(path, base_.RemoveFolder(path)); }
+Result<> LookedAheadFiles::RemoveFolder(const Text& path) { return Changing(path, base_.RemoveFolder(path)); }
 
-RenameResult LookedAheadFiles::Changing(const Text& path, RenameResult result) {
+Result<> LookedAheadFiles::Changing(const Text& path, Result<> result) {
   Changed(path);
   return result;
 }

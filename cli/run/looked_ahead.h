@@ -47,10 +47,10 @@ class LookedAheadFiles : public SystemFileSystem {
   void Expect(const LookedAhead* seen) { expected_ = seen; }
 
   bool Exists(const Text& path) override;
-  RenameResult Rename(const Text& from, const Text& to) override;
-  RenameResult RemoveName(const Text& path) override;
-  RenameResult MakeFolder(const Text& path) override;
-  RenameResult RemoveFolder(const Text& path) override;
+  Result<> Rename(const Text& from, const Text& to) override;
+  Result<> RemoveName(const Text& path) override;
+  Result<> MakeFolder(const Text& path) override;
+  Result<> RemoveFolder(const Text& path) override;
 
   std::unique_ptr<ByteSource> Open(const Text& path) override { return base_.Open(path); }
   std::optional<bool> ReadOnly(const Text& path) override { return base_.ReadOnly(path); }
@@ -66,7 +66,7 @@ class LookedAheadFiles : public SystemFileSystem {
   // After a call that may have changed the name, made or not.
   void Changed(const Text& path);
   // Changed, for a call whose result is given.
-  RenameResult Changing(const Text& path, RenameResult result);
+  Result<> Changing(const Text& path, Result<> result);
   bool ChangedSince(const Text& path, std::uint64_t at);
   std::uint64_t HashOf(const Text& path);
 

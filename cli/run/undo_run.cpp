@@ -6,6 +6,7 @@
 #include "cli/run/companions.h"
 #include "cli/run/walk.h"
 #include "rename/engine.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -25,27 +26,22 @@ bool Holds(const std::optional<FileStamp>& stamp, const FileIdentity& identity) 
   return stamp && stamp->identity == identity;
 }
 
-Text FolderOf(const Text& path, char separator) {
-  const std::size_t cut = path.rfind(separator);
-  return cut == Text::npos ? Text() : path.substr(0, cut);
-}
-
 // The file at the new name is taken back; made halfway (both names lead to
 // the file: a link made, the old name not yet removed), the new name goes.
 Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
-  const RenameResult result = files.Rename(rename.to, rename.from);
-  if (result.done) {
+  const Result<> result = files.Rename(rename.to, rename.from);
+  if (result) {
     shown.done = true;
     return {shown, Settled::undone};
   }
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
   if (rename.identity && Holds(atOld, *rename.identity)) {
-    const RenameResult removed = files.RemoveName(rename.to);
-    shown.done = removed.done;
-    shown.reason = removed.done ? Text("made halfway: the new name removed") : removed.reason;
-    return {shown, removed.done ? std::optional(Settled::halfway) : std::nullopt};
+    const Result<> removed = files.RemoveName(rename.to);
+    shown.done = bool(removed);
+    shown.reason = removed ? Text("made halfway: the new name removed") : removed.reason();
+    return {shown, removed ? std::optional(Settled::halfway) : std::nullopt};
   }
-  shown.reason = atOld ? Text(kOldNameTaken) : result.reason;
+  shown.reason = atOld ? Text(kOldNameTaken) : result.reason();
   return {shown, std::nullopt};
 }
 
@@ -190,23 +186,23 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   const Text& from = rename.from;
   const Text& to = rename.to;
   // A run that moves the files takes their lyrics, cue sheets and pictures along.
-  auto nameOf = [separator](const Text& path) { return path.substr(path.rfind(separator) + 1); };
   const bool audio = !AudioExtension(from).empty() && !AudioExtension(to).empty();
-  const bool companion = !journal.into.empty() && IsCompanionName(nameOf(from)) && IsCompanionName(nameOf(to)) &&
+  const bool companion = !journal.into.empty() && IsCompanionName(NameOfPath(from, separator)) &&
+                         IsCompanionName(NameOfPath(to, separator)) &&
                          ExtensionOf(from) == ExtensionOf(to);
   if (!audio && !companion) return "not a rename a run could make: not the name of an audio file";
   auto below = [separator](const Text& path, const Text& folder) {
     return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == separator;
   };
   if (journal.into.empty()) {
-    if (FolderOf(from, separator) != FolderOf(to, separator))
+    if (FolderOfPath(from, separator) != FolderOfPath(to, separator))
       return "not a rename a run could make: the names lie in different folders";
     return Text();
   }
   const bool fromARunsPath = std::ranges::any_of(journal.paths, [&](const Text& path) {
-    return from == path || below(from, path) || FolderOf(from, separator) == FolderOf(path, separator);
+    return from == path || below(from, path) || FolderOfPath(from, separator) == FolderOfPath(path, separator);
   });
-  if (!fromARunsPath || !(below(to, journal.into) || FolderOf(from, separator) == FolderOf(to, separator)))
+  if (!fromARunsPath || !(below(to, journal.into) || FolderOfPath(from, separator) == FolderOfPath(to, separator)))
     return "not a rename a run could make: the names lie outside the run's folders";
   return Text();
 }

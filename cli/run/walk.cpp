@@ -9,6 +9,7 @@
 #include "cli/run/read_pool.h"
 #include "rename/engine.h"
 #include "text/list_box_order.h"
+#include "text/path_parts.h"
 #include "text/unicode_normalization.h"
 
 namespace {
@@ -37,9 +38,8 @@ int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1,
 }  // namespace
 
 void AddFile(FileList& list, const Text& path, char separator, EntryKind kind) {
-  const std::size_t cut = path.rfind(separator) + 1;  // 0 without a separator
-  AddFolder(list, path.substr(0, cut));
-  list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), path.substr(cut), kind});
+  AddFolder(list, FolderPartOf(path, separator));
+  list.files.push_back({static_cast<std::uint32_t>(list.folders.size() - 1), NameOfPath(path, separator), kind});
 }
 
 void CollectFolder(const Text& folder, char separator, const ListFolder& list, const WalkRules& rules,
@@ -57,18 +57,18 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, c
     return false;
   };
   while (!level.empty()) {
-    ReadPool<FolderRead> reads(level.size(), rules.jobs, level.size(),
+    ReadPool<Result<FolderListing>> reads(level.size(), rules.jobs, level.size(),
                                 [&](std::size_t i, std::stop_token) { return list(level[i].first); });
     std::vector<std::pair<Text, Text>> next;
     for (const auto& [current, below] : level) {
-      FolderRead read = reads.Take();
-      if (!read.listing) {
-        collected.problems.push_back(current + ": " + read.error);
+      Result<FolderListing> read = reads.Take();
+      if (!read) {
+        collected.problems.push_back(current + ": " + read.reason());
         continue;
       }
-      if (!device) device = read.listing->device;
-      if (rules.oneFileSystem && read.listing->device != *device) continue;
-      if (!visited.insert(read.listing->identity).second) continue;
+      if (!device) device = read->device;
+      if (rules.oneFileSystem && read->device != *device) continue;
+      if (!visited.insert(read->identity).second) continue;
       FileList& files = collected.files;
       bool added = false;
       std::vector<Text> others;
@@ -86,12 +86,12 @@ void CollectFolder(const Text& folder, char separator, const ListFolder& list, c
           files.files.push_back({static_cast<std::uint32_t>(files.folders.size() - 1), std::move(name), kind});
         }
       };
-      take(read.listing->files, EntryKind::regular);
-      take(read.listing->links, EntryKind::link);
-      take(read.listing->others, EntryKind::other);
+      take(read->files, EntryKind::regular);
+      take(read->links, EntryKind::link);
+      take(read->others, EntryKind::other);
       if (added && !others.empty())
         collected.otherNames[static_cast<std::uint32_t>(files.folders.size() - 1)] = std::move(others);
-      for (const Text& name : read.listing->folders)
+      for (const Text& name : read->folders)
         if (!excluded(name, below + name)) next.emplace_back(Join(current, separator, name), below + name + separator);
     }
     level = std::move(next);

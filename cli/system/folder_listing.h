@@ -1,9 +1,9 @@
 #pragma once
 // What a folder holds, as the system lists it for the walk.
 #include <functional>
-#include <optional>
 #include <vector>
 
+#include "text/result.h"
 #include "text/text.h"
 
 struct FolderListing {
@@ -15,9 +15,5 @@ struct FolderListing {
   std::vector<Text> others;   // pipes, devices, sockets
 };
 
-struct FolderRead {
-  std::optional<FolderListing> listing;
-  Text error;  // when it could not be read
-};
-
-using ListFolder = std::function<FolderRead(const Text& folder)>;
+// A failure: why the folder could not be read, in the system's words.
+using ListFolder = std::function<Result<FolderListing>(const Text& folder)>;

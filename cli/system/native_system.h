@@ -13,7 +13,7 @@ class NativeSystem : public System {
   SystemFileSystem& Files() override { return *files_; }
   PathInfo InspectPath(const Text& path) override;
   Text AbsolutePath(const Text& path) override;
-  FolderRead ReadFolder(const Text& folder) override;
+  Result<FolderListing> ReadFolder(const Text& folder) override;
   Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override;
   Result<std::unique_ptr<JournalFile>> AppendTo(const Text& path, bool create) override;
   Result<Text> ReadWholeFile(const Text& path) override;

@@ -31,11 +31,11 @@ class SystemFileSystem : public FileSystem {
   virtual std::optional<FileStamp> Stamp(const Text& path) = 0;
   // Removes one name of a file that has another: a rename made halfway,
   // its link made and the old name not yet removed.
-  virtual RenameResult RemoveName(const Text& path) = 0;
+  virtual Result<> RemoveName(const Text& path) = 0;
   // Makes one folder, whose parent exists; fails on any entry of that name.
-  virtual RenameResult MakeFolder(const Text& path) = 0;
+  virtual Result<> MakeFolder(const Text& path) = 0;
   // Removes a folder that is empty; fails on any other.
-  virtual RenameResult RemoveFolder(const Text& path) = 0;
+  virtual Result<> RemoveFolder(const Text& path) = 0;
 };
 
 // Held while a run works on a tree; given up when it ends, also when the
@@ -86,7 +86,7 @@ class System {
   // The path made absolute against the current folder, "." taken out and
   // ".." resolved as the system resolves it.
   virtual Text AbsolutePath(const Text& path) = 0;
-  virtual FolderRead ReadFolder(const Text& folder) = 0;
+  virtual Result<FolderListing> ReadFolder(const Text& folder) = 0;
 
   // A new file (never one that exists), its folder made when missing.
   virtual Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) = 0;

@@ -12,6 +12,7 @@
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_file_system.h"
 #include "text/case_folding.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(RenameEngineProperty, NothingIsLostAndAPlanIsWhatTheRunDoes) {
       }
       if (done.outcome == EntryOutcome::renamed) {
         ASSERT_FALSE(bytes.empty()) << entry;
-        EXPECT_EQ(FolderOfPath(done.target, setup.rules), FolderOfPath(entry, setup.rules));
+        EXPECT_EQ(FolderPartOf(done.target, setup.rules.separator), FolderPartOf(entry, setup.rules.separator));
         EXPECT_EQ(done.target.substr(done.target.size() - 4), LowerText(entry.substr(entry.size() - 4)));
         expectedName[Key(bytes)] = done.target;
       } else if (!bytes.empty()) {

@@ -1,15 +1,16 @@
 #include "rename/name_format.h"
+#include "text/path_parts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(NameFormat, FolderOfPath) {
-  EXPECT_EQ(FolderOfPath("C:\\Musik\\A\\x.mp3", kWindowProgramNameRules), "C:\\Musik\\A\\");
-  EXPECT_EQ(FolderOfPath("C:\\x.mp3", kWindowProgramNameRules), "C:\\");
-  EXPECT_EQ(FolderOfPath("x.mp3", kWindowProgramNameRules), "");
-  EXPECT_EQ(FolderOfPath("\\\\server\\share\\x.ogg", kWindowProgramNameRules), "\\\\server\\share\\");
-  EXPECT_EQ(FolderOfPath("C:\\M\\", kWindowProgramNameRules), "C:\\M\\");
+TEST(NameFormat, FolderPartOf) {
+  EXPECT_EQ(FolderPartOf("C:\\Musik\\A\\x.mp3", kWindowProgramNameRules.separator), "C:\\Musik\\A\\");
+  EXPECT_EQ(FolderPartOf("C:\\x.mp3", kWindowProgramNameRules.separator), "C:\\");
+  EXPECT_EQ(FolderPartOf("x.mp3", kWindowProgramNameRules.separator), "");
+  EXPECT_EQ(FolderPartOf("\\\\server\\share\\x.ogg", kWindowProgramNameRules.separator), "\\\\server\\share\\");
+  EXPECT_EQ(FolderPartOf("C:\\M\\", kWindowProgramNameRules.separator), "C:\\M\\");
 }
 
 TEST(NameFormat, ExpandPlaceholdersPassByPass) {

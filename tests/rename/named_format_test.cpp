@@ -38,9 +38,9 @@ TEST(NamedFormat, BadFormatsAreRefusedWithThePositionAndASuggestion) {
       {"\xC5\xBDlu\xC5\xA5 {titel}", "", "unknown field {titel} at 6; did you mean {title}?"},
   };
   for (const auto& c : cases) {
-    const FormatCheck check = ParseNamedFormat(c.format, c.separators);
-    EXPECT_FALSE(check.format) << c.format;
-    EXPECT_EQ(check.error, c.error) << c.format;
+    const Result<NamedFormat> check = ParseNamedFormat(c.format, c.separators);
+    EXPECT_FALSE(check) << c.format;
+    EXPECT_EQ(check.reason(), c.error) << c.format;
   }
   EXPECT_EQ(NumberedFormatProblem("%2 - %1 (100%%)"), "");
   EXPECT_EQ(NumberedFormatProblem("%2 - %1 %7"), "%7 at 9 is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)");
@@ -78,9 +78,9 @@ TEST(NamedFormat, FallbacksOptionalPartsFoldersAndEscapes) {
       {" .{album}./{title}", full, {"Album", "Song"}},
   };
   for (const auto& c : cases) {
-    const FormatCheck check = ParseNamedFormat(c.format, "/");
-    ASSERT_TRUE(check.format) << c.format << ": " << check.error;
-    EXPECT_EQ(ExpandNamedFormat(*check.format, c.values), c.names) << c.format;
+    const Result<NamedFormat> check = ParseNamedFormat(c.format, "/");
+    ASSERT_TRUE(check) << c.format << ": " << check.reason();
+    EXPECT_EQ(ExpandNamedFormat(*check, c.values), c.names) << c.format;
   }
 }
 

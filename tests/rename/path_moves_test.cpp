@@ -27,9 +27,9 @@ TEST(PathMoves, AnswersAsAPlainMapDoes) {
       if (random() % 3 == 0) {
         const auto found = moves.Find(key);
         const auto wanted = expected.find(key);
-        ASSERT_EQ(found.has_value(), wanted != expected.end()) << key;
-        if (found) {
-          ASSERT_EQ(*found, wanted->second) << key;
+        ASSERT_EQ(found.touched, wanted != expected.end()) << key;
+        if (found.touched) {
+          ASSERT_EQ(found.real, wanted->second) << key;
         }
         continue;
       }
@@ -40,8 +40,11 @@ TEST(PathMoves, AnswersAsAPlainMapDoes) {
       moves.Set(key, real);
       expected[key] = real;
     }
-    for (const auto& [key, real] : expected)
-      ASSERT_EQ(moves.Find(key), std::optional<std::optional<Text>>(real)) << key;
+    for (const auto& [key, real] : expected) {
+      const PlannedPath found = moves.Find(key);
+      ASSERT_TRUE(found.touched) << key;
+      ASSERT_EQ(found.real, real) << key;
+    }
   }
 }
 

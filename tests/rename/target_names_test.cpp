@@ -1,5 +1,6 @@
 #include "rename/target_names.h"
 #include "text/case_folding.h"
+#include "text/path_parts.h"
 
 #include <set>
 
@@ -200,8 +201,8 @@ TEST(TargetNames, CandidatesFollowTheNameRules) {
     ASSERT_TRUE(path) << c.what;
     EXPECT_EQ(*path, c.target.folder + c.name + c.target.extension) << c.what;
   }
-  EXPECT_EQ(FolderOfPath("/m/Sub/a.mp3", kLinux), "/m/Sub/");
-  EXPECT_EQ(FolderOfPath("C:\\m\\a.mp3", kLinux), "");
+  EXPECT_EQ(FolderPartOf("/m/Sub/a.mp3", kLinux.separator), "/m/Sub/");
+  EXPECT_EQ(FolderPartOf("C:\\m\\a.mp3", kLinux.separator), "");
   EXPECT_TRUE(IsReservedName(U8(u8"lpt³.x"), TextEncoding::utf8));
   EXPECT_FALSE(IsReservedName(U8(u8"COM¹"), TextEncoding::cp1252));  // in code page 1252 that is "COMÂ¹"
 }

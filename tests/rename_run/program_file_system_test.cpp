@@ -197,9 +197,9 @@ TEST_F(ProgramFileSystemTest, ARefusedRenameGivesTheSystemsCode) {
       {song, tree.Path("Sub\\Moved.mp3"), ""},
   };
   for (const auto& c : cases) {
-    const RenameResult result = files.Rename(c.from, c.to);
-    EXPECT_EQ(result.done, c.reason.empty()) << c.to;
-    EXPECT_EQ(result.reason, c.reason) << c.to;
+    const Result<> result = files.Rename(c.from, c.to);
+    EXPECT_EQ(bool(result), c.reason.empty()) << c.to;
+    EXPECT_EQ(result.reason(), c.reason) << c.to;
   }
   EXPECT_EQ(tree.Bytes("taken.mp3"), "taken");
   EXPECT_EQ(tree.Bytes("Sub\\Moved.mp3"), "song");
@@ -207,7 +207,7 @@ TEST_F(ProgramFileSystemTest, ARefusedRenameGivesTheSystemsCode) {
   const Text locked = tree.AddFile("locked.mp3", "locked");
   ImmutableFile lock(locked);
   if (!lock.locked()) GTEST_SKIP() << "chattr +i is not available here";
-  EXPECT_EQ(files.Rename(locked, tree.Path("Title.mp3")).reason, "Windows error 5");
+  EXPECT_EQ(files.Rename(locked, tree.Path("Title.mp3")).reason(), "Windows error 5");
   EXPECT_EQ(tree.Bytes("locked.mp3"), "locked");
 }
 

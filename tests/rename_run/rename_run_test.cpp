@@ -21,6 +21,7 @@
 #include "tests/support/wine_unix.h"
 #include "tests/tags/tag_bytes.h"
 #include "text/case_folding.h"
+#include "text/path_parts.h"
 
 namespace {
 
@@ -361,7 +362,7 @@ TEST_F(RenameRunTest, NothingIsEverOverwrittenOrLost) {
         EXPECT_NE(noTag.find(o.path + "\r\n"), Text::npos);
         continue;
       }
-      const Text stem = FolderOfPath(o.path, kWindowProgramNameRules) + "Band - " + o.title;
+      const Text stem = FolderPartOf(o.path, kWindowProgramNameRules.separator) + "Band - " + o.title;
       EXPECT_EQ(path.substr(0, stem.size()), stem);
       const Text number = path.substr(stem.size(), path.size() - stem.size() - 4);
       EXPECT_TRUE(number.empty() || (number.find_first_not_of("0123456789") == Text::npos && number != "1"));

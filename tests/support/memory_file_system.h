@@ -79,18 +79,18 @@ class MemoryFileSystem : public FileSystem {
     at->second.readOnly = readOnly;
     return true;
   }
-  RenameResult Rename(const Text& from, const Text& to) override {
+  Result<> Rename(const Text& from, const Text& to) override {
     auto at = entries_.find(Key(from));
-    if (at == entries_.end()) return {false, "not found"};
-    if (refused_.contains(Key(from)) || refused_.contains(Key(to))) return {false, refusedReason};
-    if (at->second.readOnly) return {false, "read-only"};
-    if (Key(to) != Key(from) && entries_.contains(Key(to))) return {false, "exists"};
+    if (at == entries_.end()) return Failure{"not found"};
+    if (refused_.contains(Key(from)) || refused_.contains(Key(to))) return Failure{refusedReason};
+    if (at->second.readOnly) return Failure{"read-only"};
+    if (Key(to) != Key(from) && entries_.contains(Key(to))) return Failure{"exists"};
     Entry moved = std::move(at->second);
     entries_.erase(at);
     moved.name = to;
     entries_[Key(to)] = std::move(moved);
     ++renames;
-    return {true, Text()};
+    return Done{};
   }
   bool IgnoresCase(const Text&) override { return ignoresCase_; }
 

@@ -58,9 +58,9 @@ class MemorySystem : public System {
   }
   Text AbsolutePath(const Text& path) override { return path; }
 
-  FolderRead ReadFolder(const Text& folder) override {
+  Result<FolderListing> ReadFolder(const Text& folder) override {
     const MemoryFileSystem::Entry* self = tree_.Find(folder);
-    if (!self || !self->folder) return {std::nullopt, "No such file or directory"};
+    if (!self || !self->folder) return Failure{"No such file or directory"};
     FolderListing listing{folder, "memory", {}, {}, {}, {}};
     const Text prefix = folder + "/";
     auto inFolder = [&](const Text& path) {
@@ -73,7 +73,7 @@ class MemorySystem : public System {
       if (inFolder(link)) listing.links.push_back(link.substr(prefix.size()));
     for (const Text& pipe : pipes)
       if (inFolder(pipe)) listing.others.push_back(pipe.substr(prefix.size()));
-    return {listing, Text()};
+    return listing;
   }
 
   Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override {
@@ -185,7 +185,7 @@ class MemorySystem : public System {
     }
     std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
     bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
-    RenameResult Rename(const Text& from, const Text& to) override {
+    Result<> Rename(const Text& from, const Text& to) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
       return tree_.Rename(from, to);
     }
@@ -207,25 +207,25 @@ class MemorySystem : public System {
                               : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
       return FileStamp{identity, size, entry->modified, 1};
     }
-    RenameResult RemoveName(const Text& path) override {
-      if (!tree_.Exists(path)) return {false, "No such file or directory"};
+    Result<> RemoveName(const Text& path) override {
+      if (!tree_.Exists(path)) return Failure{"No such file or directory"};
       tree_.Remove(path);
-      return {true, Text()};
+      return Done{};
     }
-    RenameResult MakeFolder(const Text& path) override {
+    Result<> MakeFolder(const Text& path) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
-      if (tree_.Exists(path)) return {false, "File exists"};
+      if (tree_.Exists(path)) return Failure{"File exists"};
       tree_.AddFolder(path);
-      return {true, Text()};
+      return Done{};
     }
-    RenameResult RemoveFolder(const Text& path) override {
+    Result<> RemoveFolder(const Text& path) override {
       const MemoryFileSystem::Entry* entry = tree_.Find(path);
-      if (!entry || !entry->folder) return {false, "No such file or directory"};
+      if (!entry || !entry->folder) return Failure{"No such file or directory"};
       bool empty = true;
       tree_.ForEachEntry([&](const MemoryFileSystem::Entry& e) { empty = empty && !e.name.starts_with(path + "/"); });
-      if (!empty) return {false, "Directory not empty"};
+      if (!empty) return Failure{"Directory not empty"};
       tree_.Remove(path);
-      return {true, Text()};
+      return Done{};
     }
 
    private:

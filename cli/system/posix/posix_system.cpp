@@ -23,6 +23,7 @@
 #include "cli/system/native_system.h"
 #include "cli/system/read_all.h"
 #include "cli/system/stoppable_source.h"
+#include "text/path_parts.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -157,43 +158,43 @@ class PosixFileSystem : public SystemFileSystem {
   std::optional<bool> ReadOnly(const Text&) override { return false; }
   bool SetReadOnly(const Text&, bool) override { return true; }
 
-  RenameResult Rename(const Text& from, const Text& to) override {
+  Result<> Rename(const Text& from, const Text& to) override {
     {
       const std::lock_guard<std::mutex> guard(openedGuard_);
       opened_.reset();
     }
-    if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return {true, Text()};
-    if (errno != EINVAL && errno != ENOSYS) return {false, ErrorText(errno)};
+    if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return Done{};
+    if (errno != EINVAL && errno != ENOSYS) return Failure{ErrorText(errno)};
     // No such rename in this file system: a second link fails on a taken
     // name as well, and the first link goes once the second stands.
     if (link(from.c_str(), to.c_str()) == 0) {
-      if (unlink(from.c_str()) == 0) return {true, Text()};
+      if (unlink(from.c_str()) == 0) return Done{};
       const int error = errno;
       unlink(to.c_str());
-      return {false, ErrorText(error)};
+      return Failure{ErrorText(error)};
     }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return {false, ErrorText(errno)};
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return Failure{ErrorText(errno)};
     // Neither (FAT, some network shares): the target is checked just before
     // a plain rename. Only a program that creates this very name in the
     // same instant could be replaced.
-    if (Exists(to)) return {false, ErrorText(EEXIST)};
-    if (rename(from.c_str(), to.c_str()) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+    if (Exists(to)) return Failure{ErrorText(EEXIST)};
+    if (rename(from.c_str(), to.c_str()) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
-  RenameResult RemoveName(const Text& path) override {
-    if (unlink(path.c_str()) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+  Result<> RemoveName(const Text& path) override {
+    if (unlink(path.c_str()) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
-  RenameResult MakeFolder(const Text& path) override {
-    if (mkdir(path.c_str(), 0777) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+  Result<> MakeFolder(const Text& path) override {
+    if (mkdir(path.c_str(), 0777) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
-  RenameResult RemoveFolder(const Text& path) override {
-    if (rmdir(path.c_str()) == 0) return {true, Text()};
-    return {false, ErrorText(errno)};
+  Result<> RemoveFolder(const Text& path) override {
+    if (rmdir(path.c_str()) == 0) return Done{};
+    return Failure{ErrorText(errno)};
   }
 
   // Found out per folder: the file's own name with its case turned names
@@ -342,8 +343,7 @@ class PosixLock : public TreeLock {
 };
 
 Text FolderOf(const Text& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == Text::npos ? Text(".") : path.substr(0, slash == 0 ? 1 : slash);
+  return path.find('/') == Text::npos ? Text(".") : FolderOfPath(path, '/');
 }
 
 // The folder and those above it, as far as they are missing.
@@ -410,15 +410,15 @@ Text NativeSystem::AbsolutePath(const Text& path) {
   return text;
 }
 
-FolderRead NativeSystem::ReadFolder(const Text& folder) {
+Result<FolderListing> NativeSystem::ReadFolder(const Text& folder) {
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return {std::nullopt, ErrorText(errno)};
+  if (!dir) return Failure{ErrorText(errno)};
   FolderListing listing;
   struct stat self;
   if (fstat(dirfd(dir), &self) != 0) {
     const int error = errno;
     closedir(dir);
-    return {std::nullopt, ErrorText(error)};
+    return Failure{ErrorText(error)};
   }
   listing.identity = std::to_string(self.st_dev) + ":" + std::to_string(self.st_ino);
   listing.device = std::to_string(self.st_dev);
@@ -444,7 +444,7 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
       listing.others.push_back(name);
   }
   closedir(dir);
-  return {listing, Text()};
+  return listing;
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& path) {

@@ -13,6 +13,7 @@
 #include "cli/system/native_system.h"
 #include "cli/system/read_all.h"
 #include "cli/system/stoppable_source.h"
+#include "text/path_parts.h"
 #include "win32/taken_name.h"
 #include "win32/wide_text.h"
 
@@ -173,46 +174,44 @@ class WindowsFileSystem : public SystemFileSystem {
   }
 
   // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
-  RenameResult Rename(const Text& from, const Text& to) override {
+  Result<> Rename(const Text& from, const Text& to) override {
     {
       const std::lock_guard<std::mutex> guard(openedGuard_);
       opened_.reset();
     }
-    if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+    if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
-  RenameResult RemoveName(const Text& path) override {
-    if (DeleteFileW(Long(path).c_str())) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+  Result<> RemoveName(const Text& path) override {
+    if (DeleteFileW(Long(path).c_str())) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
-  RenameResult MakeFolder(const Text& path) override {
-    if (CreateDirectoryW(Long(path).c_str(), nullptr)) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+  Result<> MakeFolder(const Text& path) override {
+    if (CreateDirectoryW(Long(path).c_str(), nullptr)) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
-  RenameResult RemoveFolder(const Text& path) override {
-    if (RemoveDirectoryW(Long(path).c_str())) return {true, Text()};
-    return {false, ErrorText(GetLastError())};
+  Result<> RemoveFolder(const Text& path) override {
+    if (RemoveDirectoryW(Long(path).c_str())) return Done{};
+    return Failure{ErrorText(GetLastError())};
   }
 
   // Found out per folder, as a folder may be made case-sensitive: the
   // file's own name with its case turned names the same file where the
   // folder ignores case.
   bool IgnoresCase(const Text& path) override {
-    const std::size_t cut = path.rfind('\\');
-    const Text folder = path.substr(0, cut == Text::npos ? 0 : cut);
+    const Text folder = FolderPartOf(path, '\\');
     const std::lock_guard<std::mutex> guard(caseGuard_);
     if (auto known = ignoresCase_.find(folder); known != ignoresCase_.end()) return known->second;
-    const Text name = path.substr(cut == Text::npos ? 0 : cut + 1);
+    const Text name = NameOfPath(path, '\\');
     Text turned = name;
     for (char& c : turned)
       c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     const std::optional<FileStamp> own = Stamp(path);
     if (!own) return true;  // asked of a file only; the default of the system
-    const bool ignores =
-        turned == name || Stamp((cut == Text::npos ? Text() : folder + "\\") + turned) == own;
+    const bool ignores = turned == name || Stamp(folder + turned) == own;
     ignoresCase_[folder] = ignores;
     return ignores;
   }
@@ -304,17 +303,12 @@ Result<std::unique_ptr<JournalFile>> OpenJournal(const Text& path, DWORD disposi
   return std::unique_ptr<JournalFile>(std::move(journal));
 }
 
-Text FolderOf(const Text& path) {
-  const std::size_t separator = path.rfind('\\');
-  return separator == Text::npos ? Text() : path.substr(0, separator);
-}
-
 // The folder and those above it, as far as they are missing.
 Result<> MakeFolders(const Text& folder) {
   const DWORD attributes = GetFileAttributesW(Long(folder).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Result<>(Done{}) : Failure{ErrorText(ERROR_DIRECTORY)};
-  const Text above = FolderOf(folder);
+  const Text above = FolderOfPath(folder, '\\');
   if (above.size() > 3)
     if (const Result<> made = MakeFolders(above); !made) return made;
   if (!CreateDirectoryW(Long(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -383,16 +377,16 @@ PathInfo NativeSystem::InspectPath(const Text& path) {
   return {(attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? PathKind::link : PathKind::file, Text()};
 }
 
-FolderRead NativeSystem::ReadFolder(const Text& folder) {
+Result<FolderListing> NativeSystem::ReadFolder(const Text& folder) {
   HANDLE self = CreateFileW(Long(folder).c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (self == INVALID_HANDLE_VALUE) return {std::nullopt, ErrorText(GetLastError())};
+  if (self == INVALID_HANDLE_VALUE) return Failure{ErrorText(GetLastError())};
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = GetFileInformationByHandle(self, &info);
   const DWORD infoError = GetLastError();
   CloseHandle(self);
-  if (!known) return {std::nullopt, ErrorText(infoError)};
+  if (!known) return Failure{ErrorText(infoError)};
   FolderListing listing;
   listing.identity = std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
                      std::to_string(info.nFileIndexLow);
@@ -402,8 +396,8 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return {listing, Text()};
-    return {std::nullopt, ErrorText(error)};
+    if (error == ERROR_FILE_NOT_FOUND) return listing;
+    return Failure{ErrorText(error)};
   }
   do {
     const std::wstring name = entry.cFileName;
@@ -417,18 +411,18 @@ FolderRead NativeSystem::ReadFolder(const Text& folder) {
         .push_back(Utf8(name));
   } while (FindNextFileW(find, &entry));
   FindClose(find);
-  return {listing, Text()};
+  return listing;
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& path) {
-  if (const Result<> made = MakeFolders(FolderOf(path)); !made) return Failure{made.reason()};
+  if (const Result<> made = MakeFolders(FolderOfPath(path, '\\')); !made) return Failure{made.reason()};
   return OpenJournal(path, CREATE_NEW);
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::AppendTo(const Text& path, bool create) {
   const Text absolute = AbsolutePath(path);
   if (create)
-    if (const Result<> made = MakeFolders(FolderOf(absolute)); !made) return Failure{made.reason()};
+    if (const Result<> made = MakeFolders(FolderOfPath(absolute, '\\')); !made) return Failure{made.reason()};
   return OpenJournal(absolute, create ? OPEN_ALWAYS : OPEN_EXISTING);
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 // The words on Linux, where "/" alone ends a folder name.
-ParsedArguments Parsed(const std::vector<Text>& words) { return ParseArguments(words, "/"); }
+Result<Arguments> Parsed(const std::vector<Text>& words) { return ParseArguments(words, "/"); }
 
 TEST(CliArguments, OptionsStandAnywhereAndShortOnesGroup) {
   const struct {
@@ -28,24 +28,22 @@ TEST(CliArguments, OptionsStandAnywhereAndShortOnesGroup) {
       {{"plan", "-"}, Command::plan, "<{artist} - >{title}", false, false, {"-"}},
   };
   for (const auto& c : cases) {
-    const ParsedArguments parsed = Parsed(c.words);
-    EXPECT_EQ(parsed.error, "") << c.words[0];
-    EXPECT_EQ(parsed.arguments.command, c.command);
-    EXPECT_EQ(parsed.arguments.format, c.format);
-    EXPECT_EQ(parsed.arguments.json, c.json);
-    EXPECT_EQ(parsed.arguments.quiet, c.quiet);
-    EXPECT_EQ(parsed.arguments.paths, c.paths);
+    const Result<Arguments> parsed = Parsed(c.words);
+    ASSERT_TRUE(parsed) << c.words[0] << ": " << parsed.reason();
+    EXPECT_EQ(parsed->command, c.command);
+    EXPECT_EQ(parsed->format, c.format);
+    EXPECT_EQ(parsed->json, c.json);
+    EXPECT_EQ(parsed->quiet, c.quiet);
+    EXPECT_EQ(parsed->paths, c.paths);
   }
 
-  const Arguments apply =
-      Parsed({"apply", "--journal=j.txt", "--exclude", "*.tmp", "--exclude=**/Demos", "--strict", "--all",
-                      "--one-file-system", "m"})
-          .arguments;
+  const Arguments apply = *Parsed({"apply", "--journal=j.txt", "--exclude", "*.tmp", "--exclude=**/Demos",
+                                   "--strict", "--all", "--one-file-system", "m"});
   EXPECT_EQ(apply.journal, "j.txt");
   EXPECT_EQ(apply.excludes, (std::vector<Text>{"*.tmp", "**/Demos"}));
   EXPECT_TRUE(apply.strict && apply.all && apply.oneFileSystem);
-  EXPECT_TRUE(Parsed({"undo", "--last"}).arguments.last);
-  EXPECT_EQ(Parsed({"undo", "x.journal"}).arguments.journal, "x.journal");
+  EXPECT_TRUE(Parsed({"undo", "--last"})->last);
+  EXPECT_EQ(Parsed({"undo", "x.journal"})->journal, "x.journal");
 }
 
 TEST(CliArguments, HelpAndVersionNeedNothingElse) {
@@ -57,15 +55,15 @@ TEST(CliArguments, HelpAndVersionNeedNothingElse) {
       {{"apply", "-h"}, Command::apply}, {{"help", "undo"}, Command::undo}, {{"-h", "plan", "x"}, Command::plan},
   };
   for (const auto& c : help) {
-    const ParsedArguments parsed = Parsed(c.words);
-    EXPECT_EQ(parsed.error, "") << c.words[0];
-    EXPECT_TRUE(parsed.arguments.help);
-    EXPECT_EQ(parsed.arguments.helpOn, c.helpOn) << c.words[0];
+    const Result<Arguments> parsed = Parsed(c.words);
+    ASSERT_TRUE(parsed) << c.words[0] << ": " << parsed.reason();
+    EXPECT_TRUE(parsed->help);
+    EXPECT_EQ(parsed->helpOn, c.helpOn) << c.words[0];
   }
   for (const std::vector<Text>& words : {std::vector<Text>{"--version"}, {"-V"}, {"plan", "-V"}}) {
-    const ParsedArguments parsed = Parsed(words);
-    EXPECT_EQ(parsed.error, "");
-    EXPECT_TRUE(parsed.arguments.version);
+    const Result<Arguments> parsed = Parsed(words);
+    ASSERT_TRUE(parsed) << parsed.reason();
+    EXPECT_TRUE(parsed->version);
   }
   EXPECT_EQ(VersionText(), "lirenno-cli " LIRENNO_VERSION "\n");
 }
@@ -102,7 +100,7 @@ TEST(CliArguments, BadUsageIsNamedWithASuggestion) {
       {{"undo", "a", "b"}, "undo takes one journal"},
       {{"help", "plan", "apply"}, "help takes one command"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Parsed(c.words).error, c.error) << c.error;
+  for (const auto& c : cases) EXPECT_EQ(Parsed(c.words).reason(), c.error) << c.error;
 }
 
 TEST(CliArguments, SuggestionsLieWithinTwoEdits) {

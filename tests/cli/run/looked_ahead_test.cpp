@@ -26,21 +26,22 @@ struct Case {
 TEST(LookedAhead, AnswersSeenAheadStandUntilTheRunChangesTheName) {
   const Case cases[] = {
       {"nothing changed since", [](LookedAheadFiles&, const Text&) {}, true, false},
-      {"other names changed", [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/c.mp3"); }, true,
-       false},
+      {"other names changed",
+       [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/c.mp3"); }, true, false},
       {"the run renamed a file to it",
-       [](LookedAheadFiles& files, const Text& target) { files.Rename("/m/b.mp3", target); }, true, true},
+       [](LookedAheadFiles& files, const Text& target) { (void)files.Rename("/m/b.mp3", target); }, true, true},
       {"the run renamed a file to it in capitals where case counts",
-       [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, false},
+       [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, false},
       {"the run renamed a file to it in capitals where case does not count",
-       [](LookedAheadFiles& files, const Text&) { files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true, true},
+       [](LookedAheadFiles& files, const Text&) { (void)files.Rename("/m/b.mp3", "/m/BAND - SONG.MP3"); }, true, true,
+       true},
       {"the run made a folder of that name",
-       [](LookedAheadFiles& files, const Text& target) { files.MakeFolder(target); }, true, true},
+       [](LookedAheadFiles& files, const Text& target) { (void)files.MakeFolder(target); }, true, true},
       {"many other names changed since",
        [](LookedAheadFiles& files, const Text&) {
          for (int i = 0; i < 5000; ++i) {
-           files.Rename("/m/b.mp3", "/m/c.mp3");
-           files.Rename("/m/c.mp3", "/m/b.mp3");
+           (void)files.Rename("/m/b.mp3", "/m/c.mp3");
+           (void)files.Rename("/m/c.mp3", "/m/b.mp3");
          }
        },
        true, false},
@@ -84,7 +85,7 @@ TEST(LookedAhead, ATargetDecidedAheadIsWhatDecidingGivesNow) {
     plain.seen = {};
     PlannedFileSystem ahead(files, TextEncoding::utf8), again(files, TextEncoding::utf8);
     if (taken)
-      for (PlannedFileSystem* plan : {&ahead, &again}) plan->Rename("/m/b.mp3", "/m/Band - Song.mp3");
+      for (PlannedFileSystem* plan : {&ahead, &again}) (void)plan->Rename("/m/b.mp3", "/m/Band - Song.mp3");
     EXPECT_EQ(StillDecided(ahead, read.seen).has_value(), !taken);
     files.Expect(&read.seen);
     const FileReport decided = DecideRead(ahead, "/m/a.mp3", EntryKind::regular, read, settings, std::nullopt);

@@ -33,8 +33,8 @@ bool Make(MemoryFileSystem& tree, const Move& move) {
     tree.AddFolder(folder);
   }
   if (!tree.Exists(FolderOf(move.to))) return false;
-  if (move.via.empty()) return tree.Rename(move.from, move.to).done;
-  return tree.Rename(move.from, move.via).done && tree.Rename(move.via, move.to).done;
+  if (move.via.empty()) return bool(tree.Rename(move.from, move.to));
+  return tree.Rename(move.from, move.via) && tree.Rename(move.via, move.to);
 }
 
 std::map<Text, Text> Names(const MemoryFileSystem& tree) {

@@ -27,12 +27,12 @@ std::vector<Text> SortedPaths(const std::vector<Text>& paths) {
 TEST(CliWalk, EachFolderOnceWhateverLeadsToIt) {
   // /m holds a.mp3, cover.jpg, Sub (b.OGG, c.flac) and a link back to /m;
   // /m/Link leads to Sub as well; /m/Locked cannot be read.
-  const std::map<Text, FolderRead> folders = {
-      {"/m", {FolderListing{"1", "d", {"a.mp3", "cover.jpg", "d.opus"}, {"Sub", "Link", "Locked"}, {}, {}}, ""}},
-      {"/m/Sub", {FolderListing{"2", "d", {"b.OGG", "c.flac", "e.mp3x"}, {"Up"}, {}, {}}, ""}},
-      {"/m/Sub/Up", {FolderListing{"1", "d", {"a.mp3"}, {}, {}, {}}, ""}},
-      {"/m/Link", {FolderListing{"2", "d", {"b.OGG", "c.flac"}, {}, {}, {}}, ""}},
-      {"/m/Locked", {std::nullopt, "Permission denied"}},
+  const std::map<Text, Result<FolderListing>> folders = {
+      {"/m", FolderListing{"1", "d", {"a.mp3", "cover.jpg", "d.opus"}, {"Sub", "Link", "Locked"}, {}, {}}},
+      {"/m/Sub", FolderListing{"2", "d", {"b.OGG", "c.flac", "e.mp3x"}, {"Up"}, {}, {}}},
+      {"/m/Sub/Up", FolderListing{"1", "d", {"a.mp3"}, {}, {}, {}}},
+      {"/m/Link", FolderListing{"2", "d", {"b.OGG", "c.flac"}, {}, {}, {}}},
+      {"/m/Locked", Failure{"Permission denied"}},
   };
   const ListFolder list = [&](const Text& folder) { return folders.at(folder); };
   std::set<Text> visited;
@@ -48,24 +48,23 @@ TEST(CliWalk, EachFolderOnceWhateverLeadsToIt) {
 
 // A tree with a folder of each kind that is never music, a mounted disk and
 // files of other kinds.
-const std::map<Text, FolderRead> kTree = {
-    {"/m", {FolderListing{"1",
-                          "d",
-                          {"a.mp3", "._a.mp3", "notes.txt", "README"},
-                          {"@eaDir", ".Trash-1000", "$RECYCLE.BIN", "System Volume Information", ".AppleDouble",
-                           "Demos", "Usb", "Live"},
-                          {},
-                          {}},
-            ""}},
-    {"/m/@eaDir", {FolderListing{"2", "d", {"x.mp3"}, {}, {}, {}}, ""}},
-    {"/m/.Trash-1000", {FolderListing{"3", "d", {"x.mp3"}, {}, {}, {}}, ""}},
-    {"/m/$RECYCLE.BIN", {FolderListing{"4", "d", {"x.mp3"}, {}, {}, {}}, ""}},
-    {"/m/System Volume Information", {FolderListing{"5", "d", {"x.mp3"}, {}, {}, {}}, ""}},
-    {"/m/.AppleDouble", {FolderListing{"6", "d", {"x.mp3"}, {}, {}, {}}, ""}},
-    {"/m/Demos", {FolderListing{"7", "d", {"d.mp3", "d.tmp.mp3"}, {}, {}, {}}, ""}},
-    {"/m/Usb", {FolderListing{"8", "usb", {"u.mp3"}, {}, {}, {}}, ""}},
-    {"/m/Live", {FolderListing{"9", "d", {"l.ogg", "cover.JPG"}, {"Demos"}, {}, {}}, ""}},
-    {"/m/Live/Demos", {FolderListing{"10", "d", {"ld.mp3"}, {}, {}, {}}, ""}},
+const std::map<Text, Result<FolderListing>> kTree = {
+    {"/m", FolderListing{"1",
+                         "d",
+                         {"a.mp3", "._a.mp3", "notes.txt", "README"},
+                         {"@eaDir", ".Trash-1000", "$RECYCLE.BIN", "System Volume Information", ".AppleDouble",
+                          "Demos", "Usb", "Live"},
+                         {},
+                         {}}},
+    {"/m/@eaDir", FolderListing{"2", "d", {"x.mp3"}, {}, {}, {}}},
+    {"/m/.Trash-1000", FolderListing{"3", "d", {"x.mp3"}, {}, {}, {}}},
+    {"/m/$RECYCLE.BIN", FolderListing{"4", "d", {"x.mp3"}, {}, {}, {}}},
+    {"/m/System Volume Information", FolderListing{"5", "d", {"x.mp3"}, {}, {}, {}}},
+    {"/m/.AppleDouble", FolderListing{"6", "d", {"x.mp3"}, {}, {}, {}}},
+    {"/m/Demos", FolderListing{"7", "d", {"d.mp3", "d.tmp.mp3"}, {}, {}, {}}},
+    {"/m/Usb", FolderListing{"8", "usb", {"u.mp3"}, {}, {}, {}}},
+    {"/m/Live", FolderListing{"9", "d", {"l.ogg", "cover.JPG"}, {"Demos"}, {}, {}}},
+    {"/m/Live/Demos", FolderListing{"10", "d", {"ld.mp3"}, {}, {}, {}}},
 };
 
 std::vector<Text> Walked(const WalkRules& rules, std::map<Text, int>* others = nullptr) {

@@ -35,13 +35,13 @@ std::vector<Text> Parts(const Text& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<Text> parts = Parts(Text(reinterpret_cast<const char*>(data), size));
-  const FormatCheck check = ParseNamedFormat(parts[0], "/");
-  if (!check.format) return 0;
+  const Result<NamedFormat> check = ParseNamedFormat(parts[0], "/");
+  if (!check) return 0;
   TagValues tags;
   for (std::size_t i = 0; i < kTagFieldCount; ++i) tags.values[i] = parts[1 + i];
   const NamedValues values = NamedFieldValues(tags, DefaultNameReplacements());
   for (const Text& value : values) Check(value.find('/') == Text::npos && value.find('\\') == Text::npos);
-  const std::vector<Text> names = ExpandNamedFormat(*check.format, values);
+  const std::vector<Text> names = ExpandNamedFormat(*check, values);
   for (const Text& name : names) {
     Check(name.find('/') == Text::npos);
     if (!name.empty()) Check(name[0] != '.' && name[0] != ' ' && name.back() != '.' && name.back() != ' ');
