@@ -183,8 +183,15 @@ class MemorySystem : public System {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
       return tree_.Exists(path);
     }
-    std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
-    bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
+    // The renames of a batch are made on many lanes at once.
+    std::optional<bool> ReadOnly(const Text& path) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return tree_.ReadOnly(path);
+    }
+    bool SetReadOnly(const Text& path, bool readOnly) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return tree_.SetReadOnly(path, readOnly);
+    }
     Result<> Rename(const Text& from, const Text& to) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
       return tree_.Rename(from, to);
@@ -194,20 +201,15 @@ class MemorySystem : public System {
     std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {
       // The tree is read from the threads that read ahead, and changed by the run.
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
-      stamp = Stamp(path);
+      stamp = StampOf(path);
       return tree_.Open(path);
     }
     std::optional<FileStamp> Stamp(const Text& path) override {
-      const MemoryFileSystem::Entry* entry = tree_.Find(path);
-      if (!entry) return std::nullopt;
-      const std::uint64_t size = entry->bytes.size();
-      const FileIdentity identity =
-          system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
-                                             static_cast<std::uint64_t>(entry->modified)}
-                              : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
-      return FileStamp{identity, size, entry->modified, 1};
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return StampOf(path);
     }
     Result<> RemoveName(const Text& path) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
       if (!tree_.Exists(path)) return Failure{"No such file or directory"};
       tree_.Remove(path);
       return Done{};
@@ -219,6 +221,7 @@ class MemorySystem : public System {
       return Done{};
     }
     Result<> RemoveFolder(const Text& path) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
       const MemoryFileSystem::Entry* entry = tree_.Find(path);
       if (!entry || !entry->folder) return Failure{"No such file or directory"};
       bool empty = true;
@@ -229,6 +232,17 @@ class MemorySystem : public System {
     }
 
    private:
+    std::optional<FileStamp> StampOf(const Text& path) {
+      const MemoryFileSystem::Entry* entry = tree_.Find(path);
+      if (!entry) return std::nullopt;
+      const std::uint64_t size = entry->bytes.size();
+      const FileIdentity identity =
+          system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
+                                             static_cast<std::uint64_t>(entry->modified)}
+                              : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
+      return FileStamp{identity, size, entry->modified, 1};
+    }
+
     MemorySystem& system_;
     MemoryFileSystem& tree_;
   };
