@@ -302,7 +302,7 @@ void MovePictures(ListedRun& run, RunJournal& journal, Summary& summary) {
   for (const FileReport& moves : run.pictures.Moves(planned, files, summary.picturesStayed)) {
     Text records;
     for (const FileReport::MovedWith& with : moves.with)
-      records += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+      records += RenameRecord(with.from, with.to, with.stamp);
     if (!journal.Announce(records)) return;
     for (const FileReport::MovedWith& with : moves.with) {
       if (!files.Rename(with.from, with.to)) {
@@ -412,10 +412,12 @@ ExitCode Apply(System& system, const Arguments& a) {
   if (!journal->indexFailure().empty())
     system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
                       "): undo --last and journals do not know it\n");
+  for (const Text& failure : journal->markFailures()) system.WriteError("lirenno-cli: warning: " + failure + "\n");
   if (!journal->failure().empty()) {
     system.WriteError("lirenno-cli: stopped: " + journal->failure() + "\n");
     return ExitCode::filesLeft;
   }
+  if (!journal->markFailures().empty()) return ExitCode::filesLeft;
   return ExitStatus(outcome.summary, !files.problems.empty(), a.strict);
 }
 

@@ -83,8 +83,8 @@ Text HelpText(Command command) {
     case Command::journals:
       return Text("Usage: lirenno-cli journals [--json]\n"
                   "Lists the runs recorded in the state folder, newest first: when each began\n"
-                  "(UTC), its state (ended, stopped, killed, undone, partly-undone), how many\n"
-                  "renames it made, its PATHs and its journal.\n"
+                  "(UTC), its state (ended, stopped, killed, unfinished, undone, partly-undone),\n"
+                  "how many renames it made, its PATHs and its journal.\n"
                   "\n"
                   "      --json            one JSON object per run\n");
     case Command::none:

@@ -24,11 +24,13 @@ struct KnownRun {
   std::vector<Text> paths;
   Text state;
   bool undoneToItsEnd = false;
-  int renames = 0;  // those not refused
+  bool lineless = false;  // nothing to take back
+  int renames = 0;        // those not refused
 };
 
-KnownRun ReadKnownRun(System& system, const Text& started, const Text& journal) {
-  KnownRun run{started, journal, Text(), {}, Text(), false, 0};
+KnownRun ReadKnownRun(System& system, const IndexedRun& indexed) {
+  KnownRun run{indexed.started, indexed.journal, Text(), {}, Text(), false, false, 0};
+  const Text& journal = indexed.journal;
   Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
   const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
   if (!parsed || !parsed->error.empty()) {
@@ -38,7 +40,10 @@ KnownRun ReadKnownRun(System& system, const Text& started, const Text& journal) 
   if (!parsed->started.empty()) run.started = parsed->started;
   run.paths = parsed->paths;
   run.state = JournalState(*parsed);
+  // Its end record could not be written: told of by the run, and in the index.
+  if (run.state == "killed" && indexed.unfinished) run.state = "unfinished";
   run.undoneToItsEnd = UndoneToItsEnd(*parsed);
+  run.lineless = parsed->lineless;
   run.renames = static_cast<int>(std::ranges::count_if(
       parsed->renames, [](const RenameLine& rename) { return rename.state != JournalRename::State::refused; }));
   return run;
@@ -53,16 +58,16 @@ std::vector<KnownRun> KnownRuns(System& system) {
   const Text folder = system.StateFolder();
   if (folder.empty()) return runs;
   const Result<Text> index = system.ReadWholeFile(IndexPath(system));
-  auto add = [&](const Text& started, const Text& journal) {
-    if (named.insert(journal).second) runs.push_back(ReadKnownRun(system, started, journal));
+  auto add = [&](const IndexedRun& run) {
+    if (named.insert(run.journal).second) runs.push_back(ReadKnownRun(system, run));
   };
   if (index)
-    for (const IndexedRun& run : ParseIndex(*index)) add(run.started, run.journal);
+    for (const IndexedRun& run : ParseIndex(*index)) add(run);
   std::vector<Text> names = system.FileNamesIn(folder);
   // Named after their local time: the later name is the newer run.
   std::sort(names.rbegin(), names.rend());
   for (const Text& name : names)
-    if (name.ends_with(".journal")) add(Text(), folder + system.Rules().separator + name);
+    if (name.ends_with(".journal")) add({Text(), folder + system.Rules().separator + name});
   std::stable_sort(runs.begin(), runs.end(), [](const KnownRun& a, const KnownRun& b) {
     if (a.started.empty() != b.started.empty()) return b.started.empty();
     return a.started > b.started;
@@ -70,12 +75,26 @@ std::vector<KnownRun> KnownRuns(System& system) {
   return runs;
 }
 
+// Whether an undo that ran to its end on the journal left a file at its new
+// name all the same: its marks reached the disk, its renames back did not.
+bool UndoneOnlyInItsMarks(System& system, const Text& journal) {
+  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
+  const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
+  if (!parsed || !parsed->error.empty()) return false;
+  LinesAgain lines(**file);
+  const Result<bool> left = AnySettledAtNewName(*parsed, lines, system.Files(), system.Rules().separator);
+  return left && *left;
+}
+
 // The journal undo reads: the one given, or the newest run that no undo has
-// run to its end yet, so that undo --last steps back run by run.
+// run to its end yet, or whose files say otherwise, so that undo --last
+// steps back run by run.
 Result<Text> JournalToUndo(System& system, const Arguments& a) {
   if (!a.last) return system.AbsolutePath(a.journal);
   for (const KnownRun& run : KnownRuns(system))
-    if (run.unreadable.empty() && !run.undoneToItsEnd) return run.journal;
+    if (run.unreadable.empty() && !run.lineless &&
+        (!run.undoneToItsEnd || UndoneOnlyInItsMarks(system, run.journal)))
+      return run.journal;
   const Text folder = system.StateFolder();
   return Failure{"no run left to take back in " + (folder.empty() ? Text("the state folder") : folder)};
 }
@@ -128,7 +147,13 @@ ExitCode Undo(System& system, const Arguments& a) {
     return CannotStart(system, locks.reason());
   }
   if (a.last && !a.quiet && !a.json) system.WriteOut("taking back the run of " + ShownName(*path) + "\n");
-  Result<std::unique_ptr<JournalFile>> marks = system.AppendTo(*path, false);
+  if (journal.version == 2 && !journal.renames.empty())
+    system.WriteError("lirenno-cli: note: " + ShownName(*path) +
+                      " is of version 2, which knows a file by its device and inode alone: a new file given the"
+                      " inode of a deleted one is taken for it\n");
+  // A journal without a line has no header to mark below.
+  Result<std::unique_ptr<JournalFile>> marks =
+      journal.lineless ? Result<std::unique_ptr<JournalFile>>(nullptr) : system.AppendTo(*path, false);
   auto warn = [&](const Text& reason) {
     system.WriteError("lirenno-cli: warning: cannot mark the journal " + *path + ": " + reason +
                       " (a later undo finds by the files what was taken back)\n");

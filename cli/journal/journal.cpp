@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,11 +42,14 @@ std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
 
 // The rename a line's fields announce, as its version writes it.
 std::optional<JournalRename> RenameOf(const std::vector<Text>& fields, int version) {
-  if (fields.size() != (version == 1 ? 3u : 4u) || fields[0] != "rename") return std::nullopt;
+  const std::size_t count = version == 1 ? 3 : version == 2 ? 4 : 7;
+  if (fields.size() != count || fields[0] != "rename") return std::nullopt;
   const auto pair = Names(fields);
   if (!pair) return std::nullopt;
-  return JournalRename{pair->first, pair->second, version == 1 ? std::nullopt : IdentityFromText(fields[3]),
-                       JournalRename::State::open};
+  JournalRename rename{pair->first, pair->second};
+  if (version >= 2) rename.identity = IdentityFromText(fields[3]);
+  if (version >= 3) rename.facts = FactsFromFields(fields[4], fields[5], fields[6]);
+  return rename;
 }
 
 // A journal as its lines are read: each rename held by its place, each mark
@@ -86,8 +90,11 @@ class Reading {
     return Done{};
   }
 
+  // Versions 2 and 3: records that check themselves.
   Result<> LineV2(std::string_view line, std::uint64_t offset) {
     const std::optional<std::vector<Text>> record = RecordFields(line);
+    if (record && ((*record)[0] == "undo" || (*record)[0] == "undo-end")) undoSeen_ = true;
+    if (!undoSeen_) parsed_.cutAtItsEnd = !record;
     if (!record) {
       ++parsed_.damaged;
       return Done{};
@@ -102,7 +109,7 @@ class Reading {
       if (const std::optional<Text> into = UnescapedName(fields[1])) parsed_.into = *into;
     } else if (type == "folder" && fields.size() == 2) {
       if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.folders.push_back(*folder);
-    } else if (const std::optional<JournalRename> rename = RenameOf(fields, 2)) {
+    } else if (const std::optional<JournalRename> rename = RenameOf(fields, parsed_.version)) {
       return Add(*rename, line, offset);
     } else if ((type == "refused" && fields.size() == 3) || (type == "settled" && fields.size() == 4)) {
       // A mark of a rename whose line was lost answers nothing: passed over.
@@ -150,6 +157,7 @@ class Reading {
   ParsedJournal parsed_;
   LinesAgain again_;
   OpenRenames open_;
+  bool undoSeen_ = false;
 };
 
 }  // namespace
@@ -164,8 +172,15 @@ Text IntoRecord(const Text& into) { return RecordLine({"into", EscapedName(into)
 
 Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName(folder)}); }
 
-Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity) {
-  return RecordLine({"rename", EscapedName(from), EscapedName(to), identity ? IdentityText(*identity) : Text("-")});
+Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
+  std::vector<Text> fields{"rename", EscapedName(from), EscapedName(to)};
+  if (stamp) {
+    fields.push_back(IdentityText(stamp->identity));
+    for (Text& fact : FactsFields(FactsOf(*stamp))) fields.push_back(std::move(fact));
+  } else {
+    fields.insert(fields.end(), 4, "-");
+  }
+  return RecordLine(fields);
 }
 
 Text RefusedRecord(const Text& from, const Text& to) {
@@ -188,11 +203,18 @@ Text UndoneLineV1(const Text& from, const Text& to) {
 
 Result<ParsedJournal> ParseJournal(PieceReader& file) {
   static_assert(std::char_traits<char>::length(kJournalHeader) == std::char_traits<char>::length(kJournalHeaderV1));
+  static_assert(std::char_traits<char>::length(kJournalHeader) == std::char_traits<char>::length(kJournalHeaderV2));
   Text head(std::char_traits<char>::length(kJournalHeader), '\0');
   const Result<std::size_t> got = file.ReadAt(0, head);
   if (!got) return Failure{got.reason()};
   head.resize(*got);
-  const int version = head == kJournalHeader ? 2 : head == kJournalHeaderV1 ? 1 : 0;
+  const int version = head == kJournalHeader ? 3 : head == kJournalHeaderV2 ? 2 : head == kJournalHeaderV1 ? 1 : 0;
+  if (version == 0 && head.size() < Text(kJournalHeader).size() && Text(kJournalHeader).starts_with(head)) {
+    ParsedJournal lineless;
+    lineless.version = 3;
+    lineless.lineless = true;
+    return lineless;
+  }
   if (version == 0) return Refuse("not a lirenno-cli journal");
   Reading reading(file, version);
   const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {
@@ -216,7 +238,7 @@ Text JournalState(const ParsedJournal& journal) {
   if (journal.openAfterUndo) return *journal.openAfterUndo == 0 ? "undone" : "partly-undone";
   switch (journal.end) {
     case ParsedJournal::End::none:
-      return "killed";
+      return journal.cutAtItsEnd ? "unfinished" : "killed";
     case ParsedJournal::End::stopped:
       return "stopped";
     case ParsedJournal::End::done:
@@ -241,13 +263,19 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
 
 Text IndexRecord(const IndexedRun& run) { return RecordLine({"run", run.started, EscapedName(run.journal)}); }
 
+Text UnfinishedRecord(const Text& journal) { return RecordLine({"unfinished", EscapedName(journal)}); }
+
 std::vector<IndexedRun> ParseIndex(const Text& text) {
   std::vector<IndexedRun> runs;
+  std::set<Text> unfinished;
   ForEachLine(text, 0, [&](const Text& line) {
     const std::optional<std::vector<Text>> fields = RecordFields(line);
+    if (fields && fields->size() == 2 && (*fields)[0] == "unfinished")
+      if (const std::optional<Text> journal = UnescapedName((*fields)[1])) unfinished.insert(*journal);
     if (!fields || fields->size() != 3 || (*fields)[0] != "run") return;
     if (const std::optional<Text> journal = UnescapedName((*fields)[2])) runs.push_back({(*fields)[1], *journal});
   });
+  for (IndexedRun& run : runs) run.unfinished = unfinished.contains(run.journal);
   // The times are of one form, and compare as texts; of two equal ones the
   // later line is the newer run.
   std::stable_sort(runs.begin(), runs.end(),

@@ -3,11 +3,14 @@
 // (cli/record_lines.h), each rename written before it is made, so that undo
 // finds every rename even of a run that was killed.
 //
-//   # lirenno-cli journal 2
+//   # lirenno-cli journal 3
 //   run       UTC  PATH...         the run began: when, and on what
 //   into      DIR                  the run moves the files below DIR
 //   folder    PATH                 written before the run makes that folder
-//   rename    OLD  NEW  IDENTITY   written before the rename is made
+//   rename    OLD  NEW  IDENTITY  SIZE  TIME  BORN
+//                                  written before the rename is made: the
+//                                  file's identity, size, modification time
+//                                  and birth time ("-" where unknown)
 //   refused   OLD  NEW             the rename above was not made after all
 //   end       done | stopped       the run ended by itself, or was stopped
 //   undo      UTC                  an undo began
@@ -19,7 +22,8 @@
 // A line that does not check is passed over: a rename whose line was cut
 // was never made, a mark whose line was cut is found again by the next
 // undo. Records of kinds a later version writes are passed over too.
-// Journals of version 1 (plain lines rename, refused, undone, end, undo
+// Journals of version 2 (the same records, a rename with its identity
+// alone) and of version 1 (plain lines rename, refused, undone, end, undo
 // started, undo ended) are read, and marked in their own form.
 #include <cstdint>
 #include <deque>
@@ -33,13 +37,14 @@
 class PieceReader;
 class LinesAgain;
 
-inline constexpr const char* kJournalHeader = "# lirenno-cli journal 2\n";
+inline constexpr const char* kJournalHeader = "# lirenno-cli journal 3\n";
+inline constexpr const char* kJournalHeaderV2 = "# lirenno-cli journal 2\n";
 inline constexpr const char* kJournalHeaderV1 = "# lirenno-cli journal 1\n";
 
 Text RunRecord(const Text& utc, const std::vector<Text>& paths);
 Text IntoRecord(const Text& into);
 Text FolderRecord(const Text& folder);
-Text RenameRecord(const Text& from, const Text& to, const std::optional<FileIdentity>& identity);
+Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp);
 Text RefusedRecord(const Text& from, const Text& to);
 Text EndRecord(bool stopped);
 Text UndoRecord(const Text& utc);
@@ -56,6 +61,7 @@ struct JournalRename {
   Text from;
   Text to;
   std::optional<FileIdentity> identity;  // none in version 1
+  std::optional<FileFacts> facts;        // none before version 3
   enum class State { open, refused, settled };
   State state = State::open;
 };
@@ -84,6 +90,12 @@ struct ParsedJournal {
   // How many renames the last undo that ran to its end left open.
   std::optional<int> openAfterUndo;
   int damaged = 0;  // lines that did not check, passed over
+  // Not a line in it, not even its header whole: a run killed as its
+  // journal was made, before it renamed anything. Nothing is marked in it.
+  bool lineless = false;
+  // The run's last line (before any undo) does not check: a write of the
+  // journal failed there.
+  bool cutAtItsEnd = false;
   Text error;       // not empty: not a journal, nothing may be done with it
 };
 
@@ -94,7 +106,8 @@ Result<ParsedJournal> ParseJournal(PieceReader& file);
 // journal cannot be read or no longer holds it.
 Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename);
 
-// "killed", "stopped", "ended", "undone" or "partly-undone".
+// "killed", "unfinished" (a write of the journal failed before its end),
+// "stopped", "ended", "undone" or "partly-undone".
 Text JournalState(const ParsedJournal& journal);
 // Whether an undo ran to its end on the journal: undo --last passes it over.
 bool UndoneToItsEnd(const ParsedJournal& journal);
@@ -108,8 +121,11 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
 struct IndexedRun {
   Text started;
   Text journal;
+  bool unfinished = false;  // a write of its journal failed before its end
 };
 Text IndexRecord(const IndexedRun& run);
+// Written after a run's journal could not be written to its end.
+Text UnfinishedRecord(const Text& journal);
 // The runs of an index, newest first (by their UTC start, then by their
 // order in the index).
 std::vector<IndexedRun> ParseIndex(const Text& text);

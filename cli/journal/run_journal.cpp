@@ -14,15 +14,37 @@ bool RunJournal::Announce(const Text& lines) {
   }
   if (const Result<> written = journal_->Append(lines); !written) {
     failure_ = "cannot write the journal " + path_ + ": " + written.reason();
+    EnterUnfinished();
     return false;
   }
   return true;
 }
 
-void RunJournal::Refused(const Text& from, const Text& to) { (void)journal_->Append(RefusedRecord(from, to)); }
+void RunJournal::Refused(const Text& from, const Text& to) {
+  const Result<> written = journal_->Append(RefusedRecord(from, to));
+  if (!written && !refusalFailed_) {
+    refusalFailed_ = true;
+    markFailures_.push_back("cannot mark a refused rename in the journal " + path_ + ": " + written.reason() +
+                            " (undo finds the file at its old name)");
+  }
+}
 
 void RunJournal::End(bool stopped) {
-  if (journal_) (void)journal_->Append(EndRecord(stopped));
+  if (!journal_) return;
+  const Result<> written = journal_->Append(EndRecord(stopped));
+  if (written) return;
+  markFailures_.push_back("cannot end the journal " + path_ + ": " + written.reason() +
+                          " (journals shows the run as unfinished; undo takes it back all the same)");
+  EnterUnfinished();
+}
+
+void RunJournal::EnterUnfinished() {
+  const Text index = IndexPath(system_);
+  if (index.empty()) return;
+  // A record more where it can be written: the failure that left the run
+  // unfinished is the one the user is told of.
+  if (Result<std::unique_ptr<JournalFile>> file = system_.AppendTo(index, false))
+    (void)(*file)->Append(UnfinishedRecord(path_));
 }
 
 Result<> RunJournal::Create() {

@@ -26,6 +26,10 @@ class RunJournal {
   void End(bool stopped);
 
   const Text& failure() const { return failure_; }
+  // Why a refusal or the end could not be written, each said once; empty
+  // when every one was. A run whose end was not written is entered in the
+  // index as unfinished, where that can be written.
+  const std::vector<Text>& markFailures() const { return markFailures_; }
   // Why the run could not be entered in the index; empty when it was.
   const Text& indexFailure() const { return indexFailure_; }
   bool written() const { return journal_ != nullptr; }
@@ -34,6 +38,7 @@ class RunJournal {
  private:
   Result<> Create();
   void EnterInIndex(const Text& started);
+  void EnterUnfinished();
 
   System& system_;
   Text path_;  // numbered: the folder until the file is made
@@ -43,6 +48,8 @@ class RunJournal {
   std::unique_ptr<JournalFile> journal_;
   Text failure_;
   Text indexFailure_;
+  std::vector<Text> markFailures_;
+  bool refusalFailed_ = false;
 };
 
 // Where the index of the runs lies in the state folder.

@@ -100,16 +100,14 @@ class Run {
       if (!IsRename(report)) continue;
       for (const Text& folder : report.folders)
         if (folders_.insert(folder).second) lines += FolderRecord(folder);
-      const std::optional<FileIdentity> identity = report.stamp ? std::optional(report.stamp->identity) : std::nullopt;
       if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
         report.via = FreeNameBeside(report.path);
-        lines += RenameRecord(report.path, report.via, identity);
-        lines += RenameRecord(report.via, report.result.target, identity);
+        lines += RenameRecord(report.path, report.via, report.stamp);
+        lines += RenameRecord(report.via, report.result.target, report.stamp);
       } else {
-        lines += RenameRecord(report.path, report.result.target, identity);
+        lines += RenameRecord(report.path, report.result.target, report.stamp);
       }
-      for (const FileReport::MovedWith& with : report.with)
-        lines += RenameRecord(with.from, with.to, with.stamp ? std::optional(with.stamp->identity) : std::nullopt);
+      for (const FileReport::MovedWith& with : report.with) lines += RenameRecord(with.from, with.to, with.stamp);
     }
     return lines;
   }

@@ -61,6 +61,7 @@ class LookedAheadFiles : public SystemFileSystem {
     return base_.OpenStamped(path, stamp);
   }
   std::optional<FileStamp> Stamp(const Text& path) override { return base_.Stamp(path); }
+  Result<> FlushFolder(const Text& folder) override { return base_.FlushFolder(folder); }
 
  private:
   // After a call that may have changed the name, made or not.

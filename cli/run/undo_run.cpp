@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "cli/run/companions.h"
 #include "cli/run/walk.h"
@@ -10,20 +11,24 @@
 
 namespace {
 
-// Marks are written a batch at a time, and reach the disk with the undo's
-// end: a mark lost in a crash only makes the next undo look at that file.
+// Marks are written a batch at a time, after the folders of the batch's
+// renames were flushed, and reach the disk with the undo's end: a mark lost
+// in a crash only makes the next undo look at that file, and no mark
+// stands on the disk for a rename that does not.
 constexpr std::size_t kMarkBatch = 256;
 
 constexpr const char* kAlreadyBack = "already at the old name";
 constexpr const char* kOldNameTaken = "the old name is taken again";
+constexpr const char* kAnotherFile = "another file has that name now";
 
 struct Decision {
   UndoReport shown;
   std::optional<Settled> settled;  // none: the rename stays open
 };
 
-bool Holds(const std::optional<FileStamp>& stamp, const FileIdentity& identity) {
-  return stamp && stamp->identity == identity;
+// Whether the file found is the one the rename recorded.
+bool Holds(const std::optional<FileStamp>& stamp, const JournalRename& rename) {
+  return stamp && rename.identity && IsRecordedFile(*stamp, *rename.identity, rename.facts);
 }
 
 // The file at the new name is taken back; made halfway (both names lead to
@@ -35,7 +40,7 @@ Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoRepo
     return {shown, Settled::undone};
   }
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
-  if (rename.identity && Holds(atOld, *rename.identity)) {
+  if (Holds(atOld, rename)) {
     const Result<> removed = files.RemoveName(rename.to);
     shown.done = bool(removed);
     shown.reason = removed ? Text("made halfway: the new name removed") : removed.reason();
@@ -46,11 +51,10 @@ Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoRepo
 }
 
 Decision DecideByIdentity(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
-  const FileIdentity& identity = *rename.identity;
   const std::optional<FileStamp> atNew = files.Stamp(rename.to);
-  if (Holds(atNew, identity)) return TakeBack(files, rename, shown);
+  if (Holds(atNew, rename)) return TakeBack(files, rename, shown);
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
-  if (Holds(atOld, identity)) {
+  if (Holds(atOld, rename)) {
     // Never made, or taken back by an undo killed before its mark.
     shown.done = true;
     shown.reason = kAlreadyBack;
@@ -66,8 +70,8 @@ Decision DecideByIdentity(SystemFileSystem& files, const JournalRename& rename, 
   }
   // Where size and time are all that tell files apart, a retagged file is
   // the one renamed all the same; an inode says surely that it is not.
-  if (identity.kind == FileIdentity::Kind::sizeAndTime) return TakeBack(files, rename, shown);
-  shown.reason = "the new name holds another file";
+  if (rename.identity->kind == FileIdentity::Kind::sizeAndTime) return TakeBack(files, rename, shown);
+  shown.reason = kAnotherFile;
   return {shown, Settled::moved};
 }
 
@@ -95,7 +99,8 @@ class Undo {
     Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
     int open = 0;
     for (std::size_t i = journal_.renames.size(); i-- > 0;) {
-      if (journal_.renames[i].state != JournalRename::State::open) continue;
+      const JournalRename::State state = journal_.renames[i].state;
+      if (state == JournalRename::State::refused) continue;
       const AtStep at = seam_(UndoStep::decide, i);
       if (at == AtStep::kill) return Killed();
       if (at == AtStep::stop) {
@@ -108,28 +113,31 @@ class Undo {
         break;
       }
       const JournalRename& rename = *read;
-      const Decision decision = Decide(rename);
-      if (!decision.shown.done)
+      const std::optional<Decision> decision =
+          state == JournalRename::State::settled ? Recheck(rename) : std::optional(Decide(rename));
+      if (!decision) continue;
+      if (!decision->shown.done)
         ++outcome_.summary.notUndone;
-      else if (decision.shown.reason == kAlreadyBack)
+      else if (decision->shown.reason == kAlreadyBack)
         ++outcome_.summary.alreadyBack;
       else
-        ++outcome_.summary.undone;
-      show_(decision.shown);
-      if (!decision.settled) {
+        Changed(rename);
+      show_(decision->shown);
+      if (!decision->settled) {
         ++open;
         continue;
       }
       pending_ += journal_.version == 1 ? UndoneLineV1(rename.from, rename.to)
-                                        : SettledRecord(rename.from, rename.to, *decision.settled);
+                                        : SettledRecord(rename.from, rename.to, *decision->settled);
       if (++inBatch_ == kMarkBatch && !Flush(i)) return Killed();
     }
     if (!Flush(0)) return Killed();
     if (outcome_.summary.stopped || !outcome_.readFailure.empty()) return outcome_;
     for (auto folder = journal_.folders.rbegin(); folder != journal_.folders.rend(); ++folder)
-      (void)files_.RemoveFolder(*folder);  // one that holds anything stays
+      if (files_.RemoveFolder(*folder))  // one that holds anything stays
+        changed_.insert(FolderOfPath(*folder, separator_));
     if (seam_(UndoStep::end, 0) == AtStep::kill) return Killed();
-    Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open), true);
+    if (FoldersFlushed()) Mark(journal_.version == 1 ? Text(kUndoEndedV1) : UndoEndRecord(utcNow_, open), true);
     return outcome_;
   }
 
@@ -143,13 +151,44 @@ class Undo {
     return rename.identity ? DecideByIdentity(files_, rename, shown) : DecideByNames(files_, rename, shown);
   }
 
+  // A rename marked settled is looked at again where its file stands: the
+  // marks are a record, not a verdict, and one that reached the disk while
+  // its rename back did not leaves the file at its new name. Anything else
+  // stays as the mark says, unspoken.
+  std::optional<Decision> Recheck(const JournalRename& rename) {
+    if (!StandsAtNewName(files_, rename, journal_, separator_)) return std::nullopt;
+    return TakeBack(files_, rename, {rename.to, rename.from, false, Text()});
+  }
+
+  // A rename taken back, or made halfway and finished: its folders changed.
+  void Changed(const JournalRename& rename) {
+    ++outcome_.summary.undone;
+    changed_.insert(FolderOfPath(rename.from, separator_));
+    changed_.insert(FolderOfPath(rename.to, separator_));
+  }
+
   // False when killed before the marks were written.
   bool Flush(std::size_t rename) {
     if (pending_.empty()) return true;
     if (seam_(UndoStep::mark, rename) == AtStep::kill) return false;
-    Mark(pending_, false);
+    if (FoldersFlushed()) Mark(pending_, false);
     pending_.clear();
     inBatch_ = 0;
+    return true;
+  }
+
+  // The folders changed since the last marks reach the disk before the next
+  // marks are written; false, with the marks given up, when one cannot.
+  bool FoldersFlushed() {
+    std::set<Text> changed;
+    changed.swap(changed_);
+    if (!marks_) return false;
+    for (const Text& folder : changed)
+      if (const Result<> flushed = files_.FlushFolder(folder); !flushed) {
+        outcome_.markFailure = "cannot flush the folder " + folder + ": " + flushed.reason();
+        marks_ = nullptr;
+        return false;
+      }
     return true;
   }
 
@@ -177,6 +216,7 @@ class Undo {
   const UndoSeam& seam_;
   Text pending_;
   std::size_t inBatch_ = 0;
+  std::set<Text> changed_;  // the folders of the renames made since the last marks
   UndoOutcome outcome_;
 };
 
@@ -205,6 +245,22 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   if (!fromARunsPath || !(below(to, journal.into) || FolderOfPath(from, separator) == FolderOfPath(to, separator)))
     return "not a rename a run could make: the names lie outside the run's folders";
   return Text();
+}
+
+bool StandsAtNewName(SystemFileSystem& files, const JournalRename& rename, const ParsedJournal& journal,
+                     char separator) {
+  return NotARunsRename(rename, journal, separator).empty() && Holds(files.Stamp(rename.to), rename);
+}
+
+Result<bool> AnySettledAtNewName(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files,
+                                 char separator) {
+  for (const RenameLine& line : journal.renames) {
+    if (line.state != JournalRename::State::settled) continue;
+    const Result<JournalRename> rename = ReadRename(lines, journal.version, line);
+    if (!rename) return Failure{rename.reason()};
+    if (StandsAtNewName(files, *rename, journal, separator)) return true;
+  }
+  return false;
 }
 
 UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,

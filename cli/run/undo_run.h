@@ -3,10 +3,12 @@
 // each rename still open is read again from the journal, decided by the
 // file's identity (made, not made, made halfway, moved since by hand) and
 // taken back where it was made.
-// What is settled is marked in the journal, a batch at a time with one
-// flush, so that a later undo has nothing more to say of it; a refusal by
-// the system stays open for a later undo. The folders the run made go
-// last, the last made first, those that are empty again.
+// What is settled is marked in the journal, a batch at a time, after the
+// folders of the batch's renames reached the disk, so that a later undo has
+// nothing more to say of it; a refusal by the system stays open for a
+// later undo. A mark is a record, not a verdict: a later undo still takes
+// back a settled rename whose file it finds at the new name. The folders
+// the run made go last, the last made first, those that are empty again.
 #include <cstddef>
 #include <functional>
 
@@ -40,6 +42,14 @@ struct UndoOutcome {
 UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
                     const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
                     const UndoSeam& seam);
+
+// Whether the file of a rename a run could make stands at its new name.
+bool StandsAtNewName(SystemFileSystem& files, const JournalRename& rename, const ParsedJournal& journal,
+                     char separator);
+// Whether a rename the journal marks as settled has its file at its new
+// name still: an undo run to its end left work for another.
+Result<bool> AnySettledAtNewName(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files,
+                                 char separator);
 
 // Why a journal's rename is not one a run could have made (empty when it
 // is): both names of a kind lirenno-cli reads, in one folder, or, where the

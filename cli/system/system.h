@@ -36,6 +36,10 @@ class SystemFileSystem : public FileSystem {
   virtual Result<> MakeFolder(const Text& path) = 0;
   // Removes a folder that is empty; fails on any other.
   virtual Result<> RemoveFolder(const Text& path) = 0;
+  // The changes of a folder's entries (the names renamed into, out of and
+  // within it) reach the disk before it returns; fails, with the system's
+  // words, when they may not have.
+  virtual Result<> FlushFolder(const Text& folder) = 0;
 };
 
 // Held while a run works on a tree; given up when it ends, also when the

@@ -36,7 +36,7 @@ def check_name(obj, key):
         fail(f"{key}_bytes is not {key}", obj)
 
 
-STATES = {"ended", "stopped", "killed", "undone", "partly-undone"}
+STATES = {"ended", "stopped", "killed", "unfinished", "undone", "partly-undone"}
 objects = [json.loads(line) for line in open(path, encoding="utf-8")]
 if command == "journals":
     # One object a run, newest first; no summary.

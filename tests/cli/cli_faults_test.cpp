@@ -64,7 +64,7 @@ class CliFaults : public CliRun {
 };
 
 TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
-  const Text disk = SmallDisk("40k");
+  const Text disk = SmallDisk("64k");
   if (disk.empty()) GTEST_SKIP() << "no tmpfs may be mounted here (needs root): " << std::strerror(errno);
   Fill(400);
   const std::map<Text, Text> before = Snapshot();
@@ -76,6 +76,9 @@ TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
   const Text cut = ReadFile(journal);
   ASSERT_NE(cut.back(), '\n') << "the disk did not fill up within a line";
   EXPECT_NE(Snapshot(), before);
+  const Ran listed = Run({"journals"});
+  // A failed write left it without its end: not killed, unfinished.
+  EXPECT_NE(listed.out.find("Z  unfinished  "), Text::npos) << listed.out;
 
   // Undone on the full disk: the files go back, the marks cannot be written.
   const Ran full = Run({"undo", journal});
@@ -384,7 +387,7 @@ TEST_F(CliFaults, AJournalWrittenByHandMovesNothingElse) {
   std::ofstream(root_ + "/ssh/id_ed25519") << "key";
   struct stat key;
   ASSERT_EQ(stat((root_ + "/ssh/id_ed25519").c_str(), &key), 0);
-  const FileIdentity identity{FileIdentity::Kind::inode, key.st_dev, key.st_ino};
+  const FileStamp identity{{FileIdentity::Kind::inode, key.st_dev, key.st_ino}, 0, 0, key.st_dev, {}};
   const Text journal = root_ + "/forged.journal";
   std::ofstream(journal) << kJournalHeader << RenameRecord(music_ + "/id.mp3", root_ + "/ssh/id_ed25519", identity);
   const Ran undo = Run({"undo", journal});
@@ -426,6 +429,91 @@ TEST_F(CliFaults, NamesThatCouldForgeALineAreQuoted) {
   EXPECT_EQ(Lines(plan.out)[0], "rename $'" + music_ + "/a\\nrename x -> y.mp3' -> " + music_ + kCzechName);
   const Ran json = Run({"plan", "--json", music_});
   EXPECT_NE(json.out.find("\"path\":\"" + music_ + "/a\\nrename x -> y.mp3\""), Text::npos) << json.out;
+}
+
+TEST_F(CliFaults, AFileGivenTheFreedInodeIsNotTakenBack) {
+  Copy(kNames + "czech.mp3", "czech.mp3");
+  const Text journal = root_ + "/run.journal";
+  ASSERT_EQ(Run({"apply", "--quiet", "--journal", journal, music_}).status, 0);
+  const Text renamed = music_ + kCzechName;
+  struct stat was, now;
+  ASSERT_EQ(stat(renamed.c_str(), &was), 0);
+  // ext4 gives a freed inode to the next new file; another file system may not.
+  bool reused = false;
+  for (int attempt = 0; attempt < 20 && !reused; ++attempt) {
+    fs::remove(renamed);
+    std::ofstream(renamed) << "a new file of the same name";
+    reused = stat(renamed.c_str(), &now) == 0 && now.st_ino == was.st_ino;
+  }
+  if (!reused) GTEST_SKIP() << "this file system gave the new file another inode";
+  const Ran undo = Run({"undo", journal});
+  EXPECT_EQ(undo.status, 1) << undo.err;
+  EXPECT_NE(undo.out.find(": not taken back: another file has that name now\n"), Text::npos) << undo.out;
+  EXPECT_EQ(ReadFile(renamed), "a new file of the same name");
+  EXPECT_FALSE(fs::exists(music_ + "/czech.mp3"));
+}
+
+// The order on the disk, seen in the system calls: every folder made (the
+// state folder, the folders --into makes) and the index when it is first
+// made are flushed in their parent; undo flushes the folders of its renames
+// before it writes their marks.
+TEST_F(CliFaults, NewFoldersAndTheIndexAreFlushedInTheirParentsAndUndosRenamesBeforeItsMarks) {
+  Copy(kNames + "czech.mp3", "in/czech.mp3");
+  const Text library = root_ + "/library", log = root_ + "/calls";
+  fs::create_directories(library);
+  auto traced = [&](std::vector<Text> args) {
+    std::vector<Text> strace{"-f", "-qq", "-s", "200", "-e", "trace=mkdir,mkdirat,openat,fsync,write", "-o", log,
+                             LIRENNO_CLI};
+    strace.insert(strace.end(), args.begin(), args.end());
+    const Ran ran = Run(strace, "strace");
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    return Lines(ReadFile(log));
+  };
+  // A path as strace shows it: bytes past ASCII in octal.
+  auto shown = [](const Text& path) {
+    Text out;
+    for (const char c : path) {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(c));
+      out += static_cast<unsigned char>(c) < 0x80 ? Text(1, c) : Text(octal);
+    }
+    return out;
+  };
+  // Whether a flush of the folder's descriptor follows the line at.
+  auto flushedAfter = [&](const std::vector<Text>& calls, std::size_t at, const Text& path) {
+    const Text folder = shown(path);
+    for (std::size_t i = at + 1; i < calls.size(); ++i) {
+      const std::size_t open = calls[i].find("openat(AT_FDCWD, \"" + folder + "\", ");
+      if (open == Text::npos || calls[i].find("O_DIRECTORY") == Text::npos) continue;
+      const Text fd = calls[i].substr(calls[i].rfind("= ") + 2);
+      for (std::size_t k = i + 1; k < calls.size(); ++k)
+        if (calls[k].find("fsync(" + fd + ")") != Text::npos) return true;
+    }
+    return false;
+  };
+  const std::vector<Text> apply =
+      traced({"apply", "--into", library, "--format", "{artist}/{album}/{title}", music_ + "/in"});
+  const std::vector<Text> made{root_ + "/state", root_ + "/state/lirenno", library + U8(u8"/Dvořák"),
+                               library + U8(u8"/Dvořák/Opery")};
+  for (const Text& folder : made) {
+    const auto at = std::ranges::find_if(apply, [&](const Text& call) {
+      return call.find("mkdir(\"" + shown(folder) + "\"") != Text::npos && call.ends_with("= 0");
+    });
+    ASSERT_NE(at, apply.end()) << folder;
+    EXPECT_TRUE(flushedAfter(apply, at - apply.begin(), fs::path(folder).parent_path().string())) << folder;
+  }
+  const auto index = std::ranges::find_if(apply, [&](const Text& call) {
+    return call.find("\"" + root_ + "/state/lirenno/index\", ") != Text::npos && call.find("O_CREAT") != Text::npos;
+  });
+  ASSERT_NE(index, apply.end());
+  EXPECT_TRUE(flushedAfter(apply, index - apply.begin(), root_ + "/state/lirenno"));
+
+  const std::vector<Text> undo = traced({"undo", "--last"});
+  const auto marks = std::ranges::find_if(undo, [](const Text& call) { return call.find(":settled\\t") != Text::npos; });
+  ASSERT_NE(marks, undo.end());
+  const std::vector<Text> before(undo.begin(), marks);
+  for (const Text& folder : {music_ + "/in", library + U8(u8"/Dvořák/Opery")})
+    EXPECT_TRUE(flushedAfter(before, 0, folder)) << folder;
 }
 
 }  // namespace

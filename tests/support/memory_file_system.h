@@ -21,15 +21,24 @@ class MemoryFileSystem : public FileSystem {
     bool folder = false;
     std::uint64_t id = 0;       // the same under every name of the file, kept by renames
     std::int64_t modified = 0;  // changed by Rewrite
+    std::uint64_t born = 0;     // when it was made, in the order made
   };
 
   MemoryFileSystem(bool ignoresCase, TextEncoding encoding)
       : ignoresCase_(ignoresCase), encoding_(encoding) {}
 
   void AddFile(const Text& path, std::vector<std::uint8_t> bytes, bool readOnly = false) {
-    entries_[Key(path)] = {path, std::move(bytes), readOnly, false, ++lastId_, 0};
+    ++lastId_;
+    entries_[Key(path)] = {path, std::move(bytes), readOnly, false, lastId_, 0, lastId_};
   }
-  void AddFolder(const Text& path) { entries_[Key(path)] = {path, {}, false, true, ++lastId_, 0}; }
+  // A new file given the number of a removed one, as ext4 gives a freed inode.
+  void AddFileWithId(const Text& path, std::vector<std::uint8_t> bytes, std::uint64_t id) {
+    entries_[Key(path)] = {path, std::move(bytes), false, false, id, 0, ++lastId_};
+  }
+  void AddFolder(const Text& path) {
+    ++lastId_;
+    entries_[Key(path)] = {path, {}, false, true, lastId_, 0, lastId_};
+  }
   void Remove(const Text& path) { entries_.erase(Key(path)); }
   // A second name of a file, as a link gives it.
   void AddName(const Text& existing, const Text& path) {

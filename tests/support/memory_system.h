@@ -4,6 +4,7 @@
 // (journals, the index, plans) as texts, the output as texts, a disk that
 // fills up, links and pipes that are listed but never opened, locks held
 // by other runs, and an output that goes away.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "cli/system/system.h"
 #include "tests/support/journal_text.h"
 #include "tests/support/memory_file_system.h"
+#include "text/path_parts.h"
 
 class MemorySystem : public System {
  public:
@@ -37,6 +39,8 @@ class MemorySystem : public System {
   std::set<Text> pipes;
   // The file system keeps no inode numbers: files are known by size and time.
   bool sizeAndTime = false;
+  // The file system keeps no birth times.
+  bool noBirthTimes = false;
   // Roots whose lock another run holds, with that run's process.
   std::map<Text, Text> lockedByOthers;
   std::set<Text> locked;  // the roots this run holds now
@@ -44,6 +48,26 @@ class MemorySystem : public System {
   std::mutex treeGuard;  // the tree's renames against the reads ahead
   Text configPath = "/config/lirenno/config.toml";  // its text, when there is one, among journals()
   bool errorIsTerminal = false;
+
+  // The renames of the tree whose folders were not all flushed since, the
+  // oldest first, with the folders still to flush: what a power cut takes back.
+  struct Unflushed {
+    Text from, to;
+    std::set<Text> folders;
+  };
+  std::vector<Unflushed> unflushed;
+  // A disk that says a folder's flush is done and keeps nothing of it.
+  bool flushesHold = true;
+  // Seams of the writes to lirenno-cli's own files and of the folders'
+  // flushes: a reason fails that write (nothing written) or that flush.
+  std::function<Text(const Text& path, const Text& lines)> writeFault;
+  std::function<Text(const Text& folder)> flushFault;
+  // The renames not flushed taken back, the latest first: the folders'
+  // changes lost, as a power cut loses them.
+  void DropUnflushed() {
+    for (auto rename = unflushed.rbegin(); rename != unflushed.rend(); ++rename) tree_.Rename(rename->to, rename->from);
+    unflushed.clear();
+  }
 
   NameRules Rules() const override { return {'/', 0, 255, LengthUnit::bytes}; }
   SystemFileSystem& Files() override { return files_; }
@@ -147,6 +171,8 @@ class MemorySystem : public System {
     OwnFile(MemorySystem& system, Text path) : system_(system), path_(std::move(path)) {}
     Result<> Write(const Text& lines) override { return Append(lines); }
     Result<> Append(const Text& lines) override {
+      if (system_.writeFault)
+        if (const Text fault = system_.writeFault(path_, lines); !fault.empty()) return Failure{fault};
       // A full disk takes the bytes that fit: a line may be cut.
       const std::size_t fits = std::min(lines.size(), system_.journalRoom);
       system_.journals_[path_] += lines.substr(0, fits);
@@ -194,7 +220,9 @@ class MemorySystem : public System {
     }
     Result<> Rename(const Text& from, const Text& to) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
-      return tree_.Rename(from, to);
+      Result<> renamed = tree_.Rename(from, to);
+      if (renamed) system_.unflushed.push_back({from, to, {FolderOfPath(from, '/'), FolderOfPath(to, '/')}});
+      return renamed;
     }
     bool IgnoresCase(const Text& path) override { return tree_.IgnoresCase(path); }
     ReadCheck CheckRead(const Text&) override { return {}; }
@@ -230,6 +258,17 @@ class MemorySystem : public System {
       tree_.Remove(path);
       return Done{};
     }
+    Result<> FlushFolder(const Text& folder) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      if (system_.flushFault)
+        if (const Text fault = system_.flushFault(folder); !fault.empty()) return Failure{fault};
+      if (!system_.flushesHold) return Done{};
+      std::erase_if(system_.unflushed, [&](Unflushed& rename) {
+        rename.folders.erase(folder);
+        return rename.folders.empty();
+      });
+      return Done{};
+    }
 
    private:
     std::optional<FileStamp> StampOf(const Text& path) {
@@ -240,7 +279,8 @@ class MemorySystem : public System {
           system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
                                              static_cast<std::uint64_t>(entry->modified)}
                               : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
-      return FileStamp{identity, size, entry->modified, 1};
+      return FileStamp{identity, size, entry->modified, 1,
+                       system_.noBirthTimes ? std::nullopt : std::optional<std::uint64_t>(entry->born)};
     }
 
     MemorySystem& system_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -69,8 +70,13 @@ constexpr const char* kNotRegular = "not a regular file";
 
 struct OpenFile {
   int fd;
-  struct stat info;
+  struct statx info;
 };
+
+// What a file is, its birth time where the file system keeps one.
+int StatOf(int folder, const char* path, int flags, struct statx& info) {
+  return statx(folder, path, flags | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &info);
+}
 
 // Opens a regular file for reading, never through a link. The walk has
 // told pipes and devices apart before, so that they are never opened; one
@@ -79,7 +85,7 @@ Result<OpenFile> OpenRegular(const Text& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return Failure{errno == ELOOP ? Text("a link") : ErrorText(errno)};
   OpenFile file{fd, {}};
-  if (fstat(fd, &file.info) != 0 || !S_ISREG(file.info.st_mode)) {
+  if (StatOf(fd, "", AT_EMPTY_PATH, file.info) != 0 || !S_ISREG(file.info.stx_mode)) {
     close(fd);
     return Failure{kNotRegular};
   }
@@ -107,6 +113,23 @@ bool NumbersUnstable(const Text& path) {
   }
 }
 
+// A folder's new, renamed and removed entries reach the disk with the
+// folder. A file system that cannot flush a folder (EINVAL) keeps nothing
+// to flush.
+Result<> SyncFolder(const Text& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failure{ErrorText(errno)};
+  const int synced = fsync(fd);
+  const int error = errno;
+  close(fd);
+  if (synced != 0 && error != EINVAL) return Failure{ErrorText(error)};
+  return Done{};
+}
+
+Text FolderOf(const Text& path) {
+  return path.find('/') == Text::npos ? Text(".") : FolderOfPath(path, '/');
+}
+
 class PosixFileSystem : public SystemFileSystem {
  public:
   // The stamp of the file opened last answers the next Stamp of its path.
@@ -125,7 +148,7 @@ class PosixFileSystem : public SystemFileSystem {
     if (!file) return nullptr;
     stamp = Of(path, file->info);
     return std::make_unique<StoppableSource>(
-        std::make_unique<FileSource>(file->fd, static_cast<std::int64_t>(file->info.st_size)), Stopping);
+        std::make_unique<FileSource>(file->fd, static_cast<std::int64_t>(file->info.stx_size)), Stopping);
   }
 
   ReadCheck CheckRead(const Text& path) override {
@@ -140,8 +163,8 @@ class PosixFileSystem : public SystemFileSystem {
       const std::lock_guard<std::mutex> guard(openedGuard_);
       if (opened_ && opened_->first == path) return opened_->second;
     }
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0) return std::nullopt;
+    struct statx info;
+    if (StatOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, info) != 0) return std::nullopt;
     return Of(path, info);
   }
 
@@ -187,15 +210,18 @@ class PosixFileSystem : public SystemFileSystem {
     return Failure{ErrorText(errno)};
   }
 
+  // The folder is in its parent on the disk before a rename into it is made.
   Result<> MakeFolder(const Text& path) override {
-    if (mkdir(path.c_str(), 0777) == 0) return Done{};
-    return Failure{ErrorText(errno)};
+    if (mkdir(path.c_str(), 0777) != 0) return Failure{ErrorText(errno)};
+    return SyncFolder(FolderOf(path));
   }
 
   Result<> RemoveFolder(const Text& path) override {
     if (rmdir(path.c_str()) == 0) return Done{};
     return Failure{ErrorText(errno)};
   }
+
+  Result<> FlushFolder(const Text& folder) override { return SyncFolder(folder); }
 
   // Found out per folder: the file's own name with its case turned names
   // the same file where the folder ignores case. Asked for every name the
@@ -220,23 +246,28 @@ class PosixFileSystem : public SystemFileSystem {
   }
 
  private:
-  FileStamp Of(const Text& path, const struct stat& info) {
+  FileStamp Of(const Text& path, const struct statx& info) {
+    const dev_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
     bool numbersUnstable;
     {
       // Asked from the threads that read ahead too.
       const std::lock_guard<std::mutex> guard(unstableGuard_);
-      auto unstable = unstable_.find(info.st_dev);
-      if (unstable == unstable_.end()) unstable = unstable_.emplace(info.st_dev, NumbersUnstable(path)).first;
+      auto unstable = unstable_.find(device);
+      if (unstable == unstable_.end()) unstable = unstable_.emplace(device, NumbersUnstable(path)).first;
       numbersUnstable = unstable->second;
     }
-    const std::int64_t time = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    auto nanoseconds = [](const struct statx_timestamp& at) {
+      return static_cast<std::int64_t>(at.tv_sec) * 1'000'000'000 + at.tv_nsec;
+    };
+    const std::int64_t time = nanoseconds(info.stx_mtime);
+    const auto size = static_cast<std::uint64_t>(info.stx_size);
     const FileIdentity identity =
-        numbersUnstable
-            ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
-            : FileIdentity{FileIdentity::Kind::inode, static_cast<std::uint64_t>(info.st_dev),
-                           static_cast<std::uint64_t>(info.st_ino)};
-    return {identity, size, time, static_cast<std::uint64_t>(info.st_dev)};
+        numbersUnstable ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
+                        : FileIdentity{FileIdentity::Kind::inode, static_cast<std::uint64_t>(device),
+                                       static_cast<std::uint64_t>(info.stx_ino)};
+    std::optional<std::uint64_t> born;
+    if (info.stx_mask & STATX_BTIME) born = static_cast<std::uint64_t>(nanoseconds(info.stx_btime));
+    return {identity, size, time, static_cast<std::uint64_t>(device), born};
   }
 
   // Whether the folder of path ignores case; none when path names no entry.
@@ -342,26 +373,15 @@ class PosixLock : public TreeLock {
   int fd_;
 };
 
-Text FolderOf(const Text& path) {
-  return path.find('/') == Text::npos ? Text(".") : FolderOfPath(path, '/');
-}
-
 // The folder and those above it, as far as they are missing.
 Result<> MakeFolders(const Text& folder) {
   struct stat info;
   if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? Result<>(Done{}) : Failure{ErrorText(ENOTDIR)};
   if (folder != FolderOf(folder))
     if (const Result<> above = MakeFolders(FolderOf(folder)); !above) return above;
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Failure{ErrorText(errno)};
-  return Done{};
-}
-
-// A new entry reaches the disk with its folder's.
-void SyncFolder(const Text& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  if (mkdir(folder.c_str(), 0700) != 0) return errno == EEXIST ? Result<>(Done{}) : Failure{ErrorText(errno)};
+  // A state folder made lies in its parent on the disk before anything is put in it.
+  return SyncFolder(FolderOf(folder));
 }
 
 }  // namespace
@@ -452,14 +472,24 @@ Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& pat
   if (const Result<> made = MakeFolders(folder); !made) return Failure{made.reason()};
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return Failure{ErrorText(errno)};
-  SyncFolder(folder);
-  return std::unique_ptr<JournalFile>(std::make_unique<PosixJournal>(fd));
+  auto file = std::make_unique<PosixJournal>(fd);
+  if (const Result<> synced = SyncFolder(folder); !synced) {
+    file.reset();
+    unlink(path.c_str());
+    return Failure{synced.reason()};
+  }
+  return std::unique_ptr<JournalFile>(std::move(file));
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::AppendTo(const Text& path, bool create) {
-  if (create)
-    if (const Result<> made = MakeFolders(FolderOf(path)); !made) return Failure{made.reason()};
-  return Appending(path, create ? O_CREAT : 0);
+  if (!create || PathExists(path)) return Appending(path, 0);
+  if (const Result<> made = MakeFolders(FolderOf(path)); !made) return Failure{made.reason()};
+  // Made here (the index's first record): its name reaches the disk with
+  // its folder. Another run that made it in the meantime made it whole.
+  Result<std::unique_ptr<JournalFile>> file = Appending(path, O_CREAT | O_EXCL);
+  if (!file) return PathExists(path) ? Appending(path, 0) : std::move(file);
+  if (const Result<> synced = SyncFolder(FolderOf(path)); !synced) return Failure{synced.reason()};
+  return file;
 }
 
 Result<Text> NativeSystem::ReadWholeFile(const Text& path) {

@@ -49,6 +49,21 @@ HANDLE OpenForReading(const Text& path) {
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// A folder's new, renamed and removed entries reach the disk: NTFS flushes
+// a folder's handle opened for writing. A file system that cannot flush a
+// folder (ERROR_INVALID_FUNCTION) keeps nothing to flush.
+Result<> FlushFolderOf(const Text& folder) {
+  const Text root = folder.ends_with(':') ? folder + "\\" : folder;
+  HANDLE handle = CreateFileW(Long(root).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Failure{ErrorText(GetLastError())};
+  const bool flushed = FlushFileBuffers(handle);
+  const DWORD error = GetLastError();
+  CloseHandle(handle);
+  if (!flushed && error != ERROR_INVALID_FUNCTION) return Failure{ErrorText(error)};
+  return Done{};
+}
+
 volatile LONG stopRequested = 0;
 
 bool Stopping() { return InterlockedCompareExchange(&stopRequested, 0, 0) != 0; }
@@ -188,15 +203,18 @@ class WindowsFileSystem : public SystemFileSystem {
     return Failure{ErrorText(GetLastError())};
   }
 
+  // The folder is in its parent on the disk before a rename into it is made.
   Result<> MakeFolder(const Text& path) override {
-    if (CreateDirectoryW(Long(path).c_str(), nullptr)) return Done{};
-    return Failure{ErrorText(GetLastError())};
+    if (!CreateDirectoryW(Long(path).c_str(), nullptr)) return Failure{ErrorText(GetLastError())};
+    return FlushFolderOf(FolderOfPath(path, '\\'));
   }
 
   Result<> RemoveFolder(const Text& path) override {
     if (RemoveDirectoryW(Long(path).c_str())) return Done{};
     return Failure{ErrorText(GetLastError())};
   }
+
+  Result<> FlushFolder(const Text& folder) override { return FlushFolderOf(folder); }
 
   // Found out per folder, as a folder may be made case-sensitive: the
   // file's own name with its case turned names the same file where the
@@ -233,7 +251,10 @@ class WindowsFileSystem : public SystemFileSystem {
     const FileIdentity identity =
         numbersUnstable ? FileIdentity{FileIdentity::Kind::sizeAndTime, size, static_cast<std::uint64_t>(time)}
                          : FileIdentity{FileIdentity::Kind::inode, info.dwVolumeSerialNumber, index};
-    return {identity, size, time, info.dwVolumeSerialNumber};
+    std::optional<std::uint64_t> born;
+    if (info.ftCreationTime.dwHighDateTime != 0 || info.ftCreationTime.dwLowDateTime != 0)
+      born = static_cast<std::uint64_t>(Nanoseconds(info.ftCreationTime));
+    return {identity, size, time, info.dwVolumeSerialNumber, born};
   }
 
   // The renames of a run are made on many threads at once.
@@ -311,9 +332,10 @@ Result<> MakeFolders(const Text& folder) {
   const Text above = FolderOfPath(folder, '\\');
   if (above.size() > 3)
     if (const Result<> made = MakeFolders(above); !made) return made;
-  if (!CreateDirectoryW(Long(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-    return Failure{ErrorText(GetLastError())};
-  return Done{};
+  if (!CreateDirectoryW(Long(folder).c_str(), nullptr))
+    return GetLastError() == ERROR_ALREADY_EXISTS ? Result<>(Done{}) : Failure{ErrorText(GetLastError())};
+  // A state folder made lies in its parent on the disk before anything is put in it.
+  return FlushFolderOf(above);
 }
 
 bool outputGone = false;
@@ -414,16 +436,31 @@ Result<FolderListing> NativeSystem::ReadFolder(const Text& folder) {
   return listing;
 }
 
+// A file just made reaches the disk with its name in its folder; where it
+// cannot, it goes again.
+Result<std::unique_ptr<JournalFile>> Made(const Text& path, Result<std::unique_ptr<JournalFile>> file) {
+  if (!file) return file;
+  if (const Result<> flushed = FlushFolderOf(FolderOfPath(path, '\\')); !flushed) {
+    file->reset();
+    DeleteFileW(Long(path).c_str());
+    return Failure{flushed.reason()};
+  }
+  return file;
+}
+
 Result<std::unique_ptr<JournalFile>> NativeSystem::CreateNewFile(const Text& path) {
   if (const Result<> made = MakeFolders(FolderOfPath(path, '\\')); !made) return Failure{made.reason()};
-  return OpenJournal(path, CREATE_NEW);
+  return Made(path, OpenJournal(path, CREATE_NEW));
 }
 
 Result<std::unique_ptr<JournalFile>> NativeSystem::AppendTo(const Text& path, bool create) {
   const Text absolute = AbsolutePath(path);
-  if (create)
-    if (const Result<> made = MakeFolders(FolderOfPath(absolute, '\\')); !made) return Failure{made.reason()};
-  return OpenJournal(absolute, create ? OPEN_ALWAYS : OPEN_EXISTING);
+  if (!create || PathExists(absolute)) return OpenJournal(absolute, OPEN_EXISTING);
+  if (const Result<> made = MakeFolders(FolderOfPath(absolute, '\\')); !made) return Failure{made.reason()};
+  // Another run that made it in the meantime made it whole.
+  Result<std::unique_ptr<JournalFile>> file = OpenJournal(absolute, CREATE_NEW);
+  if (!file) return PathExists(absolute) ? OpenJournal(absolute, OPEN_EXISTING) : std::move(file);
+  return Made(absolute, std::move(file));
 }
 
 Result<Text> NativeSystem::ReadWholeFile(const Text& path) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/journal/record_lines.h"
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_system.h"
 #include "tests/tags/tag_bytes.h"
@@ -208,6 +209,142 @@ TEST(CliCommands, JsonObjectsOfEveryCommand) {
     EXPECT_EQ(system.out().substr(printed), expected) << words[0];
     printed = system.out().size();
   }
+}
+
+// Every failed write of lirenno-cli's own files, and every failed flush of
+// a folder, is said, with its exit status and the state journals shows
+// after it; whatever failed, an undo without faults gives the tree back.
+TEST(CliCommands, EachFaultOfAWriteOrAFlushIsSaid) {
+  using Names = std::vector<Text>;
+  const Names original{"/m/a.mp3", "/m/b.mp3"}, renamed{"/m/Band - Other.mp3", "/m/Band - Song.mp3"};
+  auto failing = [](const char* path, const char* record, const char* reason = "No space left on device") {
+    return [=](MemorySystem& s) {
+      s.writeFault = [=](const Text& p, const Text& lines) {
+        return p == path && lines.find(record) != Text::npos ? Text(reason) : Text();
+      };
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(MemorySystem&)> fault;
+    const char* during;  // the command the fault meets
+    ExitCode exit;
+    const char* err;
+    const char* state;  // what journals shows of the run after it; "" when it lists none
+    Names tree;
+  } cases[] = {
+      {"the end record's write fails", failing("/j", ":end\t"), "apply", ExitCode::filesLeft,
+       "lirenno-cli: warning: cannot end the journal /j: No space left on device (journals shows the run as "
+       "unfinished; undo takes it back all the same)\n",
+       "unfinished", renamed},
+      {"the disk fills up within the end record",
+       [](MemorySystem& s) {
+         s.writeFault = [&s](const Text&, const Text& lines) {
+           if (lines.find(":end\t") != Text::npos) s.journalRoom = 5;
+           return Text();
+         };
+       },
+       "apply", ExitCode::filesLeft,
+       "lirenno-cli: warning: cannot end the journal /j: No space left on device (journals shows the run as "
+       "unfinished; undo takes it back all the same)\n",
+       "unfinished", renamed},
+      {"a refusal's mark fails",
+       [&](MemorySystem& s) {
+         s.tree().Refuse("/m/a.mp3");
+         failing("/j", ":refused\t")(s);
+       },
+       "apply", ExitCode::filesLeft,
+       "lirenno-cli: warning: cannot mark a refused rename in the journal /j: No space left on device (undo finds "
+       "the file at its old name)\n",
+       "ended", {"/m/Band - Other.mp3", "/m/a.mp3"}},
+      {"the renames' records fail", failing("/j", ":rename\t"), "apply", ExitCode::filesLeft,
+       "lirenno-cli: stopped: cannot write the journal /j: No space left on device\n", "unfinished", original},
+      {"the index cannot be written", failing("/state/index", ":run\t"), "apply", ExitCode::ok,
+       "lirenno-cli: warning: the run is not in the index of runs (/state/index: No space left on device): undo "
+       "--last and journals do not know it\n",
+       "", renamed},
+      {"undo's marks fail", failing("/j", ":settled\t"), "undo", ExitCode::ok,
+       "lirenno-cli: warning: cannot mark the journal /j: No space left on device (a later undo finds by the files "
+       "what was taken back)\n",
+       "ended", original},
+      {"a folder's flush fails before undo's marks",
+       [](MemorySystem& s) { s.flushFault = [](const Text&) { return Text("Input/output error"); }; }, "undo",
+       ExitCode::ok,
+       "lirenno-cli: warning: cannot mark the journal /j: cannot flush the folder /m: Input/output error (a later "
+       "undo finds by the files what was taken back)\n",
+       "ended", original},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemorySystem system;
+    system.tree().AddFolder("/m");
+    system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+    system.tree().AddFile("/m/b.mp3", Fixture("other.mp3"));
+    const bool inUndo = Text(c.during) == "undo";
+    if (inUndo) ASSERT_EQ(RunCli({"apply", "-q", "--journal", "/j", "/m"}, system), ExitCode::ok);
+    const std::size_t printed = system.err().size();
+    c.fault(system);
+    const std::vector<Text> words = inUndo ? std::vector<Text>{"undo", "-q", "/j"}
+                                           : std::vector<Text>{"apply", "-q", "--journal", "/j", "/m"};
+    EXPECT_EQ(RunCli(words, system), c.exit);
+    EXPECT_EQ(system.err().substr(printed), c.err);
+    Names tree;
+    system.tree().ForEachEntry([&](const MemoryFileSystem::Entry& e) {
+      if (!e.folder) tree.push_back(e.name);
+    });
+    EXPECT_EQ(tree, c.tree);
+    system.writeFault = nullptr;
+    system.flushFault = nullptr;
+    system.journalRoom = static_cast<std::size_t>(-1);
+    const std::size_t listed = system.out().size();
+    EXPECT_EQ(RunCli({"journals"}, system), ExitCode::ok);
+    const Text journals = system.out().substr(listed);
+    if (*c.state)
+      EXPECT_NE(journals.find("Z  " + Text(c.state) + "  "), Text::npos) << journals;
+    else
+      EXPECT_EQ(journals, "no runs recorded\n");
+    EXPECT_EQ(RunCli({"undo", "-q", "/j"}, system), ExitCode::ok) << system.err();
+    tree.clear();
+    system.tree().ForEachEntry([&](const MemoryFileSystem::Entry& e) {
+      if (!e.folder) tree.push_back(e.name);
+    });
+    EXPECT_EQ(tree, original);
+  }
+}
+
+// A run killed as its journal was made leaves a journal without a line: a
+// run that renamed nothing, which undo leaves as it is and --last passes over.
+TEST(CliCommands, AJournalWithoutALineIsARunThatRenamedNothing) {
+  MemorySystem system;
+  const Text path = "/state/2026-12-24_10-00-00.journal";
+  system.journals()[path] = "";
+  EXPECT_EQ(RunCli({"journals"}, system), ExitCode::ok);
+  EXPECT_EQ(system.out(), "(time not recorded)  killed  0 renames   journal " + path + "\n");
+  EXPECT_EQ(RunCli({"undo", path}, system), ExitCode::ok) << system.err();
+  EXPECT_EQ(system.err(), "");
+  EXPECT_TRUE(system.out().ends_with("\n0 renamed back, 0 not taken back\n")) << system.out();
+  EXPECT_EQ(system.journals()[path], "");
+  EXPECT_EQ(RunCli({"undo", "--last"}, system), ExitCode::usage);
+  EXPECT_EQ(system.err(), "lirenno-cli: no run left to take back in /state\n");
+}
+
+// Journals written before the birth time was recorded are undone by the
+// identity they hold, and undo says what that cannot tell.
+TEST(CliCommands, AJournalOfVersionTwoIsUndoneByItsIdentityAndSaysSo) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/Band - Song.mp3", Fixture("song.mp3"));
+  const FileIdentity identity = system.Files().Stamp("/m/Band - Song.mp3")->identity;
+  system.journals()["/j"] = Text(kJournalHeaderV2) + RunRecord("2026-12-24T09:00:00.000Z", {"/m"}) +
+                            RecordLine({"rename", "/m/a.mp3", "/m/Band - Song.mp3", IdentityText(identity)}) +
+                            EndRecord(false);
+  EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok) << system.err();
+  EXPECT_EQ(system.out(), "undo /m/Band - Song.mp3 -> /m/a.mp3: renamed back\n1 renamed back, 0 not taken back\n");
+  EXPECT_EQ(system.err(),
+            "lirenno-cli: note: /j is of version 2, which knows a file by its device and inode alone: a new file given "
+            "the inode of a deleted one is taken for it\n");
+  EXPECT_TRUE(system.tree().Exists("/m/a.mp3"));
+  EXPECT_EQ(JournalState(ParseJournalText(system.journals()["/j"])), "undone");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The journal's records and their lines: what a journal says of its run
-// whatever was cut off or changed, in both versions.
+// whatever was cut off or changed, in every version.
 #include "cli/journal/journal.h"
 
 #include <random>
@@ -15,8 +15,8 @@
 
 namespace {
 
-const FileIdentity kA{FileIdentity::Kind::inode, 2049, 7};
-const FileIdentity kB{FileIdentity::Kind::sizeAndTime, 4096, 1766570400123456789};
+const FileStamp kA{{FileIdentity::Kind::inode, 2049, 7}, 4096, 1766570400123456789, 2049, 1766570000000000001};
+const FileStamp kB{{FileIdentity::Kind::sizeAndTime, 4096, 1766570400123456789}, 4096, 1766570400123456789, 2049, {}};
 
 TEST(CliRecordLines, NamesSurviveAndEveryChangeOrCutIsSeen) {
   const Text odd = "/m/100% \t\r\nx\x01\x7F\xFF.mp3";
@@ -37,9 +37,50 @@ TEST(CliRecordLines, NamesSurviveAndEveryChangeOrCutIsSeen) {
 }
 
 TEST(CliJournal, IdentitiesSurviveTheirText) {
-  for (const FileIdentity& identity : {kA, kB}) EXPECT_EQ(IdentityFromText(IdentityText(identity)), identity);
+  for (const FileStamp& stamp : {kA, kB}) {
+    EXPECT_EQ(IdentityFromText(IdentityText(stamp.identity)), stamp.identity);
+    const std::vector<Text> facts = FactsFields(FactsOf(stamp));
+    EXPECT_EQ(FactsFromFields(facts[0], facts[1], facts[2]), FactsOf(stamp));
+  }
   for (const char* bad : {"", "-", "i:1", "x:1:2", "i:1:2:3", "i:-1:2", "s:1:"})
     EXPECT_EQ(IdentityFromText(bad), std::nullopt) << bad;
+  EXPECT_EQ(FactsFromFields("1", "", "-"), std::nullopt);
+  EXPECT_EQ(FactsFromFields("1", "2", "x"), std::nullopt);
+}
+
+TEST(CliJournal, AFileIsTheOneRecordedOnlyWhereANewcomerCannotLookTheSame) {
+  const FileFacts facts = FactsOf(kA);
+  FileStamp retagged = kA;
+  retagged.size += 100;
+  retagged.modified += 5;
+  FileStamp newcomer = kA;
+  newcomer.born = *kA.born + 1;
+  FileStamp unborn = kA;  // where the system says no birth time
+  unborn.born.reset();
+  FileStamp retaggedUnborn = retagged;
+  retaggedUnborn.born.reset();
+  FileStamp otherInode = kA;
+  otherInode.identity.second = 8;
+  FileStamp sizeAndTime = kB;
+  sizeAndTime.born = 3;
+  const struct {
+    const char* what;
+    FileStamp now;
+    FileIdentity identity;
+    std::optional<FileFacts> facts;
+    bool same;
+  } cases[] = {
+      {"the same file", kA, kA.identity, facts, true},
+      {"retagged in place: its birth time is its own", retagged, kA.identity, facts, true},
+      {"a newcomer given the freed inode", newcomer, kA.identity, facts, false},
+      {"another inode", otherInode, kA.identity, facts, false},
+      {"no birth time now: size and time agree", unborn, kA.identity, facts, true},
+      {"no birth time now: size and time differ", retaggedUnborn, kA.identity, facts, false},
+      {"no birth time then", retagged, kA.identity, FileFacts{kA.size, kA.modified, {}}, false},
+      {"a journal of version 2: the numbers alone", newcomer, kA.identity, std::nullopt, true},
+      {"size and time as identity decide alone", sizeAndTime, kB.identity, FileFacts{1, 2, 4}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRecordedFile(c.now, c.identity, c.facts), c.same) << c.what;
 }
 
 Text Journal(const std::vector<Text>& records) {
@@ -55,7 +96,7 @@ TEST(CliJournal, WhatBecameOfEachRename) {
                              RenameRecord("/m/g.mp3", "/m/h.mp3", std::nullopt)});
   const ParsedJournal journal = ParseJournalText(text);
   ASSERT_EQ(journal.error, "");
-  EXPECT_EQ(journal.version, 2);
+  EXPECT_EQ(journal.version, 3);
   EXPECT_EQ(journal.started, "2026-12-24T10:00:00.000Z");
   EXPECT_EQ(journal.paths, (std::vector<Text>{"/m", "/n/x.mp3"}));
   ASSERT_EQ(journal.renames.size(), 4u);
@@ -63,15 +104,17 @@ TEST(CliJournal, WhatBecameOfEachRename) {
   using State = JournalRename::State;
   const struct {
     Text from;
-    std::optional<FileIdentity> identity;
+    std::optional<FileStamp> stamp;
     State state;
   } expected[] = {{"/m/a.mp3", kA, State::open},
                   {"/m/c.mp3", kB, State::refused},
                   {"/m/e.mp3", kA, State::settled},
                   {"/m/g.mp3", std::nullopt, State::open}};
   for (std::size_t i = 0; i < 4; ++i) {
+    const std::optional<FileStamp>& stamp = expected[i].stamp;
     EXPECT_EQ(renames[i].from, expected[i].from);
-    EXPECT_EQ(renames[i].identity, expected[i].identity) << i;
+    EXPECT_EQ(renames[i].identity, stamp ? std::optional(stamp->identity) : std::nullopt) << i;
+    EXPECT_EQ(renames[i].facts, stamp ? std::optional(FactsOf(*stamp)) : std::nullopt) << i;
     EXPECT_EQ(renames[i].state, expected[i].state) << i;
     EXPECT_EQ(journal.renames[i].state, expected[i].state) << i;
   }
@@ -115,7 +158,7 @@ TEST(CliJournal, AJournalOfManyBlocksIsReadAsAWhole) {
     const Text from = "/m/" + std::to_string(i) + Text(i % 97, 'x') + ".mp3";
     const Text to = "/m/" + std::to_string(i) + ".mp3";
     text += RenameRecord(from, to, i % 2 ? kA : kB);
-    written.push_back({from, to, i % 2 ? kA : kB, State::open});
+    written.push_back({from, to, (i % 2 ? kA : kB).identity, FactsOf(i % 2 ? kA : kB), State::open});
     if (i % 10 == 3) {
       text += RefusedRecord(from, to);
       written.back().state = State::refused;
@@ -140,6 +183,7 @@ TEST(CliJournal, AJournalOfManyBlocksIsReadAsAWhole) {
     EXPECT_EQ(renames[i].from, written[i].from) << i;
     EXPECT_EQ(renames[i].to, written[i].to) << i;
     EXPECT_EQ(renames[i].identity, written[i].identity) << i;
+    EXPECT_EQ(renames[i].facts, written[i].facts) << i;
     EXPECT_EQ(journal.renames[i].state, written[i].state) << i;
   }
 }
@@ -174,6 +218,9 @@ TEST(CliJournal, TheStateOfARun) {
     const char* state;
   } cases[] = {
       {Journal({rename}), "killed"},
+      // A write that failed cut its line: the end never came.
+      {Journal({rename, EndRecord(false).substr(0, 6)}), "unfinished"},
+      {Journal({rename, EndRecord(false).substr(0, 6), "\n", UndoRecord("t")}), "unfinished"},
       {Journal({rename, EndRecord(true)}), "stopped"},
       {Journal({rename, EndRecord(false)}), "ended"},
       // An undo stopped before its end leaves the run as it was.
@@ -188,6 +235,27 @@ TEST(CliJournal, TheStateOfARun) {
     EXPECT_EQ(JournalState(journal), c.state) << c.text;
     EXPECT_EQ(UndoneToItsEnd(journal), Text(c.state).ends_with("undone")) << c.text;
   }
+}
+
+TEST(CliJournal, JournalsOfTheSecondVersionAreReadWithTheIdentityTheyHold) {
+  const Text v2 = Text(kJournalHeaderV2) + RunRecord("2026-12-24T10:00:00.000Z", {"/m"}) +
+                  RecordLine({"rename", "/m/a.mp3", "/m/b.mp3", IdentityText(kA.identity)}) +
+                  RecordLine({"rename", "/m/c.mp3", "/m/d.mp3", "-"}) + RefusedRecord("/m/c.mp3", "/m/d.mp3") +
+                  EndRecord(false) + UndoRecord("t") + SettledRecord("/m/a.mp3", "/m/b.mp3", Settled::undone) +
+                  UndoEndRecord("t", 0);
+  const ParsedJournal journal = ParseJournalText(v2);
+  ASSERT_EQ(journal.error, "");
+  EXPECT_EQ(journal.version, 2);
+  const std::vector<JournalRename> renames = RenamesIn(v2);
+  ASSERT_EQ(renames.size(), 2u);
+  EXPECT_EQ(renames[0].identity, kA.identity);
+  EXPECT_EQ(renames[0].facts, std::nullopt);
+  EXPECT_EQ(renames[0].state, JournalRename::State::settled);
+  EXPECT_EQ(renames[1].identity, std::nullopt);
+  EXPECT_EQ(renames[1].state, JournalRename::State::refused);
+  EXPECT_EQ(JournalState(journal), "undone");
+  // A rename of the third version's form is none in the second's.
+  EXPECT_EQ(ParseJournalText(Text(kJournalHeaderV2) + RenameRecord("/m/a.mp3", "/m/b.mp3", kA)).renames.size(), 0u);
 }
 
 TEST(CliJournal, JournalsOfTheFirstVersionAreRead) {
@@ -214,7 +282,18 @@ TEST(CliJournal, JournalsOfTheFirstVersionAreRead) {
   EXPECT_EQ(undone.renames[0].state, JournalRename::State::settled);
   EXPECT_EQ(JournalState(undone), "partly-undone");
   EXPECT_EQ(ParseJournalText("rename\t/a\t/b\n").error, "not a lirenno-cli journal");
-  EXPECT_EQ(ParseJournalText("").error, "not a lirenno-cli journal");
+}
+
+TEST(CliJournal, AJournalWithoutALineIsARunThatRenamedNothing) {
+  for (const Text& text : {Text(), Text(kJournalHeader).substr(0, 9)}) {
+    const ParsedJournal journal = ParseJournalText(text);
+    EXPECT_EQ(journal.error, "") << text;
+    EXPECT_TRUE(journal.lineless) << text;
+    EXPECT_TRUE(journal.renames.empty());
+    EXPECT_EQ(JournalState(journal), "killed");
+  }
+  EXPECT_FALSE(ParseJournalText(kJournalHeader).lineless);
+  EXPECT_EQ(ParseJournalText("# lirenno-cli journal 9\n").error, "not a lirenno-cli journal");
 }
 
 TEST(CliJournal, TheIndexGivesTheRunsNewestFirstByTheirUtcStart) {
@@ -226,7 +305,10 @@ TEST(CliJournal, TheIndexGivesTheRunsNewestFirstByTheirUtcStart) {
                      IndexRecord({"2026-12-24T11:00:00.000Z", "/s/d.journal"}) +
                      IndexRecord({"2026-12-24T12:00:00.000Z", "/s/e.journal"}).substr(0, 20);
   std::vector<Text> order;
-  for (const IndexedRun& run : ParseIndex(index)) order.push_back(run.journal);
+  for (const IndexedRun& run : ParseIndex(index + "\n" + UnfinishedRecord("/s/c.journal"))) {
+    order.push_back(run.journal);
+    EXPECT_EQ(run.unfinished, run.journal == "/s/c.journal") << run.journal;
+  }
   EXPECT_EQ(order, (std::vector<Text>{"/s/d.journal", "/s/c.journal", "/s/a.journal", "/s/b.journal"}));
 }
 

@@ -22,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes B(const Text& text) { return Bytes(text.begin(), text.end()); }
 
-FileIdentity IdentityOf(MemorySystem& system, const Text& path) { return system.Files().Stamp(path)->identity; }
+std::optional<FileStamp> StampOf(MemorySystem& system, const Text& path) { return system.Files().Stamp(path); }
 
 struct Undone {
   UndoOutcome outcome;
@@ -70,7 +70,22 @@ TEST(UndoRun, EachRenameIsDecidedByTheFilesIdentity) {
          s.tree().Remove("/m/new.mp3");
          s.tree().AddFile("/m/new.mp3", B("another"));
        },
-       false, "the new name holds another file", true, "", "another"},
+       false, "another file has that name now", true, "", "another"},
+      {"a new file given the freed inode",
+       [](MemorySystem& s) {
+         const std::uint64_t inode = s.tree().Find("/m/new.mp3")->id;
+         s.tree().Remove("/m/new.mp3");
+         s.tree().AddFileWithId("/m/new.mp3", B("another"), inode);
+       },
+       false, "another file has that name now", true, "", "another"},
+      {"a new file given the freed inode, where no birth time is kept",
+       [](MemorySystem& s) {
+         s.noBirthTimes = true;
+         const std::uint64_t inode = s.tree().Find("/m/new.mp3")->id;
+         s.tree().Remove("/m/new.mp3");
+         s.tree().AddFileWithId("/m/new.mp3", B("another"), inode);
+       },
+       false, "another file has that name now", true, "", "another"},
       {"the old name taken again",
        [](MemorySystem& s) { s.tree().AddFile("/m/old.mp3", B("another")); }, false,
        "the old name is taken again", false, "another", "song"},
@@ -82,7 +97,7 @@ TEST(UndoRun, EachRenameIsDecidedByTheFilesIdentity) {
     MemorySystem system;
     system.tree().AddFolder("/m");
     system.tree().AddFile("/m/new.mp3", B("song"));
-    system.journals()["/j"] = Text(kJournalHeader) + RenameRecord("/m/old.mp3", "/m/new.mp3", IdentityOf(system, "/m/new.mp3")) + EndRecord(false);
+    system.journals()["/j"] = Text(kJournalHeader) + RenameRecord("/m/old.mp3", "/m/new.mp3", StampOf(system, "/m/new.mp3")) + EndRecord(false);
     c.after(system);
     const Undone undone = RunUndo(system, "/j", Go);
     ASSERT_EQ(undone.shown.size(), 1u);
@@ -108,7 +123,7 @@ TEST(UndoRun, WithoutInodesARetaggedFileIsStillTakenBack) {
   system.sizeAndTime = true;
   system.tree().AddFolder("/m");
   system.tree().AddFile("/m/new.mp3", B("song"));
-  system.journals()["/j"] = Text(kJournalHeader) + RenameRecord("/m/old.mp3", "/m/new.mp3", IdentityOf(system, "/m/new.mp3"));
+  system.journals()["/j"] = Text(kJournalHeader) + RenameRecord("/m/old.mp3", "/m/new.mp3", StampOf(system, "/m/new.mp3"));
   system.tree().Rewrite("/m/new.mp3", B("song with a longer tag"));
   const Undone undone = RunUndo(system, "/j", Go);
   EXPECT_EQ(undone.outcome.summary.undone, 1);
@@ -122,9 +137,9 @@ TEST(UndoRun, OnlyRenamesARunCouldMakeAreTakenBack) {
   system.tree().AddFolder("/home/u/.ssh");
   system.tree().AddFile("/home/u/.ssh/id_ed25519", B("key"));
   system.tree().AddFile("/m/notes.txt", B("notes"));
-  const FileIdentity key = IdentityOf(system, "/home/u/.ssh/id_ed25519");
+  const std::optional<FileStamp> key = StampOf(system, "/home/u/.ssh/id_ed25519");
   system.journals()["/j"] = Text(kJournalHeader) + RenameRecord("/m/x.mp3", "/home/u/.ssh/id_ed25519", key) +
-                            RenameRecord("/m/y.mp3", "/m/notes.txt", IdentityOf(system, "/m/notes.txt")) +
+                            RenameRecord("/m/y.mp3", "/m/notes.txt", StampOf(system, "/m/notes.txt")) +
                             RenameRecord("/m/z.mp3", "/home/u/.ssh/z.mp3", key);
   const Undone undone = RunUndo(system, "/j", Go);
   ASSERT_EQ(undone.shown.size(), 3u);
@@ -305,6 +320,52 @@ TEST(UndoRun, AJournalCutByAFullDiskStaysUndoableAfterAStoppedUndo) {
   EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok) << system.err() << system.out();
   EXPECT_EQ(ParseJournalText(system.journals()["/j"]).damaged, 1);
   EXPECT_EQ(Where(system), tree->original);
+}
+
+}  // namespace
+
+namespace {
+
+// Undo's marks reach the disk only after its renames back: at every write
+// of marks, the folders of every rename made so far were flushed. Where the
+// disk loses those renames all the same (its flushes did not hold), the
+// marks only record what was done: a later undo, and undo --last, find the
+// files at their new names and finish the run.
+TEST(UndoRun, MarksNeverRunAheadOfTheRenamesAndALaterUndoFinishesWhatTheDiskLost) {
+  for (const bool flushesHold : {true, false}) {
+    SCOPED_TRACE(flushesHold ? "flushes hold" : "the disk drops the folders' changes");
+    std::unique_ptr<Tree> tree = MakeTree(700);
+    MemorySystem& system = tree->system;
+    ASSERT_EQ(RunCli({"apply", "--quiet", "--journal", "/j", "/m"}, system), ExitCode::ok) << system.err();
+    const std::map<Text, Text> applied = Where(system);
+    system.unflushed.clear();  // the run's renames reached the disk
+    system.flushesHold = flushesHold;
+    int markWrites = 0;
+    system.writeFault = [&](const Text& path, const Text& lines) {
+      if (path == "/j" && lines.find(":settled\t") != Text::npos) {
+        ++markWrites;
+        EXPECT_TRUE(!flushesHold || system.unflushed.empty()) << "marks ahead of their renames";
+      }
+      return Text();
+    };
+    EXPECT_EQ(RunCli({"undo", "--quiet", "/j"}, system), ExitCode::ok) << system.err();
+    EXPECT_GT(markWrites, 1);
+    system.DropUnflushed();
+    EXPECT_EQ(Where(system), flushesHold ? tree->original : applied);
+    EXPECT_EQ(JournalState(ParseJournalText(system.journals()["/j"])), "undone");
+
+    const ExitCode again = RunCli({"undo", "--last"}, system);
+    if (flushesHold) {
+      EXPECT_EQ(again, ExitCode::usage);
+      EXPECT_NE(system.err().find("no run left to take back"), Text::npos) << system.err();
+      continue;
+    }
+    EXPECT_EQ(again, ExitCode::ok) << system.err();
+    EXPECT_NE(system.out().find("taking back the run of /j\n"), Text::npos);
+    EXPECT_NE(system.out().find(" renamed back, 0 not taken back\n"), Text::npos) << system.out();
+    EXPECT_EQ(Where(system), tree->original);
+    EXPECT_EQ(RunCli({"undo", "--last"}, system), ExitCode::usage);
+  }
 }
 
 }  // namespace
