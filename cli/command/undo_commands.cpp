@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "cli/journal/block_lines.h"
 #include "cli/command/command_support.h"
@@ -9,6 +10,7 @@
 #include "cli/output/output.h"
 #include "cli/journal/run_journal.h"
 #include "cli/output/shown_name.h"
+#include "cli/run/read_pool.h"
 #include "cli/run/undo_run.h"
 #include "text/numbers.h"
 #include "text/path_parts.h"
@@ -164,7 +166,8 @@ ExitCode Undo(System& system, const Arguments& a) {
       [&](const UndoReport& report) {
         if (!a.quiet) system.WriteOut((a.json ? UndoJson(report) : UndoLine(report)) + "\n");
       },
-      [&system](UndoStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
+      [&system](UndoStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; },
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadPoolThreads::kMaxThreads));
   if (!outcome.markFailure.empty()) warn(outcome.markFailure);
   if (!outcome.readFailure.empty())
     system.WriteError("lirenno-cli: " + cannotRead + outcome.readFailure +

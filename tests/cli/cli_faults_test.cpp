@@ -216,7 +216,8 @@ TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
       continue;
     }
     if (round < 2) {
-      const Text undoKill = "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 300);
+      // Undo takes back on up to 16 lanes: one of them makes at least 2000 / 16.
+      const Text undoKill = "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 120);
       SCOPED_TRACE("undo " + undoKill);
       (void)Traced({undoKill}, {"undo", "--quiet", journal});
     }
