@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "cli/command/command_support.h"
 #include "cli/command/config.h"
 #include "cli/journal/journal.h"
+#include "cli/run/listed_names.h"
 #include "cli/run/looked_ahead.h"
 #include "cli/run/moves_with.h"
 #include "cli/output/output.h"
@@ -31,6 +33,7 @@ struct Files {
   std::map<Text, int> otherFiles;
   std::vector<Text> roots;                                // the folders of the trees the run works on
   OtherNames otherNames;                                  // --into: beside the music, by folder
+  std::unique_ptr<ListedNames> listed;                    // the names of the folders walked
 };
 
 EntryKind KindOfPath(PathKind kind) {
@@ -63,9 +66,14 @@ Result<Files> CollectFiles(System& system, const Arguments& a) {
     checked.emplace_back(system.AbsolutePath(path), info.kind);
   }
   Files files;
+  files.listed = std::make_unique<ListedNames>(separator);
   Collected collected;
   std::set<Text> visited;
-  const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
+  const ListFolder list = [&system, &files](const Text& folder) {
+    Result<FolderListing> read = system.ReadFolder(folder);
+    if (read) files.listed->Add(folder, *read);
+    return read;
+  };
   const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty(), JobsFor(a)};
   for (const auto& [path, kind] : checked) {
     if (kind == PathKind::folder) {
@@ -76,6 +84,7 @@ Result<Files> CollectFiles(System& system, const Arguments& a) {
       files.roots.push_back(FolderOfPath(path, separator));
     }
   }
+  files.listed->Seal();
   files.list = ListOrder(std::move(collected.files));
   files.problems = std::move(collected.problems);
   files.otherFiles = std::move(collected.otherFiles);
@@ -186,7 +195,7 @@ struct ListedRun {
         settings(settings),
         moving(reading && !settings.into.empty()),
         intoDevice(IntoDevice(system, settings.into)),
-        real(system.Files()),
+        real(system.Files(), files.listed.get()),
         reads(reading ? ReadsAhead(a, real, files, settings) : nullptr),
         pictures(files.list, files.otherNames, system.Rules().separator),
         progress(system, count) {}
