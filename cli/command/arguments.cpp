@@ -48,7 +48,7 @@ constexpr std::array<Option, 18> kOptions{{
     {"--into", 0, true, kRuns, Name::into},
     {"--explain", 0, false, Bit(Command::plan), Name::explain},
     {"--no-config", 0, false, kRuns, Name::noConfig},
-    {"--jobs", 'j', true, kRuns, Name::jobs},
+    {"--jobs", 'j', true, kRuns | Bit(Command::undo), Name::jobs},
 }};
 
 constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands{{

@@ -167,7 +167,8 @@ ExitCode Undo(System& system, const Arguments& a) {
         if (!a.quiet) system.WriteOut((a.json ? UndoJson(report) : UndoLine(report)) + "\n");
       },
       [&system](UndoStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; },
-      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadPoolThreads::kMaxThreads));
+      a.jobs > 0 ? static_cast<std::size_t>(a.jobs)
+                 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadPoolThreads::kMaxThreads));
   if (!outcome.markFailure.empty()) warn(outcome.markFailure);
   if (!outcome.readFailure.empty())
     system.WriteError("lirenno-cli: " + cannotRead + outcome.readFailure +

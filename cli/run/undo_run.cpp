@@ -16,7 +16,8 @@ namespace {
 // Marks are written a batch at a time, after the folders of the batch's
 // renames were flushed, and reach the disk with the undo's end: a mark lost
 // in a crash only makes the next undo look at that file, and no mark
-// stands on the disk for a rename that does not.
+// stands on the disk for a rename that does not. A batch holds this many
+// renames for each lane, so that it spans folders enough for all of them.
 constexpr std::size_t kMarkBatch = 256;
 
 constexpr const char* kAlreadyBack = "already at the old name";
@@ -96,7 +97,7 @@ class Undo {
        const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam,
        std::size_t lanes)
       : journal_(journal), lines_(lines), files_(files), marks_(marks), utcNow_(utcNow), separator_(separator),
-        show_(show), seam_(seam), lanes_(lanes) {}
+        show_(show), seam_(seam), batch_(kMarkBatch * std::max<std::size_t>(lanes, 1)), lanes_(lanes) {}
 
   UndoOutcome Go() {
     Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
@@ -104,7 +105,7 @@ class Undo {
     for (std::size_t i = journal_.renames.size(); i > 0 && !stopped_ && outcome_.readFailure.empty();) {
       // The next renames to look at, the last first, read again.
       std::vector<Looked> batch;
-      while (i > 0 && batch.size() < kMarkBatch) {
+      while (i > 0 && batch.size() < batch_) {
         const JournalRename::State state = journal_.renames[--i].state;
         if (state == JournalRename::State::refused) continue;
         Result<JournalRename> read = ReadRename(lines_, journal_.version, journal_.renames[i]);
@@ -248,6 +249,7 @@ class Undo {
   char separator_;
   const std::function<void(const UndoReport&)>& show_;
   const UndoSeam& seam_;
+  std::size_t batch_;  // the renames looked at at once
   RenameLanes lanes_;
   std::atomic<bool> stopped_ = false, killed_ = false;
   Text pending_;

@@ -107,7 +107,7 @@ const std::vector<Batch> kBatches{
     {"folders made below --into, one inside another",
      false,
      {"/m/a/1.mp3", "/m/b/2.mp3", "/m/c/3.mp3", "/m/d/4.mp3", "/o/cover.jpg"},
-     {{"/m/a/1.mp3", "/o/Artist/Album/1.mp3", "", {"/o/Artist", "/o/Artist/Album", "", {}}},
+     {{"/m/a/1.mp3", "/o/Artist/Album/1.mp3", "", {"/o/Artist", "/o/Artist/Album"}},
       {"/m/b/2.mp3", "/o/Artist/Other/2.mp3", "", {"/o/Artist/Other"}},
       {"/m/c/3.mp3", "/o/Artist/Album/3.mp3", "", {}},
       {"/m/d/4.mp3", "/o/Artist/Album/CD 2/4.mp3", "", {"/o/Artist/Album/CD 2"}}}},

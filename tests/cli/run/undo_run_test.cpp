@@ -393,7 +393,8 @@ TEST(UndoRun, MarksNeverRunAheadOfTheRenamesAndALaterUndoFinishesWhatTheDiskLost
       }
       return Text();
     };
-    EXPECT_EQ(RunCli({"undo", "--quiet", "/j"}, system), ExitCode::ok) << system.err();
+    // One job: batches of 256, the marks of each after its renames.
+    EXPECT_EQ(RunCli({"undo", "--quiet", "--jobs", "1", "/j"}, system), ExitCode::ok) << system.err();
     EXPECT_GT(markWrites, 1);
     system.DropUnflushed();
     EXPECT_EQ(Where(system), flushesHold ? tree->original : applied);
