@@ -12,10 +12,6 @@
 
 namespace {
 
-// Every kind a reader reads; the window program lists only .mp3 and .ogg.
-constexpr std::string_view kAudioExtensions[] = {".mp3", ".ogg", ".oga", ".opus", ".spx",  ".flac", ".m4a", ".m4b",
-                                                 ".wma", ".wav", ".aif", ".aiff", ".aifc", ".wv",   ".mpc", ".ape"};
-
 // Where the entry goes, or why it cannot go anywhere. A title that lost all
 // its characters is still a title: whether the file can be named depends on
 // the format.
@@ -58,7 +54,8 @@ Text AudioExtension(const Text& entry) {
   // Compared in place: the extensions are ASCII, and no other byte lowers
   // to an ASCII letter.
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (const std::string_view extension : kAudioExtensions) {
+  for (const AudioExtensionKind& known : kAudioExtensions) {
+    const std::string_view extension = known.extension;
     if (entry.size() < extension.size()) continue;
     const std::string_view end = std::string_view(entry).substr(entry.size() - extension.size());
     if (std::ranges::equal(end, extension, {}, lower)) return Text(extension);
@@ -68,7 +65,7 @@ Text AudioExtension(const Text& entry) {
 
 Text AudioExtensionList() {
   Text list;
-  for (const std::string_view extension : kAudioExtensions) list += (list.empty() ? "" : ", ") + Text(extension);
+  for (const AudioExtensionKind& known : kAudioExtensions) list += (list.empty() ? "" : ", ") + Text(known.extension);
   return list;
 }
 

@@ -38,6 +38,10 @@ class ProSpeedSource : public ByteSource {
   // integers, so a piece that ends beyond them (in a file of 2 GiB or more)
   // is read here with a 64-bit position instead.
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override;
+  // Always empty: a failed call of the library is kept by it and ends the
+  // run, and a read that places nothing is the end of the file, as the
+  // window program has always taken it.
+  Text ReadError() const override { return Text(); }
 
  private:
   Text path_;

@@ -33,3 +33,8 @@ std::optional<ApeFooter> ParseApeFooter(std::span<const std::uint8_t> bytes);
 // only text values count (not binary ones, a cover, nor external links),
 // UTF-8, several of them separated by zero bytes.
 TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count, TextEncoding encoding);
+
+// Whether the walk of the first count items ends within items: all of them
+// are there, or it meets bytes that are no item (a key shorter than 2 bytes
+// or longer than 255) before it needs more.
+bool ApeItemsEnd(std::span<const std::uint8_t> items, std::uint32_t count);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 #include "text/cp1252.h"
 
@@ -70,12 +71,6 @@ constexpr std::array<WantedName, 9> kWantedNames{{
 // The older track attribute, counted from zero.
 constexpr std::string_view kZeroBasedTrack = "WM/Track";
 
-std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
-  std::uint64_t value = 0;
-  for (auto b = bytes.rbegin(); b != bytes.rend(); ++b) value = value << 8 | *b;
-  return value;
-}
-
 // Takes little-endian numbers and runs of bytes one after another, never
 // past its bytes; after the first field that is not wholly there it gives
 // zeros and nothing, and ok() tells.
@@ -104,6 +99,20 @@ class FieldReader {
   std::span<const std::uint8_t> rest_;
   bool ok_ = true;
 };
+
+// Whether that walk ends within bytes: at its most-th object, or at one
+// whose size is less than its header. Where it does not, the objects run on
+// past bytes.
+bool ObjectsEnd(std::span<const std::uint8_t> bytes, std::uint64_t most) {
+  for (std::uint64_t i = 0; i < most; ++i) {
+    if (bytes.size() < kObjectHeaderBytes) return false;
+    const std::uint64_t size = LittleEndian(bytes.subspan(16, 8));
+    if (size < kObjectHeaderBytes) return true;
+    if (size > bytes.size()) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(size));
+  }
+  return true;
+}
 
 bool IsGuid(std::span<const std::uint8_t> bytes, const Guid& guid) { return std::ranges::equal(bytes, guid); }
 
@@ -283,9 +292,14 @@ TagRead AsfTagsFromSource(ByteSource& file, TextEncoding encoding) {
   const std::uint64_t count = LittleEndian(head.subspan(24, 4));
   if (headerBytes < kHeaderObjectBytes) return {{}, "not an ASF file"};
 
-  // The header holds no audio; read whole, it costs one read more at most.
+  // The header holds no audio: read whole, but only as far as its objects
+  // go, whatever size it claims.
   const std::uint64_t wanted = std::min(headerBytes, kMostHeaderBytes);
-  const std::span<const std::uint8_t> header = reader.At(0, static_cast<std::size_t>(wanted));
+  bool objectsEnded = false;
+  const std::span<const std::uint8_t> header =
+      reader.At(0, static_cast<std::size_t>(wanted), [&](std::span<const std::uint8_t> bytes) {
+        return objectsEnded = ObjectsEnd(bytes.subspan(std::min(bytes.size(), kHeaderObjectBytes)), count);
+      });
   FoundValues found;
   // A walk for each kind, so that the content descriptions come first
   // wherever they lie.
@@ -296,7 +310,7 @@ TagRead AsfTagsFromSource(ByteSource& file, TextEncoding encoding) {
                   });
   TagValues values = found.fields;
   if (values[TagField::track].empty()) values[TagField::track] = found.countedTracks[TagField::track];
-  if (values[TagField::title].empty() && header.size() < wanted)
+  if (values[TagField::title].empty() && header.size() < wanted && !objectsEnded)
     return {values, "tag cut short at byte " + std::to_string(header.size())};
   return {values, Text()};
 }

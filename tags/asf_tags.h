@@ -8,8 +8,9 @@
 #include "text/text_encoding.h"
 
 // The tags of an ASF file, all in its Header Object at the start: read in
-// one piece when it is larger than the first read (at most 16 MiB), and its
-// objects walked by their sizes; the audio after it is never read. Values
+// pieces when it is larger than the first read (at most 16 MiB, and only as
+// far as its objects go), and its objects walked by their sizes; the audio
+// after it is never read. Values
 // of the two content description objects come before those of the metadata
 // objects, and a value that one object repeats from another counts once.
 // WM/Track counts from zero: it gives the track, plus one, only where no

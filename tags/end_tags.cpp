@@ -72,19 +72,19 @@ EndTags LocateEndTags(ByteSource& file, std::uint64_t notBefore) {
   return where;
 }
 
-std::vector<std::uint8_t> EndTagBytes(ByteSource& file, const EndTags& where, ByteRange range) {
+std::vector<std::uint8_t> EndTagBytes(ByteSource& file, const EndTags& where, ByteRange range,
+                                      const HoldsEnough& enough) {
   const std::uint64_t want = std::min<std::uint64_t>(range.size, kMaxEndTagBytes);
   if (range.offset >= where.tailOffset && range.offset - where.tailOffset <= where.tail.size() &&
       want <= where.tail.size() - (range.offset - where.tailOffset)) {
     auto from = where.tail.begin() + static_cast<std::ptrdiff_t>(range.offset - where.tailOffset);
     return std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(want));
   }
-  // Within the file's size, so that a range it does not hold costs no memory.
   const std::int64_t size = file.Size();
   const std::uint64_t there =
       size > 0 && range.offset < static_cast<std::uint64_t>(size) ? static_cast<std::uint64_t>(size) - range.offset : 0;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(want, there)));
-  bytes.resize(file.ReadAt(range.offset, bytes));
+  std::vector<std::uint8_t> bytes;
+  ReadInPieces(file, range.offset, static_cast<std::size_t>(std::min(want, there)), bytes, enough);
   return bytes;
 }
 
@@ -92,9 +92,15 @@ TagRead EndTagValues(ByteSource& file, const EndTags& where, TextEncoding encodi
   TagRead read;
   std::optional<std::uint64_t> cutAt;
   if (where.ape) {
-    const std::vector<std::uint8_t> items = EndTagBytes(file, where, where.ape->bytes);
+    // A tag that claims far more than its items take is read only as far
+    // as they go.
+    bool itemsEnded = false;
+    const std::vector<std::uint8_t> items =
+        EndTagBytes(file, where, where.ape->bytes, [&](std::span<const std::uint8_t> bytes) {
+          return itemsEnded = ApeItemsEnd(bytes, where.ape->count);
+        });
     read.values = ApeTagValues(items, where.ape->count, encoding);
-    if (items.size() < std::min<std::uint64_t>(where.ape->bytes.size, kMaxEndTagBytes))
+    if (items.size() < std::min<std::uint64_t>(where.ape->bytes.size, kMaxEndTagBytes) && !itemsEnded)
       cutAt = where.ape->bytes.offset + items.size();
   }
   if (where.id3v1) MergeMissing(read.values, Id3v1Values(EndTagBytes(file, where, *where.id3v1), encoding));

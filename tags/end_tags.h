@@ -48,9 +48,11 @@ struct EndTags {
 EndTags LocateEndTags(ByteSource& file, std::uint64_t notBefore);
 
 // The bytes of a range of where (at most kMaxEndTagBytes): from its tail when
-// they lie there, else read at once; fewer where the file's bytes end. An
-// appended ID3v2 tag's are what Id3v2TagFrames reads.
-std::vector<std::uint8_t> EndTagBytes(ByteSource& file, const EndTags& where, ByteRange range);
+// they lie there, else read in pieces (ReadInPieces); fewer where the file's
+// bytes end or enough says they hold enough. An appended ID3v2 tag's are
+// what Id3v2TagFrames reads.
+std::vector<std::uint8_t> EndTagBytes(ByteSource& file, const EndTags& where, ByteRange range,
+                                      const HoldsEnough& enough = {});
 
 // The values of the APEv2 tag of where, and the ID3v1 trailer's for the
 // fields it lacks; "tag cut short at byte N" when the file's bytes end

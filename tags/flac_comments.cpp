@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 #include "tags/id3_tags.h"
 #include "tags/vorbis_comments.h"
@@ -50,17 +51,21 @@ TagRead FlacTagsFromSource(ByteSource& file, TextEncoding encoding) {
     if (header.size() < kBlockHeaderBytes) return {{}, "metadata cut short at byte " + std::to_string(position)};
     const auto type = static_cast<std::uint8_t>(header[0] & ~kLastBlock);
     // 24 bits: a block, the comments too, stays below 16 MiB.
-    const std::uint32_t length = header[1] << 16 | header[2] << 8 | header[3];
+    const auto length = static_cast<std::uint32_t>(BigEndian(header.subspan(1, 3)));
     // The first block is the stream's description, of a fixed length.
     if (type > kLastDefinedBlock || (block == 0 && (type != kStreamInfoBlock || length != kStreamInfoBytes)))
       return {{}, block == 0 ? Text("not a FLAC file") : "a broken metadata block at byte " + std::to_string(position)};
     const std::uint64_t data = position + kBlockHeaderBytes;
     if (type == kVorbisCommentBlock) {
-      std::span<const std::uint8_t> list = reader.At(data, length);
+      // Read only as far as the comments go, whatever the block claims.
+      const HoldsEnough listEnds = [](std::span<const std::uint8_t> bytes) {
+        return CommentListEnd(bytes).has_value();
+      };
+      std::span<const std::uint8_t> list = reader.At(data, length, listEnds);
       if (!CommentListEnd(list)) {
         const std::uint64_t rest =
             size > 0 ? static_cast<std::uint64_t>(size) - std::min<std::uint64_t>(data, size) : 0;
-        list = reader.At(data, static_cast<std::size_t>(std::min<std::uint64_t>(rest, kMostCommentBytes)));
+        list = reader.At(data, static_cast<std::size_t>(std::min<std::uint64_t>(rest, kMostCommentBytes)), listEnds);
       }
       return {CommentListValues(list, encoding), Text()};
     }

@@ -13,11 +13,13 @@ ForwardReader::ForwardReader(ByteSource& file, std::size_t headBytes) : file_(fi
   endsInWindow_ = window_.size() < headBytes;
 }
 
-std::span<const std::uint8_t> ForwardReader::At(std::uint64_t position, std::size_t n) {
+std::span<const std::uint8_t> ForwardReader::At(std::uint64_t position, std::size_t n, const HoldsEnough& enough) {
   const std::uint64_t end = start_ + window_.size();
-  if (position >= start_ && position <= end && (n <= end - position || endsInWindow_)) {
+  if (position >= start_ && position <= end) {
     auto offset = static_cast<std::size_t>(position - start_);
-    return std::span<const std::uint8_t>(window_).subspan(offset, std::min<std::size_t>(n, window_.size() - offset));
+    const auto held =
+        std::span<const std::uint8_t>(window_).subspan(offset, std::min<std::size_t>(n, window_.size() - offset));
+    if (n <= end - position || endsInWindow_ || (enough && enough(held))) return held;
   }
   if (endsInWindow_ && position > end) return {};
   // A length read from the file may claim far more than the file holds.
@@ -27,9 +29,15 @@ std::span<const std::uint8_t> ForwardReader::At(std::uint64_t position, std::siz
     auto rest = static_cast<std::uint64_t>(*size_) - std::min(position, static_cast<std::uint64_t>(*size_));
     asked = static_cast<std::size_t>(std::min<std::uint64_t>(asked, rest));
   }
-  window_.resize(asked);
-  window_.resize(asked == 0 ? 0 : file_.ReadAt(position, window_));
+  window_.clear();
+  bool heldEnough = false;
+  ReadInPieces(file_, position, asked, window_, [&](std::span<const std::uint8_t> bytes) {
+    heldEnough = enough && enough(bytes.first(std::min(n, bytes.size())));
+    return heldEnough;
+  });
   start_ = position;
-  endsInWindow_ = window_.size() < std::max(n, kWindowBytes);
+  // Fewer bytes than asked: the file ends with the window, unless they held
+  // enough before it did.
+  endsInWindow_ = window_.size() < std::max(n, kWindowBytes) && !heldEnough;
   return std::span<const std::uint8_t>(window_).first(std::min(n, window_.size()));
 }

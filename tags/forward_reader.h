@@ -14,8 +14,9 @@ class ForwardReader {
   ForwardReader(ByteSource& file, std::size_t headBytes);
 
   // Up to n bytes at position, fewer where the file ends; valid until the
-  // next call.
-  std::span<const std::uint8_t> At(std::uint64_t position, std::size_t n);
+  // next call. What is not in the window is read in pieces (ReadInPieces),
+  // also fewer where enough says the bytes from position hold enough.
+  std::span<const std::uint8_t> At(std::uint64_t position, std::size_t n, const HoldsEnough& enough = {});
 
  private:
   ByteSource& file_;

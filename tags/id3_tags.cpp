@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "tags/byte_order.h"
 #include "text/byte_search.h"
 #include "text/cp1252.h"
 #include "text/numbers.h"
@@ -27,12 +28,6 @@ std::span<const std::uint8_t> BytesOf(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
-  std::uint32_t value = 0;
-  for (std::uint8_t b : bytes) value = value << 8 | b;
-  return value;
-}
-
 // 7 bits in each byte.
 std::uint32_t Synchsafe(std::span<const std::uint8_t> bytes) {
   std::uint32_t value = 0;
@@ -44,7 +39,7 @@ std::uint32_t Synchsafe(std::span<const std::uint8_t> bytes) {
 std::uint32_t FrameSize(std::span<const std::uint8_t> header, std::uint8_t version) {
   FrameLayout layout = LayoutOf(version);
   auto size = header.subspan(layout.idBytes, layout.idBytes);
-  return version == 4 ? Synchsafe(size) : BigEndian(size);
+  return version == 4 ? Synchsafe(size) : static_cast<std::uint32_t>(BigEndian(size));
 }
 
 bool IsFrameIdChar(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -128,7 +123,7 @@ std::optional<std::size_t> FirstFrame(std::span<const std::uint8_t> body, std::u
   if (version == 2 || !(flags & kExtendedHeader)) return 0;
   if (body.size() < 4) return std::nullopt;
   // ID3v2.3 counts the header without its size field, ID3v2.4 with it.
-  std::uint64_t bytes = version == 3 ? 4 + std::uint64_t{BigEndian(body.first(4))} : Synchsafe(body.first(4));
+  std::uint64_t bytes = version == 3 ? 4 + BigEndian(body.first(4)) : Synchsafe(body.first(4));
   if (bytes < 4 || bytes > body.size()) return std::nullopt;
   return static_cast<std::size_t>(bytes);
 }
@@ -221,6 +216,11 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
     }
   }
   return frames;
+}
+
+bool Id3v2FramesEnd(std::span<const std::uint8_t> tag) {
+  // Needing no field, the walk looks for none by search.
+  return !Id3v2TagFrames(tag, FindFirstBytes, TextEncoding::utf8, 0).cut;
 }
 
 Text Id3v2FrameText(std::span<const std::uint8_t> head, std::string_view frameId, const ByteSearch& search,

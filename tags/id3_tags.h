@@ -82,6 +82,11 @@ struct Id3v2Frames {
 Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& search, TextEncoding encoding,
                            FieldSet needs = kNameFields);
 
+// Whether the walk of Id3v2TagFrames over the tag at the start of tag ends
+// within it: at the tag's end, its padding or bytes that are no frame; also
+// where tag holds no ID3v2 tag. Where it does not, the frames run on.
+bool Id3v2FramesEnd(std::span<const std::uint8_t> tag);
+
 // The decoded text of the frame frameId found by search in the first
 // kMp3HeadBytes of head (which begins with the tag header), up to its first
 // terminator; empty when the frame is absent, its header is cut off, its

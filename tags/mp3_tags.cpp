@@ -44,18 +44,14 @@ TagRead Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSea
   std::vector<std::uint8_t> whole;
   if (NeedsRest(frames, needs) && size > static_cast<std::int64_t>(tag.size())) {
     // A cover picture often comes first: the text frames lie further in.
-    // Read in growing pieces, so that a size the file does not really have
-    // costs no more memory than the bytes that are there.
+    // Read on only until they are there, or the frames end.
     whole.assign(tag.begin(), tag.end());
     const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(tagBytes)));
-    for (std::size_t piece = 64 * 1024; whole.size() < want; piece *= 2) {
-      const std::size_t have = whole.size();
-      whole.resize(std::min(want, have + piece));
-      const std::size_t got = file.ReadAt(have, std::span(whole).subspan(have));
-      const bool ended = have + got < whole.size();
-      whole.resize(have + got);
-      if (ended) break;  // the file ends here
-    }
+    const ByteSearch none = [](std::span<const std::uint8_t>, std::span<const std::uint8_t>) { return -1; };
+    ReadInPieces(file, whole.size(), want - std::min(want, whole.size()), whole,
+                 [&](std::span<const std::uint8_t> bytes) {
+                   return !NeedsRest(Id3v2TagFrames(bytes, none, encoding, needs), needs);
+                 });
     tag = whole;
     frames = Id3v2TagFrames(tag, search, encoding, needs);
   }

@@ -10,7 +10,7 @@ TagRead Mp3TagsFromBytes(std::span<const std::uint8_t> head, std::span<const std
 
 // The MP3 tags of a file, read from it piece by piece: its first
 // kMp3HeadBytes; the rest of the tag only when a frame of a field in needs
-// is not wholly in them; the trailer only when a field in needs is still
-// missing.
+// is not wholly in them, in pieces up to those frames or the frames' end;
+// the trailer only when a field in needs is still missing.
 TagRead Mp3TagsFromSource(ByteSource& file, TextEncoding encoding, const ByteSearch& search = FindFirstBytes,
                           FieldSet needs = kNameFields);

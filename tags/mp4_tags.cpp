@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/byte_order.h"
 #include "tags/genres.h"
 #include "text/cp1252.h"
 
@@ -72,12 +73,6 @@ constexpr std::uint64_t kVersionAndFlagsBytes = 4;
 // have a handful.
 constexpr int kMostBoxes = 1024;
 
-std::uint64_t BigEndian(std::span<const std::uint8_t> bytes) {
-  std::uint64_t value = 0;
-  for (std::uint8_t b : bytes) value = value << 8 | b;
-  return value;
-}
-
 struct Box {
   BoxType type{};
   std::uint64_t at = 0;    // where its header begins
@@ -133,6 +128,10 @@ class Reader {
     out = out.first(static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), BytesFrom(at))));
     if (out.empty()) return 0;
     return std::min(file_.ReadAt(at, out), out.size());
+  }
+  // want bytes at at, appended to bytes as ::ReadInPieces reads them.
+  void ReadInPieces(std::uint64_t at, std::size_t want, std::vector<std::uint8_t>& bytes, const HoldsEnough& enough) {
+    ::ReadInPieces(file_, at, want, bytes, enough);
   }
 
   // The header of the box at position at: its first 8 bytes, and the 8 of a
@@ -276,16 +275,42 @@ void ReadItem(const WantedItem& item, std::span<const std::uint8_t> children, Ta
   }
 }
 
-// The items of ilst, read at once: as much of it as the file holds, at most
-// kMaxIlstBytes.
+bool IsTaken(const Box& item) {
+  return std::ranges::find(kWantedItems, item.type, &WantedItem::type) != kWantedItems.end();
+}
+
+// Whether the walk over the items of an ilst of claimed bytes ends within
+// held, its first bytes: at its end, at a broken item, or at an item that
+// is not taken and runs to its end, so that none follows.
+bool IlstItemsEnd(std::span<const std::uint8_t> held, std::uint64_t claimed) {
+  for (std::uint64_t at = 0; at < claimed;) {
+    Box item;
+    const std::span<const std::uint8_t> rest =
+        at < held.size() ? held.subspan(static_cast<std::size_t>(at)) : held.last(0);
+    const Step step = ParseHeader(rest, at, claimed - at, claimed - at, item);
+    if (step == Step::end || step == Step::broken) return true;
+    if (step == Step::cut) return false;
+    if (!IsTaken(item) && item.End() >= claimed) return true;
+    if (item.End() > held.size()) return false;
+    at = item.End();
+  }
+  return true;
+}
+
+// The items of ilst, read whole: as much of it as the file holds, at most
+// kMaxIlstBytes, in pieces (ReadInPieces) and only as far as its items go.
 TagRead IlstTags(Reader& reader, const Box& ilst, TextEncoding encoding) {
   const std::uint64_t begin = ilst.Begin();
   const std::uint64_t claimed = ilst.size - ilst.headerBytes;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(
-      std::min({claimed, reader.BytesFrom(begin), static_cast<std::uint64_t>(kMaxIlstBytes)})));
-  bytes.resize(reader.Read(begin, bytes));
-  // The file ends before the ilst does (not the limit of the read).
-  const bool fileEnds = bytes.size() < claimed && bytes.size() < kMaxIlstBytes;
+  std::vector<std::uint8_t> bytes;
+  bool itemsEnded = false;
+  reader.ReadInPieces(
+      begin,
+      static_cast<std::size_t>(std::min({claimed, reader.BytesFrom(begin), static_cast<std::uint64_t>(kMaxIlstBytes)})),
+      bytes, [&](std::span<const std::uint8_t> held) { return itemsEnded = IlstItemsEnd(held, claimed); });
+  // The file ends before the ilst does (not the limit of the read, nor the
+  // end of its items).
+  const bool fileEnds = bytes.size() < claimed && bytes.size() < kMaxIlstBytes && !itemsEnded;
   const std::span<const std::uint8_t> held(bytes);
 
   TagRead read;

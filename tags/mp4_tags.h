@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxIlstBytes = 16 * 1024 * 1024;
 // lies: every other box, mdat too, is stepped over unread. Within moov only
 // box headers are read, down to udta, meta (with its version and flags, or
 // without them as QuickTime writes it) and ilst, whose items are then read
-// at once: ©nam, ©ART, ©alb, trkn ("3/12", or "3"), aART, ©day, disk, ©gen,
+// in pieces as far as they go (up to an item not taken that runs to ilst's
+// end, a cover often): ©nam, ©ART, ©alb, trkn ("3/12", or "3"), aART, ©day, disk, ©gen,
 // gnre (the ID3v1 genre number plus one, as its name) and ©wrt, each data
 // box of an item one value. Problems: "not an MP4 file", "tag cut short at
 // byte N" when moov or ilst end with the file before the title, "a broken

@@ -4,12 +4,13 @@
 #include <string_view>
 #include <utility>
 
+#include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 
 namespace {
 
-std::uint32_t LittleEndian32At(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+std::uint32_t Number32At(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(LittleEndian(bytes.subspan(at, 4)));
 }
 
 // What the first packet of each audio stream begins with.
@@ -47,6 +48,7 @@ class ReadBudget : public ByteSource {
     spent_ = spent_ || (clipped && n == out.size());
     return n;
   }
+  Text ReadError() const override { return file_.ReadError(); }
   // A read was cut short by the budget, not by the file's end.
   bool spent() const { return spent_; }
 
@@ -106,8 +108,8 @@ std::optional<OggPage> ParseOggPage(std::span<const std::uint8_t> bytes) {
   if (!std::equal(bytes.begin(), bytes.begin() + 4, "OggS") || bytes[4] != 0) return std::nullopt;
   OggPage page;
   page.flags = bytes[5];
-  page.serial = LittleEndian32At(bytes, 14);
-  page.sequence = LittleEndian32At(bytes, 18);
+  page.serial = Number32At(bytes, 14);
+  page.sequence = Number32At(bytes, 18);
   page.segments = bytes[26];
   page.headerBytes = kOggPageHeaderBytes + page.segments;
   if (bytes.size() < page.headerBytes) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 #include "tags/id3_tags.h"
 #include "text/cp1252.h"
@@ -30,11 +31,13 @@ bool Is(std::span<const std::uint8_t> bytes, std::string_view id) {
   return std::ranges::equal(bytes, id, [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
 }
 
+// An INFO item's id: four printable ASCII characters.
+bool IsId(std::span<const std::uint8_t> id) {
+  return std::ranges::all_of(id, [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; });
+}
+
 std::uint64_t Number(std::span<const std::uint8_t> bytes, bool bigEndian) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    value |= std::uint64_t{bigEndian ? bytes[bytes.size() - 1 - i] : bytes[i]} << (8 * i);
-  return value;
+  return bigEndian ? BigEndian(bytes) : LittleEndian(bytes);
 }
 
 struct Chunk {
@@ -75,12 +78,17 @@ class ChunkWalk {
     return chunk;
   }
 
-  // The chunk's data, at most its first most bytes; where the bytes end
-  // sooner, the walk is cut there.
-  std::span<const std::uint8_t> Data(const Chunk& chunk, std::size_t most = kMostTagChunkBytes) {
+  // The chunk's data, at most its first most bytes, and only as far as
+  // enough (if given) needs; where the bytes end sooner, the walk is cut
+  // there.
+  std::span<const std::uint8_t> Data(const Chunk& chunk, std::size_t most = kMostTagChunkBytes,
+                                     const HoldsEnough& enough = {}) {
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, most));
-    std::span<const std::uint8_t> bytes = reader_.At(chunk.data, wanted);
-    if (bytes.size() < wanted) cutAt_ = chunk.data + bytes.size();
+    bool held = false;
+    std::span<const std::uint8_t> bytes = reader_.At(chunk.data, wanted, [&](std::span<const std::uint8_t> data) {
+      return held = enough && enough(data);
+    });
+    if (bytes.size() < wanted && !held) cutAt_ = chunk.data + bytes.size();
     return bytes;
   }
 
@@ -113,6 +121,9 @@ Text ChunkText(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
   return TagValue(Utf8OrLatin1Text(UpToZeroByte(bytes), encoding), encoding);
 }
 
+// The zero byte that ends a text is there.
+bool TextEnds(std::span<const std::uint8_t> bytes) { return UpToZeroByte(bytes).size() < bytes.size(); }
+
 struct InfoItem {
   std::string_view id;
   TagField field;
@@ -125,6 +136,20 @@ constexpr std::array<InfoItem, 6> kInfoItems{{
     {"ICRD", TagField::date},
     {"IGNR", TagField::genre},
 }};
+
+// Whether the walk over the INFO items of a LIST chunk's data (with its
+// type) ends within list: at an id that is no four characters (zero bytes
+// where a file claims more than it holds).
+bool InfoItemsEnd(std::span<const std::uint8_t> list) {
+  std::span<const std::uint8_t> items = list.subspan(std::min<std::size_t>(list.size(), 4));
+  while (items.size() >= kChunkHeaderBytes) {
+    if (!IsId(items.first(4))) return true;
+    const std::uint64_t size = Number(items.subspan(4, 4), false);
+    if (size + (size & 1) > items.size() - kChunkHeaderBytes) return false;
+    items = items.subspan(kChunkHeaderBytes + static_cast<std::size_t>(size + (size & 1)));
+  }
+  return false;
+}
 
 // The INFO items of a LIST chunk's data (after its type) added to info,
 // those of IPRT to iprt. Only items wholly within the bytes count.
@@ -178,10 +203,10 @@ TagRead WavTagsFromSource(ByteSource& file, TextEncoding encoding) {
   bool id3Read = false;
   while (const std::optional<Chunk> chunk = walk.Next()) {
     if (IsId3Chunk(*chunk) && !id3Read) {
-      fromId3 = Id3ChunkValues(walk.Data(*chunk), encoding);
+      fromId3 = Id3ChunkValues(walk.Data(*chunk, kMostTagChunkBytes, Id3v2FramesEnd), encoding);
       id3Read = true;
     } else if (chunk->id == "LIST" && Is(walk.Data(*chunk, 4), "INFO")) {
-      std::span<const std::uint8_t> list = walk.Data(*chunk);
+      std::span<const std::uint8_t> list = walk.Data(*chunk, kMostTagChunkBytes, InfoItemsEnd);
       AddInfoValues(list.subspan(std::min<std::size_t>(list.size(), 4)), encoding, info, iprt);
     }
   }
@@ -200,10 +225,10 @@ TagRead AiffTagsFromSource(ByteSource& file, TextEncoding encoding) {
   bool id3Read = false;
   while (const std::optional<Chunk> chunk = walk.Next()) {
     if (IsId3Chunk(*chunk) && !id3Read) {
-      fromId3 = Id3ChunkValues(walk.Data(*chunk), encoding);
+      fromId3 = Id3ChunkValues(walk.Data(*chunk, kMostTagChunkBytes, Id3v2FramesEnd), encoding);
       id3Read = true;
     } else if (chunk->id == "NAME" || chunk->id == "AUTH") {
-      std::span<const std::uint8_t> text = walk.Data(*chunk);
+      std::span<const std::uint8_t> text = walk.Data(*chunk, kMostTagChunkBytes, TextEnds);
       // A text that the file cuts short would be clipped.
       if (!walk.cutAt())
         AddValue(own, chunk->id == "NAME" ? TagField::title : TagField::artist, ChunkText(text, encoding));

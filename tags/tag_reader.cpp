@@ -56,6 +56,7 @@ class HeadCache : public ByteSource {
     }
     return file_.ReadAt(position, out);
   }
+  Text ReadError() const override { return file_.ReadError(); }
 
  private:
   ByteSource& file_;
@@ -88,15 +89,8 @@ bool HasAnyValue(const TagValues& values) {
 }  // namespace
 
 AudioKind KindOfExtension(const Text& extension) {
-  if (extension == ".mp3") return AudioKind::mp3;
-  if (extension == ".ogg" || extension == ".oga" || extension == ".opus" || extension == ".spx") return AudioKind::ogg;
-  if (extension == ".flac") return AudioKind::flac;
-  if (extension == ".m4a" || extension == ".m4b") return AudioKind::mp4;
-  if (extension == ".wma") return AudioKind::asf;
-  if (extension == ".wav") return AudioKind::wav;
-  if (extension == ".aif" || extension == ".aiff" || extension == ".aifc") return AudioKind::aiff;
-  if (extension == ".wv" || extension == ".mpc" || extension == ".ape") return AudioKind::ape;
-  return AudioKind::unknown;
+  const auto known = std::ranges::find(kAudioExtensions, std::string_view(extension), &AudioExtensionKind::extension);
+  return known == kAudioExtensions.end() ? AudioKind::unknown : known->kind;
 }
 
 AudioKind KindOfHead(std::span<const std::uint8_t> head) {
@@ -108,7 +102,10 @@ AudioKind KindOfHead(std::span<const std::uint8_t> head) {
   return AudioKind::unknown;
 }
 
-TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& options) {
+namespace {
+
+// The tags as the reader of the kind the head shows reads them.
+TagRead ReadKind(ByteSource& file, AudioKind byExtension, const ReadOptions& options) {
   HeadCache cache(file, HeadBytesOf(byExtension));
   AudioKind kind = KindOfHead(cache.head());
   // FLAC files may begin with an ID3v2 tag.
@@ -140,4 +137,14 @@ TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& opt
     default:
       return {{}, "not a kind of file the readers read"};
   }
+}
+
+}  // namespace
+
+TagRead ReadTags(ByteSource& file, AudioKind byExtension, const ReadOptions& options) {
+  TagRead read = ReadKind(file, byExtension, options);
+  // What a reader made of a file that failed to give its bytes is no
+  // verdict on the file: its kind and its tags are not known.
+  if (const Text error = file.ReadError(); !error.empty()) return {{}, error};
+  return read;
 }

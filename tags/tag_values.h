@@ -34,7 +34,8 @@ void MergeMissing(TagValues& into, const TagValues& from);
 struct TagRead {
   TagValues values;
   // Why the file could not be read: it is not the kind of file its reader
-  // reads, or a tag is cut short before its title. Empty when it could.
+  // reads, a tag is cut short before its title, or a read of it failed (the
+  // system's words). Empty when it could.
   Text problem;
 };
 

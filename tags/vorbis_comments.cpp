@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tags/byte_order.h"
 #include "tags/ogg_pages.h"
 #include "text/cp1252.h"
 
@@ -22,7 +23,7 @@ class FieldReader {
   // A 32-bit little-endian length; none when fewer than four bytes remain.
   std::optional<std::uint32_t> Length() {
     if (rest_.size() < 4) return std::nullopt;
-    std::uint32_t value = rest_[0] | rest_[1] << 8 | rest_[2] << 16 | static_cast<std::uint32_t>(rest_[3]) << 24;
+    const auto value = static_cast<std::uint32_t>(LittleEndian(rest_.first(4)));
     rest_ = rest_.subspan(4);
     return value;
   }

@@ -17,6 +17,8 @@ class StoppableSource : public ByteSource {
 
   std::int64_t Size() override { return file_->Size(); }
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override;
+  // A stop is no failure: the run drops what was read.
+  Text ReadError() const override { return file_->ReadError(); }
 
  private:
   std::unique_ptr<ByteSource> file_;

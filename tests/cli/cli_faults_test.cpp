@@ -99,6 +99,25 @@ TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
   EXPECT_EQ(JournalState(parsed), "undone");
 }
 
+// A disk that fails a read, the file's first or a later one: the file is
+// said to be unreadable in the system's words and stays as it is, however
+// much of its tag was read before.
+TEST_F(CliFaults, AReadThatFailsIsSaidAndTheFileStays) {
+  // A cover before the text frames: the tag takes more than one read.
+  const Text file = Copy(Text(LIRENNO_OWN_FIXTURE_DIR) + "/mp3/eyed3_v23_cover_first.mp3", "a.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  for (const char* read : {"1", "2"}) {
+    SCOPED_TRACE(Text("read ") + read);
+    const Text eio = Text("inject=pread64:error=EIO:when=") + read;
+    for (const char* command : {"plan", "apply"}) {
+      const Ran ran = Traced({eio}, {command, music_}, file);
+      EXPECT_EQ(ran.status, 1) << ran.out << ran.err;
+      EXPECT_TRUE(ran.out.starts_with("skip " + file + ": cannot be read (Input/output error)\n")) << ran.out;
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+}
+
 TEST_F(CliFaults, AStateFolderThatCannotBeMadeIsNamedWithTheReason) {
   Copy(kNames + "czech.mp3", "czech.mp3");
   const std::map<Text, Text> before = Snapshot();

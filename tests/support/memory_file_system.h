@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rename/file_system.h"
+#include "tests/support/probed_source.h"
 #include "text/case_folding.h"
 #include "text/text_encoding.h"
 
@@ -54,6 +55,9 @@ class MemoryFileSystem : public FileSystem {
   }
   // Renames from or to this name fail with refusedReason.
   void Refuse(const Text& path) { refused_.insert(Key(path)); }
+  // The read of that number (1 for the first) of each opening of the file
+  // fails, as ProbedSource fails it.
+  void FailRead(const Text& path, int read) { failingReads_[Key(path)] = read; }
 
   // Calls each for every entry, by its current name, without copying it.
   template <typename Each>
@@ -74,7 +78,8 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     const Entry* entry = Find(path);
     if (!entry || entry->folder) return nullptr;
-    return std::make_unique<OwnedBytes>(entry->bytes);
+    const auto failing = failingReads_.find(Key(path));
+    return std::make_unique<OwnedBytes>(entry->bytes, failing == failingReads_.end() ? 0 : failing->second);
   }
   bool Exists(const Text& path) override { return Find(path) != nullptr; }
   std::optional<bool> ReadOnly(const Text& path) override {
@@ -109,15 +114,18 @@ class MemoryFileSystem : public FileSystem {
  private:
   class OwnedBytes : public ByteSource {
    public:
-    explicit OwnedBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), source_(bytes_) {}
+    OwnedBytes(std::vector<std::uint8_t> bytes, int failingRead) : bytes_(std::move(bytes)), source_(bytes_) {
+      source_.failingRead = failingRead;
+    }
     std::int64_t Size() override { return source_.Size(); }
     std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
       return source_.ReadAt(position, out);
     }
+    Text ReadError() const override { return source_.ReadError(); }
 
    private:
     std::vector<std::uint8_t> bytes_;
-    MemoryByteSource source_;
+    ProbedSource source_;
   };
 
   Text Key(const Text& path) const { return ignoresCase_ ? FoldedCase(path, encoding_) : path; }
@@ -127,4 +135,5 @@ class MemoryFileSystem : public FileSystem {
   std::uint64_t lastId_ = 0;
   std::map<Text, Entry> entries_;
   std::set<Text> refused_;
+  std::map<Text, int> failingReads_;
 };

@@ -196,7 +196,8 @@ class MemorySystem : public System {
     Text root_;
   };
 
-  // The tree as lirenno-cli's file system: every file can be read.
+  // The tree as lirenno-cli's file system: every file can be opened, and
+  // its reads fail only where the tree says so (FailRead).
   class TreeFiles : public SystemFileSystem {
    public:
     explicit TreeFiles(MemorySystem& system) : system_(system), tree_(system.tree_) {}

@@ -269,8 +269,8 @@ TEST(EndTags, AFileOfGigabytesIsReadAtItsEndOnly) {
                                  "/2 id3v1 " + std::to_string(size - 128) + "-" + std::to_string(size));
   EXPECT_EQ(Shown(EndTagValues(large, located, TextEncoding::cp1252).values), "title=Song track=9");
   EXPECT_EQ(EndTagBytes(large, located, *located.id3v2), kAppended);
-  EXPECT_EQ(large.reads, tail + " " + std::to_string(id3v2 + 25) + "+10 " + std::to_string(items) + "+100044 " +
-                             std::to_string(id3v2) + "+35");
+  EXPECT_EQ(large.reads, tail + " " + std::to_string(id3v2 + 25) + "+10 " + std::to_string(items) + "+65536 " +
+                             std::to_string(items + 65536) + "+34508 " + std::to_string(id3v2) + "+35");
 
   RecordedFile empty({}, {}, 0);
   EXPECT_EQ(Layout(LocateEndTags(empty, 0)), "");
@@ -280,9 +280,10 @@ TEST(EndTags, AFileOfGigabytesIsReadAtItsEndOnly) {
   EXPECT_EQ(empty.reads, "0+32");
 }
 
-// A tag size near 2^32 in a file large enough for it: the items are read up
-// to 16 MiB, and where the file's bytes end within them the tag is cut short.
-TEST(EndTags, ItemsAreReadUpTo16MiBAndMayBeCutShort) {
+// A tag size near 2^32 in a file large enough for it: the items are read in
+// pieces, and where the file's bytes end within the first the tag is cut
+// short, at the cost of that piece alone.
+TEST(EndTags, ItemsAreReadInPiecesAndMayBeCutShort) {
   const std::uint64_t size = 8ull << 30, items = size - 0xFFFFFFE0;
   RecordedFile file(B("wvpk"), kAudio + kAudio + kAudio + kAudio + kAudio + ApeFooterBytes(2000, 0xFFFFFFE0, 9, 0),
                     size);
@@ -291,7 +292,7 @@ TEST(EndTags, ItemsAreReadUpTo16MiBAndMayBeCutShort) {
   const TagRead read = EndTagValues(file, where, TextEncoding::cp1252);
   EXPECT_EQ(read.problem, "tag cut short at byte " + std::to_string(items));
   EXPECT_EQ(file.reads, std::to_string(size - kEndTailBytes) + "+4096 " + std::to_string(items - 10) + "+10 " +
-                            std::to_string(items) + "+16777216");
+                            std::to_string(items) + "+65536");
 }
 
 TEST(ApeFiles, TheTagAtTheEndAndTheTrailerForWhatItLacks) {
@@ -345,13 +346,13 @@ void ExpectValues(const TagValues& got, const TagValues& expected) {
 }
 
 // Two reads where the tail holds the tag; where it does not (a cover), the
-// 10 bytes before it, for an ID3v2 footer, and the items.
+// 10 bytes before it, for an ID3v2 footer, and the items, in pieces.
 TEST(ApeFiles, FormatFixturesGiveTheirValues) {
   struct Case {
     const char* name;
     std::string reads;
   } cases[] = {
-      {"wavpack_wavpack_tags.wv", "0+32 63969+4096 1076+10 1118+66915"},
+      {"wavpack_wavpack_tags.wv", "0+32 63969+4096 1076+10 1118+65536 66654+1379"},
       {"wavpack_mutagen_apev2.wv", "0+32 4340+4096 1076+10 1118+7286"},
       {"musepack_mpcenc_tags.mpc", "0+32 4+2948"},
       {"monkeys_audio_apev2.ape", "0+32 4+403"},

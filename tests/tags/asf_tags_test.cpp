@@ -411,6 +411,7 @@ class CountingSource : public ByteSource {
     reads.push_back({position, out.size()});
     return inner_.ReadAt(position, out);
   }
+  Text ReadError() const override { return Text(); }
   std::vector<std::pair<std::uint64_t, std::size_t>> reads;
 
  private:
@@ -419,7 +420,7 @@ class CountingSource : public ByteSource {
 
 using Reads = std::vector<std::pair<std::uint64_t, std::size_t>>;
 
-TEST(AsfTags, TheHeaderIsReadInOnePieceAndTheAudioNever) {
+TEST(AsfTags, TheHeaderIsReadAsFarAsItsObjectsGoAndTheAudioNever) {
   constexpr std::uint64_t kGigabytes = std::uint64_t{6} << 30;
   const Bytes small = Header({kFileProperties, ContentDescription(u"Song", u"Band")}) + DataObject(kGigabytes);
   CountingSource head(small, static_cast<std::int64_t>(small.size() + kGigabytes));
@@ -434,14 +435,23 @@ TEST(AsfTags, TheHeaderIsReadInOnePieceAndTheAudioNever) {
   const Bytes large = header + DataObject(kGigabytes);
   CountingSource cover(large, static_cast<std::int64_t>(large.size() + kGigabytes));
   EXPECT_EQ(AsfTagsFromSource(cover, TextEncoding::utf8).values[TagField::title], "Song");
-  EXPECT_EQ(cover.reads, (Reads{{0, 4096}, {0, header.size()}}));
+  // In pieces, the first as large as a window.
+  EXPECT_EQ(cover.reads, (Reads{{0, 4096}, {0, 65536}, {65536, header.size() - 65536}}));
 
-  // A header claiming 2^63 bytes is read to 16 MiB at most.
+  // A header claiming 2^63 bytes, in a file that claims a terabyte but
+  // ends after 5 KB: no more is asked for than the first piece.
   const Bytes endless = HeaderClaiming(k2To63, 2, {kFileProperties, Object(kFilePropertiesGuid, Bytes(5000, 0))});
   CountingSource stub(endless, std::int64_t{1} << 40);
   const TagRead read = AsfTagsFromSource(stub, TextEncoding::utf8);
-  EXPECT_EQ(stub.reads, (Reads{{0, 4096}, {0, 16 * 1024 * 1024}}));
+  EXPECT_EQ(stub.reads, (Reads{{0, 4096}, {0, 65536}}));
   EXPECT_EQ(read.problem, "tag cut short at byte " + std::to_string(endless.size()));
+  // The same claim in a sparse file, zeros after the objects: the object
+  // of size zero after them ends the walk, and the reading.
+  const Bytes claiming =
+      HeaderClaiming(k2To63, 9, {kFileProperties, ContentDescription(u"Song", u"Band")}) + Bytes(1 << 20, 0);
+  CountingSource sparse(claiming, std::int64_t{1} << 40);
+  EXPECT_EQ(AsfTagsFromSource(sparse, TextEncoding::utf8).values[TagField::title], "Song");
+  EXPECT_EQ(sparse.reads, (Reads{{0, 4096}}));
 
   // One of 17 MiB that the file holds whole is read to 16 MiB: the title
   // after them is not found, yet the file is not cut short.
@@ -449,7 +459,7 @@ TEST(AsfTags, TheHeaderIsReadInOnePieceAndTheAudioNever) {
   const Bytes huge = Header({padding, ContentDescription(u"Song", u"Band")});
   CountingSource whole(huge, static_cast<std::int64_t>(huge.size()));
   const TagRead hugeRead = AsfTagsFromSource(whole, TextEncoding::utf8);
-  EXPECT_EQ(whole.reads, (Reads{{0, 4096}, {0, 16 * 1024 * 1024}}));
+  EXPECT_EQ(whole.reads.back().first + whole.reads.back().second, 16 * 1024 * 1024);
   EXPECT_EQ(hugeRead.values[TagField::title], "");
   EXPECT_EQ(hugeRead.problem, "");
 }

@@ -444,20 +444,36 @@ TEST(Mp4Tags, NeitherTheAudioNorTheSampleTablesAreRead) {
   }
 }
 
-TEST(Mp4Tags, IlstIsReadUpTo16MiBAndWithinTheFile) {
+// The moov of an ilst of that size that holds items, as far as they go.
+Bytes MoovClaiming(std::uint32_t ilstSize, const Bytes& items) {
+  const std::uint32_t metaSize = 8 + 4 + ilstSize, udtaSize = 8 + metaSize;
+  return ClaimingBox(8 + udtaSize, "moov",
+                     ClaimingBox(udtaSize, "udta",
+                                 ClaimingBox(metaSize, "meta", Bytes(4, 0) + ClaimingBox(ilstSize, "ilst", items))));
+}
+
+TEST(Mp4Tags, IlstIsReadInPiecesUpTo16MiBAndWithinTheFile) {
   const Bytes head = MoovLast({});
-  // An ilst that claims 100 MiB, its title first; the file claims 200 MiB.
-  const std::uint32_t ilstSize = 100 << 20, metaSize = 8 + 4 + ilstSize, udtaSize = 8 + metaSize;
-  const Bytes moov = ClaimingBox(
-      8 + udtaSize, "moov",
-      ClaimingBox(
-          udtaSize, "udta",
-          ClaimingBox(metaSize, "meta", Bytes(4, 0) + ClaimingBox(ilstSize, "ilst", TextItem(kNam, u8"Song")))));
+  // An ilst that claims 100 MiB, its title first, in a sparse file of 200
+  // MiB: the item of zeros after the title runs to the ilst's end, and no
+  // more is read than the first piece.
+  const Bytes moov = MoovClaiming(100 << 20, TextItem(kNam, u8"Song"));
   SparseFile big({{0, head + moov}}, std::int64_t{200} << 20);
   ExpectRead(Mp4TagsFromSource(big, TextEncoding::utf8), {{{TagField::title, "Song"}}});
-  std::size_t largest = 0;
-  for (const auto& read : big.reads) largest = std::max(largest, read.second);
-  EXPECT_EQ(largest, kMaxIlstBytes);
+  const std::uint64_t ilstAt = head.size() + moov.size() - TextItem(kNam, u8"Song").size();
+  EXPECT_EQ(big.reads.back(), (std::pair<std::uint64_t, std::size_t>{ilstAt, 64 * 1024}));
+
+  // Items of 17 MiB before the title are read to 16 MiB: the title is not
+  // found, yet the file is not cut short.
+  Bytes covers;
+  for (int i = 0; i < 17; ++i) covers = covers + ClaimingBox(1 << 20, "covr", Bytes((1 << 20) - 8, 'c'));
+  const Bytes full = MoovClaiming(static_cast<std::uint32_t>(8 + covers.size() + 100), covers);
+  SparseFile whole({{0, head + full}}, static_cast<std::int64_t>(head.size() + full.size() + 100));
+  const TagRead read = Mp4TagsFromSource(whole, TextEncoding::utf8);
+  EXPECT_EQ(read.values[TagField::title], "");
+  EXPECT_EQ(read.problem, "");
+  const std::uint64_t coversAt = head.size() + full.size() - covers.size();
+  EXPECT_EQ(whole.reads.back().first + whole.reads.back().second, coversAt + kMaxIlstBytes);
 
   // The same ilst in a file that ends after its title: only that much is asked for.
   SparseFile small({{0, head + moov}}, static_cast<std::int64_t>(head.size() + moov.size()));

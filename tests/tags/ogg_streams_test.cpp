@@ -14,6 +14,7 @@
 #include "tags/ogg_pages.h"
 #include "tags/vorbis_comments.h"
 #include "tests/support/format_fixtures.h"
+#include "tests/support/probed_source.h"
 #include "tests/tags/tag_bytes.h"
 
 namespace {
@@ -158,19 +159,6 @@ TEST(OggStreams, TheStreamsPagesAreToldApartBySerialAndFollowTheirOwnSequence) {
   }
 }
 
-// Records the reads, to show what a file costs.
-class CountingSource : public MemoryByteSource {
- public:
-  using MemoryByteSource::MemoryByteSource;
-  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
-    ++reads;
-    asked += out.size();
-    return MemoryByteSource::ReadAt(position, out);
-  }
-  int reads = 0;
-  std::size_t asked = 0;
-};
-
 TEST(OggStreams, TheWalkEndsWhereNoCommentsCanFollow) {
   const std::vector<Bytes> vorbis = OggPages({kVorbisId, VorbisCommentHeader({"TITLE=Vorbis"})}, 255, 1);
   const std::vector<Bytes> opus = OggPages({kOpusHead, OpusTagsPacket({"TITLE=Opus"})}, 255, 2);
@@ -199,7 +187,7 @@ TEST(OggStreams, TheWalkEndsWhereNoCommentsCanFollow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CountingSource file(c.file);
+    ProbedSource file(c.file);
     TagRead read = OggTagsFromSource(file, TextEncoding::utf8);
     EXPECT_EQ(Field(read, TagField::title), c.title);
     EXPECT_EQ(read.problem, "");
@@ -214,11 +202,11 @@ TEST(OggStreams, TheWalkReadsNoMoreThanItsLimitInAll) {
   const Bytes file = Joined(OggPages(
       {FlacFirstPacket(2), FlacBlock(6, Bytes(kMaxOggReadBytes, 'p')), FlacBlock(0x84, CommentList({"TITLE=FLAC"}))},
       255));
-  CountingSource source(file);
+  ProbedSource source(file);
   TagRead read = OggTagsFromSource(source, TextEncoding::utf8);
   EXPECT_EQ(Field(read, TagField::title), "");
   EXPECT_EQ(read.problem, "") << "the limit is no end of the file";
-  EXPECT_LE(source.asked, kMaxOggReadBytes);
+  EXPECT_LE(source.askedBytes, kMaxOggReadBytes);
 }
 
 TEST(OggStreams, ACommentPacketThatTheFileCutsShortBeforeTheTitleIsAProblem) {
@@ -300,7 +288,7 @@ TEST(OggStreams, TheOggFixturesGiveTheirTags) {
       continue;
     SCOPED_TRACE(name);
     const Bytes bytes = FixtureBytes(name);
-    CountingSource file(bytes);
+    ProbedSource file(bytes);
     const TagRead read = OggTagsFromSource(file, TextEncoding::utf8);
     EXPECT_EQ(read.problem, "");
     for (TagField field : kFormatColumns)

@@ -216,6 +216,7 @@ class CountingSource : public ByteSource {
     reads.push_back({position, out.size()});
     return inner_.ReadAt(position, out);
   }
+  Text ReadError() const override { return Text(); }
   std::vector<std::pair<std::uint64_t, std::size_t>> reads;
 
  private:

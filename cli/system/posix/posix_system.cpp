@@ -55,15 +55,18 @@ class FileSource : public ByteSource {
       const ssize_t got = pread(fd_, out.data() + placed, out.size() - placed, static_cast<off_t>(position + placed));
       // A stop request interrupts a slow read (the handlers do not restart it).
       if (got < 0 && errno == EINTR && !Stopping()) continue;
+      if (got < 0 && errno != EINTR && error_.empty()) error_ = ErrorText(errno);
       if (got <= 0) break;
       placed += static_cast<std::size_t>(got);
     }
     return placed;
   }
+  Text ReadError() const override { return error_; }
 
  private:
   int fd_;
   std::int64_t size_;
+  Text error_;
 };
 
 constexpr const char* kNotRegular = "not a regular file";

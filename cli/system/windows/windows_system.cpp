@@ -94,13 +94,16 @@ class FileSource : public ByteSource {
   std::int64_t Size() override { return size_; }
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> out) override {
     std::size_t placed = 0;
-    (void)ReadFileAt(file_, position, out.data(), out.size(), placed);
+    const DWORD error = ReadFileAt(file_, position, out.data(), out.size(), placed);
+    if (error != 0 && error_.empty()) error_ = ErrorText(error);
     return placed;
   }
+  Text ReadError() const override { return error_; }
 
  private:
   HANDLE file_;
   std::int64_t size_;
+  Text error_;
 };
 
 // 100-nanosecond ticks since 1601 to nanoseconds since 1970.

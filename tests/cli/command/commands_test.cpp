@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "cli/journal/record_lines.h"
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_system.h"
@@ -63,6 +66,42 @@ TEST(CliCommands, TheExitStatusOfEachMixOfOutcomes) {
       const bool skips = Text(mix.what) == "no title";
       EXPECT_EQ(RunCli({command, "--strict", "/m"}, strict), skips ? ExitCode::filesLeft : expected) << command;
     }
+  }
+}
+
+// A read that fails, the first or a later one, leaves the file where it is
+// and says so in the system's words: never a wrong kind of file, never a
+// name from the part of its tags read before. Each file is read with each
+// of its reads failing in turn, until a run reads it without the failing
+// one and renames it.
+TEST(CliCommands, AFailedReadIsSaidAndTheFileStays) {
+  // Files whose tags take more than one read: a cover before the text
+  // frames, a picture before the comments, moov after the audio.
+  for (const char* fixture : {"mp3/eyed3_v23_cover_first.mp3", "formats/flac_two_titles_more_fields.flac",
+                              "formats/m4a_atomicparsley_moov_last.m4a"}) {
+    std::ifstream file(Text(LIRENNO_OWN_FIXTURE_DIR "/") + fixture, std::ios::binary);
+    const Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const Text path = "/m/a" + Text(fixture).substr(Text(fixture).rfind('.'));
+    int failing = 1;
+    for (; failing < 64; ++failing) {
+      SCOPED_TRACE(Text(fixture) + ", read " + std::to_string(failing));
+      MemorySystem system;
+      system.tree().AddFolder("/m");
+      system.tree().AddFile(path, bytes);
+      system.tree().FailRead(path, failing);
+      const ExitCode planned = RunCli({"plan", "/m"}, system);
+      if (planned == ExitCode::ok) break;  // the file has no read of that number
+      EXPECT_EQ(planned, ExitCode::filesLeft);
+      EXPECT_EQ(RunCli({"apply", "--journal", "/j", "/m"}, system), ExitCode::filesLeft);
+      EXPECT_TRUE(system.tree().Exists(path));
+      const Text line = "skip " + path + ": cannot be read (Input/output error)\n";
+      EXPECT_EQ(system.out(),
+                line + "1 file: 0 to rename, 0 kept, 1 skipped\n" + line +
+                    "1 file: 0 renamed, 0 kept, 1 skipped, 0 refused\nnothing renamed, no journal written\n");
+    }
+    // The reads that failed were the file's first and later ones.
+    EXPECT_GT(failing, 2) << fixture;
+    EXPECT_LT(failing, 64) << fixture;
   }
 }
 

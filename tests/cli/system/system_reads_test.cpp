@@ -39,6 +39,7 @@ class SlowFile : public ByteSource {
     delivered += n;
     return n;
   }
+  Text ReadError() const override { return Text(); }
   int calls = 0;
   std::uint64_t delivered = 0;
 
