@@ -163,7 +163,7 @@ class Run {
     for (const FileReport& report : batch) {
       std::vector<Text> names;
       renames.push_back(IsRename(report));
-      if (IsRename(report)) {
+      if (IsRename(report) && lanes_.Parallel()) {
         names = {report.path, report.result.target};
         for (const FileReport::MovedWith& with : report.with) names.insert(names.end(), {with.from, with.to});
       }

@@ -96,6 +96,7 @@ void RenameLanes::Make(const std::vector<std::vector<std::size_t>>& after, const
     bool wasMade;
     {
       std::unique_lock<std::mutex> lock(guard_);
+      awaited_ = i;
       finished_.wait(lock, [&] { return state_[i] == made || state_[i] == notMade || (state_[i] == notStarted && halted_); });
       wasMade = state_[i] == made;
     }
@@ -120,16 +121,18 @@ void RenameLanes::Lane() {
     const bool wasMade = make(i);
     lock.lock();
     state_[i] = wasMade ? made : notMade;
-    bool more = false;
+    std::size_t more = 0;
     if (!wasMade) halted_ = true;
     else
       for (const std::size_t later : before_[i])
         if (--waitingFor_[later] == 0) {
           ready_.push_back(later);
           std::ranges::push_heap(ready_, std::greater<>());
-          more = true;
+          ++more;
         }
-    finished_.notify_one();
-    if (more) work_.notify_all();
+    // The caller is woken for the rename it waits for only; this lane takes
+    // the next one ready itself, the others are woken for the rest.
+    if (i == awaited_ || halted_) finished_.notify_one();
+    for (std::size_t other = 1; other < more; ++other) work_.notify_one();
   }
 }

@@ -35,6 +35,10 @@ class RenameLanes {
   RenameLanes(const RenameLanes&) = delete;
   RenameLanes& operator=(const RenameLanes&) = delete;
 
+  // Whether renames go on threads of their own: else their order is the
+  // list's, and need not be found.
+  bool Parallel() const { return !threads_.empty(); }
+
   // Calls make(i) for each i of after's size, each once all of after[i]
   // were made, on the lanes; make returns false to have no further one
   // started (a stop, a kill). Calls done(i, made) on the calling thread in
@@ -58,4 +62,5 @@ class RenameLanes {
   std::vector<std::size_t> ready_;  // a heap, the least first
   std::vector<char> state_;         // not started, started, made, not made
   bool halted_ = false;             // a rename was not made: none is started
+  std::size_t awaited_ = 0;         // the rename the caller waits for
 };

@@ -143,7 +143,9 @@ class Undo {
     touched.reserve(batch.size());
     const auto ignoresCase = [this](const Text& path) { return files_.IgnoresCase(path); };
     for (const Looked& looked : batch)
-      touched.push_back(TouchedFolders({looked.rename.from, looked.rename.to}, {}, separator_, ignoresCase));
+      touched.push_back(lanes_.Parallel()
+                            ? TouchedFolders({looked.rename.from, looked.rename.to}, {}, separator_, ignoresCase)
+                            : std::vector<Text>());
     std::vector<std::optional<Decision>> decisions(batch.size());
     const auto make = [&](std::size_t k) {
       if (stopped_ || killed_) return false;
