@@ -212,7 +212,8 @@ TEST_F(CliFaults, AKilledOrStoppedRunIsUndoneFromItsJournal) {
 // (strace counts calls per thread: the journal's flushes, each in a thread
 // of its own, cannot be picked out, and the reads are counted on one thread
 // only with --jobs 1. With --jobs 8 the renames are made on 8 lanes, one of
-// which makes at least an eighth of the 2000: a point below 250 is reached.)
+// which makes at least an eighth of them, more than 1500: a point below 180
+// is reached.)
 TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
   // LIRENNO_SEED=N runs the points of a seed printed before.
   const char* given = std::getenv("LIRENNO_SEED");
@@ -226,7 +227,7 @@ TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
     const Text journal = root_ + "/run" + std::to_string(round) + ".journal";
     const bool atRead = round % 2 == 1;
     const Text killAt = atRead ? "inject=openat:signal=SIGKILL:when=" + std::to_string(20 + random() % 2000)
-                               : "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 250);
+                               : "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 180);
     SCOPED_TRACE(killAt);
     const Ran killed = Traced({killAt}, {"apply", "--quiet", "--jobs", atRead ? "1" : "8", "--journal", journal, music_});
     EXPECT_NE(killed.status, 0);
