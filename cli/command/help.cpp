@@ -69,7 +69,7 @@ Text HelpText(Command command) {
              "                        is refused\n" +
              kNoWait + "\n" + kExitStatus;
     case Command::undo:
-      return Text("Usage: lirenno-cli undo [--json] [--quiet] [--jobs N] [--no-wait] (JOURNAL | --last)\n"
+      return Text("Usage: lirenno-cli undo [--json] [-q] [-j N] [--no-wait] (JOURNAL | --last)\n"
                   "Renames the files of an apply run back, the last rename first, each file known\n"
                   "by its identity whatever its name. A name that is taken again is never\n"
                   "overwritten; what cannot be taken back is reported, and what a refusal of the\n"
