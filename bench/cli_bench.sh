@@ -3,15 +3,17 @@
 # any program must do for the same work one file at a time
 # (bench/rename_floor.cpp, bench/undo_floor.cpp):
 #   bench/cli_bench.sh [--million] [--slowfs] SIZE...   e.g. bench/cli_bench.sh 20000 100000
-# For each SIZE a tree of SIZE tagged files is generated three times, for the
-# floor, for the CLI with the format '%4 %2 - %1' and for the CLI with the
-# same format in named fields; each run (five, LIRENNO_BENCH_RUNS) measures
-# plan, apply and undo of each, first on a cold page cache (as root the
-# caches are dropped before each program), then warm. Undo puts the trees
-# back, so the runs share them.
+# For each SIZE a tree of SIZE tagged files is generated four times, for the
+# floor, for the CLI with the format '%4 %2 - %1', for the CLI with the
+# same format in named fields, and for that format with the audio's
+# {quality} added; each run (five, LIRENNO_BENCH_RUNS) measures plan, apply
+# and undo of each, first on a cold page cache (as root the caches are
+# dropped before each program), then warm. Undo puts the trees back, so the
+# runs share them.
 # Prints the seconds of each run and the CLI's peak memory, then for each
 # size the least, the median and the largest ratio of the CLI to its floor,
-# and of the named format to '%4 %2 - %1'. --million adds a line for
+# of the named format to '%4 %2 - %1', and of the format with {quality} to
+# the named one. --million adds a line for
 # 1,000,000 small files (tags over 1/100 s of audio) beside 100,000 of them,
 # the median of three runs each.
 # --slowfs measures on a slow share: slowfs (../shared/tools/slowfs.c), a
@@ -110,6 +112,7 @@ summary() {  # summary SIZE WHAT RATIO...
 
 format='%4 %2 - %1'
 named='{track} {artist} - {title}'
+quality='{track} {artist} - {title} [{quality}]'
 # One pass of plan, apply and undo over the three trees, cold or warm;
 # sets the seconds, the memory and the ratios.
 pass() {  # pass MODE
@@ -118,6 +121,7 @@ pass() {  # pass MODE
     "$bench/rename_floor" --plan "$work/floor" "$work/layout"
     "$cli" plan --quiet "${options[@]}" --format "$format" "$work/cli" >/dev/null
     "$cli" plan --quiet "${options[@]}" --format "$named" "$work/named" >/dev/null
+    "$cli" plan --quiet "${options[@]}" --format "$quality" "$work/quality" >/dev/null
   fi
   drop "$mode"; measure plan_floor "$bench/rename_floor" --plan "$work/floor" "$work/layout"
   drop "$mode"; measure plan_cli "$cli" plan --quiet "${options[@]}" --format "$format" "$work/cli"
@@ -126,41 +130,48 @@ pass() {  # pass MODE
     --journal "$work/journal" "$work/cli"
   drop "$mode"; measure apply_named "$cli" apply --quiet "${options[@]}" --format "$named" \
     --journal "$work/named.journal" "$work/named"
-  left=$(count "$work/floor" "$work/cli" "$work/named")
+  drop "$mode"; measure apply_quality "$cli" apply --quiet "${options[@]}" --format "$quality" \
+    --journal "$work/quality.journal" "$work/quality"
+  left=$(count "$work/floor" "$work/cli" "$work/named" "$work/quality")
   [ "$left" = 0 ] || { echo "$left files not renamed" >&2; exit 1; }
   drop "$mode"; measure undo_floor "$bench/undo_floor" "$work/done"
   drop "$mode"; measure undo_cli "$cli" undo --quiet "$work/journal"
   "$cli" undo --quiet "$work/named.journal" >/dev/null
-  back=$(count "$work/floor" "$work/cli" "$work/named")
-  [ "$back" = $((3 * size)) ] || { echo "$back of $((3 * size)) files back" >&2; exit 1; }
-  rm -f "$work/done" "$work/journal" "$work/named.journal"
+  "$cli" undo --quiet "$work/quality.journal" >/dev/null
+  back=$(count "$work/floor" "$work/cli" "$work/named" "$work/quality")
+  [ "$back" = $((4 * size)) ] || { echo "$back of $((4 * size)) files back" >&2; exit 1; }
+  rm -f "$work/done" "$work/journal" "$work/named.journal" "$work/quality.journal"
   eval "${mode}_plan+=($(ratio "$plan_cli" "$plan_floor"))"
   eval "${mode}_apply+=($(ratio "$apply_cli" "$apply_floor"))"
   eval "${mode}_undo+=($(ratio "$undo_cli" "$undo_floor"))"
   eval "${mode}_named+=($(ratio "$apply_named" "$apply_cli"))"
-  for kb in "$plan_cli_kb" "$apply_cli_kb" "$apply_named_kb" "$undo_cli_kb"; do
+  eval "${mode}_quality+=($(ratio "$apply_quality" "$apply_named"))"
+  for kb in "$plan_cli_kb" "$apply_cli_kb" "$apply_named_kb" "$apply_quality_kb" "$undo_cli_kb"; do
     [ "$kb" -le "$peak_kb" ] || peak_kb=$kb
   done
-  printf '%8d %4d %-4s %7.3f %7.3f %5s  %7.3f %7.3f %5s %7.3f %5s  %7.3f %7.3f %5s %7.1f MB\n' \
+  printf '%8d %4d %-4s %7.3f %7.3f %5s  %7.3f %7.3f %5s %7.3f %5s %7.3f %5s  %7.3f %7.3f %5s %7.1f MB\n' \
     "$size" "$run" "$mode" "$plan_floor" "$plan_cli" "$(ratio "$plan_cli" "$plan_floor")" \
     "$apply_floor" "$apply_cli" "$(ratio "$apply_cli" "$apply_floor")" \
     "$apply_named" "$(ratio "$apply_named" "$apply_cli")" \
+    "$apply_quality" "$(ratio "$apply_quality" "$apply_named")" \
     "$undo_floor" "$undo_cli" "$(ratio "$undo_cli" "$undo_floor")" \
-    "$(awk -v a="$plan_cli_kb" -v b="$apply_cli_kb" -v c="$apply_named_kb" -v d="$undo_cli_kb" \
-        'BEGIN { m = a; if (b > m) m = b; if (c > m) m = c; if (d > m) m = d; print m / 1024 }')"
+    "$(awk -v a="$plan_cli_kb" -v b="$apply_cli_kb" -v c="$apply_named_kb" -v d="$undo_cli_kb" -v e="$apply_quality_kb" \
+        'BEGIN { m = a; if (b > m) m = b; if (c > m) m = c; if (d > m) m = d; if (e > m) m = e; print m / 1024 }')"
 }
 
 modes=warm
 $cold && modes="cold warm"
 if [ $# -gt 0 ]; then
   templates "$work/templates" 44100
-  echo "seconds; ratios are the CLI's to its floor's, named the named format's to '$format'"
-  printf '%8s %4s %-4s %7s %7s %5s  %7s %7s %5s %7s %5s  %7s %7s %5s %10s\n' files run mode \
-    "plan fl" "plan" ratio "apply f" "apply" ratio named ratio "undo fl" "undo" ratio "peak"
+  echo "seconds; ratios are the CLI's to its floor's, named the named format's to '$format',"
+  echo "quality the format with {quality}'s to the named one"
+  printf '%8s %4s %-4s %7s %7s %5s  %7s %7s %5s %7s %5s %7s %5s  %7s %7s %5s %10s\n' files run mode \
+    "plan fl" "plan" ratio "apply f" "apply" ratio named ratio quality ratio "undo fl" "undo" ratio "peak"
 fi
 for size in "$@"; do
-  for copy in floor cli named; do tree "$work/templates" "$work/$copy" "$size" >"$work/layout"; done
-  cold_plan=() cold_apply=() cold_undo=() cold_named=() warm_plan=() warm_apply=() warm_undo=() warm_named=()
+  for copy in floor cli named quality; do tree "$work/templates" "$work/$copy" "$size" >"$work/layout"; done
+  cold_plan=() cold_apply=() cold_undo=() cold_named=() cold_quality=()
+  warm_plan=() warm_apply=() warm_undo=() warm_named=() warm_quality=()
   peak_kb=0
   for run in $(seq "$runs"); do
     for mode in $modes; do pass "$mode"; done
@@ -170,9 +181,10 @@ for size in "$@"; do
       eval "summary $size '$mode $what ratio' \"\${${mode}_${what}[@]}\""
     done
     eval "summary $size '$mode named/%N ratio' \"\${${mode}_named[@]}\""
+    eval "summary $size '$mode quality/named ratio' \"\${${mode}_quality[@]}\""
   done
   awk -v n="$size" -v kb="$peak_kb" 'BEGIN { printf "%8d peak memory of the CLI      %.1f MB\n", n, kb / 1024 }'
-  rm -rf "$work/floor" "$work/cli" "$work/named" "$work/layout"
+  rm -rf "$work/floor" "$work/cli" "$work/named" "$work/quality" "$work/layout"
 done
 
 # A million small files beside 100,000 of them, warm: the CLI alone, the

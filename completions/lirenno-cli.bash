@@ -3,7 +3,7 @@
 # the options' values are the tables below: a new option is a word in them.
 
 _lirenno_cli_commands="plan apply undo journals help"
-_lirenno_cli_fields="title artist album track disc year albumartist genre composer"
+_lirenno_cli_fields="title artist album track disc year albumartist genre composer codec length bitrate samplerate channels bitdepth quality"
 
 # The options of a command; none given: those that stand before one.
 _lirenno_cli_options()

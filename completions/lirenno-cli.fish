@@ -24,7 +24,7 @@ function __lirenno_cli_fields -d 'The field names after an open { or a | within 
     set -l value (string replace -r -- '^[\'"]' '' $value)
     string match -qr -- '\{[^}]*$' $value; or return
     set -l start (string replace -r -- '[^{|]*$' '' $value)
-    for field in title artist album track disc year albumartist genre composer
+    for field in title artist album track disc year albumartist genre composer codec length bitrate samplerate channels bitdepth quality
         printf '%s%s}\n' $start $field
     end
 end

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "rename/target_names.h"
+#include "tags/stream_facts.h"
 #include "tags/tag_cleanup.h"
 #include "tags/tag_reader.h"
 #include "text/case_folding.h"
@@ -81,17 +82,20 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
 }
 
 TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings& settings) {
-  return ReadTags(file, KindOfExtension(AudioExtension(entry)),
-                  {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
+  const AudioKind kind = KindOfExtension(AudioExtension(entry));
+  TagRead read = ReadTags(file, kind, {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
+  if (settings.audio) read.audio = ReadStreamFacts(file, kind);
+  return read;
 }
 
 std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
                                              const RenameSettings& settings) {
   const Text extension = AudioExtension(entry);
   if (extension.empty() || !read) return std::nullopt;
-  EntryTarget target{{EntryOutcome::noTitle, Text()}, {}, std::move(read->values), std::move(read->problem)};
+  EntryTarget target{
+      {EntryOutcome::noTitle, Text()}, {}, std::move(read->values), std::move(read->problem), std::move(read->audio)};
   if (settings.named) {
-    target.named = NamedFieldValues(target.tags, settings.replacements);
+    target.named = NamedFieldValues(target.tags, settings.replacements, target.audio);
     target.decision = DecideNamedTarget(files, entry, extension, target.named, settings);
   } else {
     const TagFields tags = NameFields(target.tags, settings.encoding);
@@ -113,6 +117,7 @@ EntryResult FinishEntry(FileSystem& files, const Text& entry, EntryTarget target
   }
   result.tags = std::move(target.tags);
   result.named = std::move(target.named);
+  result.audio = std::move(target.audio);
   return result;
 }
 
@@ -156,8 +161,8 @@ std::unique_ptr<ByteSource> PlannedFileSystem::Open(const Text& path) {
 }
 
 bool PlannedFileSystem::Exists(const Text& path) {
-  if (const PlannedPath moved = Find(path); moved.touched) return moved.real.has_value();
-  return real_.Exists(path);
+  const PlannedPath moved = Find(path);
+  return moved.touched ? moved.real.has_value() : real_.Exists(path);
 }
 
 std::optional<bool> PlannedFileSystem::ReadOnly(const Text& path) {

@@ -30,6 +30,9 @@ struct RenameSettings {
   int highestNumber = kHighestNumber;
   // The fields the caller wants read besides those the format names.
   FieldSet needs = kNameFields;
+  // Read the audio's stream facts too (tags/stream_facts.h): a named format
+  // that names one of its fields, or an output that shows them.
+  bool audio = false;
   // Set: the format is a named one, and format is not used (lirenno-cli).
   std::optional<NamedFormat> named;
   NameReplacements replacements = DefaultNameReplacements();
@@ -48,6 +51,7 @@ struct EntryResult {
   // renamed: the target is the entry's own name in other letter case.
   bool caseOnly = false;
   NamedValues named = {};  // named formats: the value each field gave
+  std::optional<AudioFacts> audio = {};  // the stream facts, where they were read
 };
 
 // The extension of an audio file the engine reads (".mp3", ".m4a", ...: the
@@ -78,6 +82,7 @@ struct EntryTarget {
   NamedValues named;  // named formats: the value each field gave
   TagValues tags;     // what the file's tags hold, as read
   Text problem;       // why the tags could not be read, when they could not
+  std::optional<AudioFacts> audio = {};  // the stream facts, where they were read
 };
 std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
                                              const RenameSettings& settings);

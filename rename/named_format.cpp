@@ -7,7 +7,8 @@
 namespace {
 
 constexpr std::array<const char*, kNamedFieldCount> kFieldNames = {
-    "title", "artist", "album", "track", "disc", "year", "albumartist", "genre", "composer"};
+    "title",   "artist", "album",   "track",      "disc",     "year",     "albumartist", "genre",
+    "composer", "codec", "length", "bitrate", "samplerate", "channels", "bitdepth", "quality"};
 
 std::optional<NamedField> FieldNamed(std::string_view name) {
   for (std::size_t i = 0; i < kFieldNames.size(); ++i)
@@ -153,6 +154,12 @@ const char* NamedFieldName(NamedField field) { return kFieldNames[static_cast<st
 bool NamedFormat::Names(NamedField field) const {
   return std::ranges::any_of(pieces, [&](const FormatPiece& piece) {
     return piece.kind == FormatPiece::Kind::field && std::ranges::find(piece.choices, field) != piece.choices.end();
+  });
+}
+
+bool NamedFormat::NamesAudio() const {
+  return std::ranges::any_of(pieces, [](const FormatPiece& piece) {
+    return piece.kind == FormatPiece::Kind::field && std::ranges::any_of(piece.choices, IsAudioField);
   });
 }
 

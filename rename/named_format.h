@@ -13,8 +13,15 @@
 #include "text/result.h"
 #include "text/text.h"
 
-enum class NamedField : std::uint8_t { title, artist, album, track, disc, year, albumArtist, genre, composer };
-inline constexpr std::size_t kNamedFieldCount = 9;
+enum class NamedField : std::uint8_t {
+  title, artist, album, track, disc, year, albumArtist, genre, composer,
+  // The audio's stream facts, read only for a format that names one.
+  codec, length, bitrate, sampleRate, channels, bitDepth, quality
+};
+inline constexpr std::size_t kNamedFieldCount = 16;
+inline constexpr NamedField kFirstAudioField = NamedField::codec;
+
+inline constexpr bool IsAudioField(NamedField field) { return field >= kFirstAudioField; }
 
 // The field's name in a format: "title", "albumartist" ...
 const char* NamedFieldName(NamedField field);
@@ -32,6 +39,8 @@ struct NamedFormat {
   bool makesFolders = false;
   // Whether a field is named anywhere in the format.
   bool Names(NamedField field) const;
+  // Whether any of the audio's fields is: then its stream facts are read.
+  bool NamesAudio() const;
 };
 
 bool IsNamedFormat(std::string_view format);

@@ -134,7 +134,39 @@ Text GenreOfValue(const Text& value) {
   return value;
 }
 
-NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements) {
+Text AudioFieldText(NamedField field, const AudioFacts& audio) {
+  auto number = [](std::uint64_t n) { return n == 0 ? Text() : Text(std::to_string(n)); };
+  switch (field) {
+    case NamedField::codec:
+      return audio.codec;
+    case NamedField::length: {
+      if (!audio.milliseconds) return Text();
+      const std::uint64_t seconds = (*audio.milliseconds + 500) / 1000;
+      auto two = [](std::uint64_t n) {
+        Text digits = std::to_string(n);
+        if (n < 10) digits.insert(digits.begin(), '0');
+        return digits;
+      };
+      if (seconds < 3600) return std::to_string(seconds / 60) + ":" + two(seconds % 60);
+      return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+    }
+    case NamedField::bitrate:
+      return number((audio.bitrate + 500) / 1000);
+    case NamedField::sampleRate:
+      return KilohertzText(audio.sampleRate);
+    case NamedField::channels:
+      return number(audio.channels);
+    case NamedField::bitDepth:
+      return number(audio.bitDepth);
+    case NamedField::quality:
+      return audio.quality;
+    default:
+      return Text();
+  }
+}
+
+NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements,
+                             const std::optional<AudioFacts>& audio) {
   NamedValues named;
   auto set = [&](NamedField field, const Text& value) {
     named[static_cast<std::size_t>(field)] = NameReady(value, replacements);
@@ -148,5 +180,8 @@ NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& re
   set(NamedField::albumArtist, values[TagField::albumArtist]);
   set(NamedField::genre, EachValue(values[TagField::genre], GenreOfValue));
   set(NamedField::composer, values[TagField::composer]);
+  if (audio)
+    for (std::size_t i = static_cast<std::size_t>(kFirstAudioField); i < kNamedFieldCount; ++i)
+      set(static_cast<NamedField>(i), AudioFieldText(static_cast<NamedField>(i), *audio));
   return named;
 }

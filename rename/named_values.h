@@ -5,9 +5,11 @@
 // taken out (but the stand-in of a lost character, which the engine looks
 // for), Unicode NFC, no leading dots or blanks and no trailing blanks. A
 // value that is empty after that is empty.
+#include <optional>
 #include <vector>
 
 #include "rename/named_format.h"
+#include "tags/audio_facts.h"
 #include "tags/tag_values.h"
 
 // What stands in a name for a character that no name may hold: one row for
@@ -22,7 +24,16 @@ using NameReplacements = std::vector<NameReplacement>;
 // named formats use unless the configuration changes a row.
 NameReplacements DefaultNameReplacements();
 
-NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements);
+// audio: the stream facts, where they were read; without them the audio's
+// fields are empty.
+NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements,
+                             const std::optional<AudioFacts>& audio = std::nullopt);
+
+// The text of an audio field, as a name shows it before the name rules:
+// {codec} "MP3", {length} "3:07" or "1:02:03" (rounded to the second),
+// {bitrate} in kbit/s ("245"), {samplerate} in kHz ("44.1"), {channels}
+// "2", {bitdepth} "24", {quality} "V0"; empty where the file does not say.
+Text AudioFieldText(NamedField field, const AudioFacts& audio);
 
 // The number before any "/", with two digits at least ("3/12" gives "03");
 // a value that does not begin with a number is taken as it is.

@@ -8,38 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/asf_objects.h"
 #include "tags/byte_order.h"
 #include "tags/forward_reader.h"
 #include "text/cp1252.h"
 
 namespace {
 
-// GUIDs as the file stores them: the first three groups little-endian.
-using Guid = std::array<std::uint8_t, 16>;
-// 75B22630-668E-11CF-A6D9-00AA0062CE6C
-constexpr Guid kHeaderObject{0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                             0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-// 75B22633-668E-11CF-A6D9-00AA0062CE6C
-constexpr Guid kContentDescription{0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                   0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-// D2D0A440-E307-11D2-97F0-00A0C95EA850
-constexpr Guid kExtendedContentDescription{0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11,
-                                           0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
-// 5FBF03B5-A92E-11CF-8EE3-00C00C205365
-constexpr Guid kHeaderExtension{0xB5, 0x03, 0xBF, 0x5F, 0x2E, 0xA9, 0xCF, 0x11,
-                                0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
-// C5F8CBEA-5BAF-4877-8467-AA8C44FA4CCA
-constexpr Guid kMetadata{0xEA, 0xCB, 0xF8, 0xC5, 0xAF, 0x5B, 0x77, 0x48,
-                         0x84, 0x67, 0xAA, 0x8C, 0x44, 0xFA, 0x4C, 0xCA};
-// 44231C94-9498-49D1-A141-1D134E457054
-constexpr Guid kMetadataLibrary{0x94, 0x1C, 0x23, 0x44, 0x98, 0x94, 0xD1, 0x49,
-                                0xA1, 0x41, 0x1D, 0x13, 0x4E, 0x45, 0x70, 0x54};
-
-// Every object starts with its GUID and its 64-bit size, which counts these
-// 24 bytes; the Header Object goes on with a 32-bit count of the objects in
-// it and two reserved bytes.
-constexpr std::size_t kObjectHeaderBytes = 24;
-constexpr std::size_t kHeaderObjectBytes = 30;
 // The first read. The headers that encoders and taggers write without a
 // cover take one or two KB.
 constexpr std::size_t kAsfHeadBytes = 4096;
@@ -113,8 +88,6 @@ bool ObjectsEnd(std::span<const std::uint8_t> bytes, std::uint64_t most) {
   }
   return true;
 }
-
-bool IsGuid(std::span<const std::uint8_t> bytes, const Guid& guid) { return std::ranges::equal(bytes, guid); }
 
 // Calls visit(guid, data) for the objects at the start of bytes, one after
 // another by their sizes, at most most of them: up to the first whose

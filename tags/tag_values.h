@@ -7,7 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "tags/audio_facts.h"
 #include "text/text.h"
 
 enum class TagField : std::uint8_t { title, artist, album, track, disc, date, albumArtist, genre, composer };
@@ -37,6 +39,8 @@ struct TagRead {
   // reads, a tag is cut short before its title, or a read of it failed (the
   // system's words). Empty when it could.
   Text problem;
+  // The audio's stream facts, read only when asked for.
+  std::optional<AudioFacts> audio = std::nullopt;
 };
 
 // The fields a caller needs, as a set of bits (1 << field): a reader that

@@ -130,6 +130,8 @@ RenameSettings SettingsFor(System& system, const Arguments& a) {
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;
+  // The audio's facts cost reads of their own: only for what shows them.
+  settings.audio = a.json || a.explain || (a.named && a.named->NamesAudio());
   return settings;
 }
 

@@ -15,10 +15,12 @@ constexpr const char* kNoWait =
 constexpr const char* kWalkOptions =
     "  -f, --format F        the name format (default \"<{artist} - >{title}\"):\n"
     "                        {title} {artist} {album} {track} {disc} {year}\n"
-    "                        {albumartist} {genre} {composer}; {a|b} the first that\n"
-    "                        is not empty; <...> a part dropped when a field in it\n"
-    "                        is empty; %1 title, %2 artist, %3 album, %4 track give\n"
-    "                        the window program's names instead\n"
+    "                        {albumartist} {genre} {composer}; the audio's {codec}\n"
+    "                        {length} {bitrate} {samplerate} {channels} {bitdepth}\n"
+    "                        {quality} (\"V0\", \"CBR 320\", \"24-96\"); {a|b} the first\n"
+    "                        that is not empty; <...> a part dropped when a field\n"
+    "                        in it is empty; %1 title, %2 artist, %3 album, %4\n"
+    "                        track give the window program's names instead\n"
     "      --into DIR        move the files below DIR, into the folders that \"/\"\n"
     "                        in a named format makes\n"
     "      --exclude GLOB    leave out the files and folders below each PATH whose\n"
@@ -48,7 +50,8 @@ Text HelpText(Command command) {
                   "folders below them, or files), one line per file; nothing is changed.\n"
                   "\n") +
              kWalkOptions +
-             "      --explain         show the values each name was made of\n"
+             "      --explain         show the values each name was made of, and what\n"
+             "                        the audio of each file is\n"
              "      --save FILE       save the plan (a new file), to be carried out as it\n"
              "                        is by apply --plan FILE\n"
              "\n" +

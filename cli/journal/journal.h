@@ -60,8 +60,8 @@ inline constexpr const char* kUndoEndedV1 = "undo ended\n";
 struct JournalRename {
   Text from;
   Text to;
-  std::optional<FileIdentity> identity;  // none in version 1
-  std::optional<FileFacts> facts;        // none before version 3
+  std::optional<FileIdentity> identity{};  // none in version 1
+  std::optional<FileFacts> facts{};        // none before version 3
   enum class State { open, refused, settled };
   State state = State::open;
 };

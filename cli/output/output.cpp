@@ -104,6 +104,28 @@ Text TagsJson(const TagValues& tags) {
   return out + "}";
 }
 
+// The facts the file gives, by the names of the JSON object.
+Text AudioJson(const std::optional<AudioFacts>& audio) {
+  Text out = "{";
+  if (!audio) return out + "}";
+  auto add = [&](const char* name, const Text& value) {
+    if (out.size() > 1) out += ",";
+    out += Text("\"") + name + "\":" + value;
+  };
+  auto number = [&](const char* name, std::uint64_t value) {
+    if (value > 0) add(name, std::to_string(value));
+  };
+  if (!audio->codec.empty()) add("codec", JsonString(audio->codec));
+  number("bitrate", audio->bitrate);
+  number("sample_rate", audio->sampleRate);
+  number("bit_depth", audio->bitDepth);
+  number("channels", audio->channels);
+  if (const std::optional<std::uint64_t> ms = audio->milliseconds)
+    add("length", std::to_string(*ms / 1000) + "." + std::to_string(1000 + *ms % 1000).substr(1));
+  if (!audio->quality.empty()) add("quality", JsonString(audio->quality));
+  return out + "}";
+}
+
 Text OtherFilesLine(const std::map<Text, int>& counts) {
   int total = 0;
   for (const auto& [extension, count] : counts) total += count;
@@ -211,7 +233,7 @@ Text ReportJson(Mode mode, const FileReport& report) {
   return Text("{\"type\":\"file\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", report.path) + "," +
          (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
          outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
-         ",\"tags\":" + TagsJson(report.tags) + (with.empty() ? Text() : ",\"with\":[" + with + "]") + "}";
+         ",\"tags\":" + TagsJson(report.tags) + ",\"audio\":" + AudioJson(report.result.audio) + (with.empty() ? Text() : ",\"with\":[" + with + "]") + "}";
 }
 
 Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
@@ -239,13 +261,20 @@ Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& nam
     for (std::size_t i = 0; i < kNamedFieldCount; ++i)
       if (named->Names(static_cast<NamedField>(i)))
         add(NamedFieldName(static_cast<NamedField>(i)), report.result.named[i]);
-    return line;
+  } else {
+    const TagFields fields = NameFields(report.tags, TextEncoding::utf8);
+    add("%1", fields.title);
+    add("%2", fields.artist);
+    add("%3", fields.album);
+    add("%4", fields.track);
   }
-  const TagFields fields = NameFields(report.tags, TextEncoding::utf8);
-  add("%1", fields.title);
-  add("%2", fields.artist);
-  add("%3", fields.album);
-  add("%4", fields.track);
+  // Then what the audio is, as far as the file says and the format did not
+  // show it already.
+  if (report.result.audio)
+    for (std::size_t i = static_cast<std::size_t>(kFirstAudioField); i < kNamedFieldCount; ++i)
+      if (const auto field = static_cast<NamedField>(i); !named || !named->Names(field))
+        if (const Text value = AudioFieldText(field, *report.result.audio); !value.empty())
+          add(NamedFieldName(field), value);
   return line;
 }
 

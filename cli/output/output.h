@@ -5,13 +5,16 @@
 // The JSON objects, one a line, all with "type" and "command":
 //   {"type":"file","command":"plan|apply","path":P,"new":N|null,
 //    "outcome":"planned|renamed|kept|skipped|refused","reason":R|null,
-//    "tags":{"title":T,...}}
+//    "tags":{"title":T,...},"audio":{"codec":C,"bitrate":B,...}}
 //   {"type":"file","command":"undo","path":P,"new":N,"outcome":"undone|not-undone","reason":R|null}
 //   {"type":"summary","command":C,...counts named by what they count...}
 // path is the name before the command, new the one it gets (for undo: the
 // name the run gave and the old one it goes back to). A name that is not
 // valid UTF-8 is also given exactly, as base64 of its bytes, in path_bytes
-// or new_bytes. A tag's value is a string, or an array of its values.
+// or new_bytes. A tag's value is a string, or an array of its values. The
+// audio's facts: codec, bitrate (bit/s), sample_rate (Hz), bit_depth,
+// channels, length (seconds, three decimals), quality; each left out where
+// the file does not give it.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -62,7 +65,8 @@ Text WithLine(const FileReport::MovedWith& moved);
 Text WithJson(Mode mode, const FileReport::MovedWith& moved);
 
 // plan --explain: the values the name was made of, title="Song" artist=(empty):
-// each field a named format names, or the four of %1 to %4.
+// each field a named format names, or the four of %1 to %4; then the audio's
+// fields the format does not name that the file gives, codec="MP3" ...
 Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named);
 
 struct Summary {

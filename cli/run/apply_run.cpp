@@ -174,7 +174,11 @@ class Run {
     const auto make = [&](std::size_t k) {
       if (stopped_ || killed_ || !Ask(ApplyStep::rename, start + k)) return false;
       FileReport& report = batch[k];
-      if (announced && renames[k]) report.result = Move(report, left[k]);
+      if (announced && renames[k]) {
+        std::optional<AudioFacts> audio = std::move(report.result.audio);  // what the output shows of the file
+        report.result = Move(report, left[k]);
+        report.result.audio = std::move(audio);
+      }
       return true;
     };
     bool refused = false;
@@ -189,7 +193,9 @@ class Run {
       for (const FileReport::MovedWith* with : left[k]) journal_.Refused(with->from, with->to);
       if (renames[k]) {
         if (!announced) {
+          std::optional<AudioFacts> audio = std::move(report.result.audio);
           report.result = EntryResult{EntryOutcome::refused, report.result.target, journal_.failure()};
+          report.result.audio = std::move(audio);
         } else if (report.result.outcome == EntryOutcome::refused) {
           refused = true;
           if (!Refuse(report, start + k)) return;

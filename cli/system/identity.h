@@ -28,7 +28,7 @@ struct FileStamp {
   // When the file was made (its birth time, on Windows its creation time),
   // where the file system keeps it: a file that takes a freed inode gets
   // its own. None where the system does not say.
-  std::optional<std::uint64_t> born;
+  std::optional<std::uint64_t> born{};
 
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
@@ -42,7 +42,7 @@ std::optional<FileIdentity> IdentityFromText(const Text& text);
 struct FileFacts {
   std::uint64_t size = 0;
   std::int64_t modified = 0;
-  std::optional<std::uint64_t> born;
+  std::optional<std::uint64_t> born{};
 
   friend bool operator==(const FileFacts&, const FileFacts&) = default;
 };

@@ -8,15 +8,16 @@ LIRENNO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # libraries builds the fuzzers; dpkg-dev finds the .deb's dependencies;
 # python3 checks lirenno-cli's JSON; pkg-config and libtag1-dev give TagLib to
 # the test that reads the format fixtures with it, libutf8proc-dev utf8proc to
-# the test that checks NFC and case folding with it; lame, vorbis-tools, ffmpeg
-# and flac make the benchmark's audio; strace injects the faults of
+# the test that checks NFC and case folding with it; ffmpeg's ffprobe and
+# python3-mutagen read the fixtures' stream facts beside ours; lame,
+# vorbis-tools, ffmpeg and flac make the benchmark's audio; strace injects the faults of
 # lirenno-cli's fault tests into its system calls; libtomlplusplus-dev reads
 # its config.toml (header-only, in both builds); scdoc makes its manual page;
 # lintian checks the .deb, whose manual page man-db shows and whose
 # completions bash-completion, zsh and fish load in the package test.
 LIRENNO_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-i686-posix
                   wine wine32:i386 fonts-wine xvfb xauth clang-14 libclang-rt-14-dev
-                  dpkg-dev python3 pkg-config libtag1-dev libutf8proc-dev lame vorbis-tools ffmpeg flac strace
+                  dpkg-dev python3 pkg-config libtag1-dev libutf8proc-dev python3-mutagen lame vorbis-tools ffmpeg flac strace
                   libtomlplusplus-dev scdoc lintian man-db bash-completion zsh fish)
 
 installed() {

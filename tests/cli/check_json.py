@@ -16,6 +16,10 @@ SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", 
                      "other_files", "pictures_stayed", "journal"},
            "undo": {"undone", "not_undone", "already_back", "stopped"}}
 TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
+AUDIO_NUMBERS = {"bitrate", "sample_rate", "bit_depth", "channels"}
+AUDIO_TEXTS = {"codec", "quality"}
+CODECS = {"MP3", "MP2", "MP1", "FLAC", "Vorbis", "Opus", "Speex", "AAC", "ALAC", "WMA", "PCM", "WavPack",
+          "Musepack", "APE"}
 
 
 def fail(why, obj):
@@ -73,7 +77,7 @@ for obj in objects:
         continue
     if obj["type"] != "file":
         fail("an unknown type", obj)
-    keys = {"type", "command", "path", "new", "outcome", "reason"} | ({"tags"} if command != "undo" else set())
+    keys = {"type", "command", "path", "new", "outcome", "reason"} | ({"tags", "audio"} if command != "undo" else set())
     if not keys <= set(obj) or not set(obj) <= keys | {"path_bytes", "new_bytes", "with"}:
         fail("the file object's members", obj)
     if obj["outcome"] not in OUTCOMES[command]:
@@ -88,3 +92,10 @@ for obj in objects:
                 isinstance(v, str) or (isinstance(v, list) and all(isinstance(x, str) for x in v))
                 for v in tags.values()):
             fail("tags", obj)
+        audio = obj["audio"]
+        if not set(audio) <= AUDIO_NUMBERS | AUDIO_TEXTS | {"length"} or \
+                not all(isinstance(audio[k], int) and audio[k] > 0 for k in AUDIO_NUMBERS & set(audio)) or \
+                not all(isinstance(audio[k], str) and audio[k] for k in AUDIO_TEXTS & set(audio)) or \
+                audio.get("codec", "MP3") not in CODECS or \
+                not isinstance(audio.get("length", 0.0), float):
+            fail("audio", obj)

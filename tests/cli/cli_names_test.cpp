@@ -1,6 +1,7 @@
 // The named formats on the built tool: folders from tags below --into and
 // back, names corrected in letter case, long values, the fields explained.
 #include "tests/cli/cli_run.h"
+#include "tests/support/format_fixtures.h"
 #include "tests/tags/tag_bytes.h"
 
 namespace {
@@ -155,6 +156,27 @@ TEST_F(CliNames, PlanExplainsTheFieldsOfEachName) {
   EXPECT_EQ(plan.status, 0) << plan.err;
   EXPECT_EQ(Lines(plan.out)[0], "rename " + music_ + "/a.mp3 -> " + music_ + "/03 - Song.mp3");
   EXPECT_EQ(Lines(plan.out)[1], "  title=\"Song\" artist=(empty) track=\"03\"");
+}
+
+// The audio's fields in a name, and in --explain what the format names and
+// then what else the file says of its audio.
+TEST_F(CliNames, TheAudiosFieldsNameFilesAndAreExplained) {
+  Copy(kFormatDir + "mp3_lame_v0.mp3", "v0.mp3");
+  Copy(kFormatDir + "flac_id3v2_before_flac.flac", "b.flac");
+  const Ran plan = Run({"plan", "--explain", "--format", "{album|title} [{codec} {quality}]< {bitdepth} bit>", music_});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  const std::vector<Text> lines = Lines(plan.out);
+  ASSERT_GE(lines.size(), 4u) << plan.out;
+  // The FLAC's tags, as the fixtures' table gives them: no literal in code page 1252 holds them.
+  const FormatFixture flac = FormatFixtureNamed("flac_id3v2_before_flac.flac");
+  const Text album = flac.expected[TagField::album], title = flac.expected[TagField::title];
+  EXPECT_EQ(lines[0], "rename " + music_ + "/b.flac -> " + music_ + "/" + album + " [FLAC 16-44.1] 16 bit.flac");
+  EXPECT_EQ(lines[1], "  title=\"" + title + "\" album=\"" + album +
+                          "\" codec=\"FLAC\" bitdepth=\"16\" quality=\"16-44.1\" length=\"0:00\" bitrate=\"195\" "
+                          "samplerate=\"44.1\" channels=\"1\"");
+  EXPECT_EQ(lines[2], "rename " + music_ + "/v0.mp3 -> " + music_ + "/Stream facts [MP3 V0].mp3");
+  EXPECT_EQ(lines[3], "  title=\"Quality mp3_lame_v0.mp3\" album=\"Stream facts\" codec=\"MP3\" bitdepth=(empty) "
+                      "quality=\"V0\" length=\"0:01\" bitrate=\"218\" samplerate=\"44.1\" channels=\"2\"");
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tags/tag_reader.h"
 #include "tests/rename/engine_fixtures.h"
+#include "tests/support/format_fixtures.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/probed_source.h"
 
 namespace {
 
@@ -166,6 +169,60 @@ TEST(RenameEngine, EntriesAreDecidedAndRenamed) {
     std::vector<std::pair<Text, bool>> expected = c.after;
     std::ranges::sort(expected);
     EXPECT_EQ(after, expected);
+  }
+}
+
+// The audio's facts come only where the settings ask for them; without them
+// their fields are empty, and the name is made as of any empty field.
+TEST(RenameEngine, TheAudiosFactsAreReadOnlyWhenAsked) {
+  MemoryFileSystem files(false, TextEncoding::utf8);
+  files.AddFile("/m/a.mp3", FormatFixtureBytes("mp3_lame_v0.mp3"));
+  files.AddFile("/m/b.flac", FormatFixtureBytes("flac_id3v2_before_flac.flac"));
+  RenameSettings settings("", TextEncoding::utf8, kLinuxRules);
+  settings.named = *ParseNamedFormat("{title}< [{codec} {quality}]>", "");
+  // Planned, so that each look finds the files where they were.
+  auto planned = [&](const Text& entry) {
+    PlannedFileSystem plan(files, TextEncoding::utf8);
+    return RenameEntry(plan, entry, settings);
+  };
+  EntryResult result = planned("/m/a.mp3");
+  EXPECT_EQ(result.target, "/m/Quality mp3_lame_v0.mp3.mp3");
+  EXPECT_FALSE(result.audio);
+
+  settings.audio = true;
+  result = planned("/m/a.mp3");
+  EXPECT_EQ(result.target, "/m/Quality mp3_lame_v0.mp3 [MP3 V0].mp3");
+  ASSERT_TRUE(result.audio);
+  EXPECT_EQ(result.audio->bitrate, 217912u);
+  const FormatFixture flac = FormatFixtureNamed("flac_id3v2_before_flac.flac");
+  result = planned("/m/b.flac");
+  EXPECT_EQ(result.target, "/m/" + FirstValue(flac.expected[TagField::title]) + " [FLAC 16-44.1].flac");
+}
+
+// The audio's facts cost only when asked: without them an entry's read is
+// the tag reader's alone, read for read and byte for byte.
+TEST(RenameEngine, WithoutTheAudioAnEntrysReadIsTheTagReadersAlone) {
+  for (const std::string name : {"mp3_lame_v0.mp3", "vorbis_oggenc_tags.oga", "m4a_atomicparsley_moov_last.m4a",
+                                 "flac_id3v2_before_flac.flac", "wma_ffmpeg_wmav2.wma", "wav_ffmpeg_list_info.wav",
+                                 "aiff_ffmpeg_name_auth.aiff", "wavpack_wavpack_tags.wv"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> bytes = FormatFixtureBytes(name);
+    const Text entry = "/m/a" + name.substr(name.rfind('.'));
+    ProbedSource tagsAlone(bytes);
+    (void)ReadTags(tagsAlone, KindOfExtension(AudioExtension(entry)), {TextEncoding::utf8, FindFirstBytes, kAllFields});
+    RenameSettings settings("", TextEncoding::utf8, kLinuxRules);
+    settings.named = *ParseNamedFormat("{albumartist|artist} - {title}", "");
+    settings.needs = kAllFields;
+    ProbedSource withoutAudio(bytes);
+    EXPECT_FALSE(ReadEntryTags(withoutAudio, entry, settings).audio);
+    EXPECT_EQ(withoutAudio.reads, tagsAlone.reads);
+    EXPECT_EQ(withoutAudio.askedBytes, tagsAlone.askedBytes);
+    settings.audio = true;
+    ProbedSource withAudio(bytes);
+    const TagRead read = ReadEntryTags(withAudio, entry, settings);
+    ASSERT_TRUE(read.audio);
+    EXPECT_FALSE(read.audio->codec.empty());
+    EXPECT_GT(withAudio.reads, tagsAlone.reads);
   }
 }
 

@@ -119,6 +119,71 @@ TEST(NamedValues, EachFieldAsTheFormatTakesIt) {
   EXPECT_EQ(NamedFieldValues(tags, {{U'/', " - "}})[0], "AC - DC");
 }
 
+TEST(NamedValues, TheAudiosFieldsAsNamesShowThem) {
+  const auto at = [](const NamedValues& named, NamedField field) { return named[static_cast<std::size_t>(field)]; };
+  TagValues tags;
+  tags[TagField::title] = "Song";
+  const AudioFacts mp3{"MP3", 44100, 2, 0, 187'400, 245'300, "V0"};
+  NamedValues named = NamedFieldValues(tags, DefaultNameReplacements(), mp3);
+  EXPECT_EQ(at(named, NamedField::codec), "MP3");
+  // ":" as the name rules replace it.
+  EXPECT_EQ(at(named, NamedField::length), "3 07");
+  EXPECT_EQ(at(named, NamedField::bitrate), "245");
+  EXPECT_EQ(at(named, NamedField::sampleRate), "44.1");
+  EXPECT_EQ(at(named, NamedField::channels), "2");
+  EXPECT_EQ(at(named, NamedField::bitDepth), "");
+  EXPECT_EQ(at(named, NamedField::quality), "V0");
+  EXPECT_EQ(at(NamedFieldValues(tags, {{U':', "."}}, mp3), NamedField::length), "3.07");
+  // Not read, or not given: empty, so that a part with them is dropped.
+  named = NamedFieldValues(tags, DefaultNameReplacements());
+  for (std::size_t i = static_cast<std::size_t>(kFirstAudioField); i < kNamedFieldCount; ++i) EXPECT_EQ(named[i], "");
+  EXPECT_EQ(at(NamedFieldValues(tags, DefaultNameReplacements(), AudioFacts{}), NamedField::length), "");
+
+  const std::pair<std::uint64_t, const char*> lengths[] = {
+      {0, "0:00"},         {499, "0:00"},         {500, "0:01"},         {59'500, "1:00"},
+      {3'599'499, "59:59"}, {3'599'500, "1:00:00"}, {3'723'000, "1:02:03"}, {360'000'000, "100:00:00"}};
+  for (const auto& [ms, want] : lengths) {
+    AudioFacts audio;
+    audio.milliseconds = ms;
+    EXPECT_EQ(AudioFieldText(NamedField::length, audio), want) << ms;
+  }
+  const AudioFacts flac{"FLAC", 96000, 6, 24, 1000, 2'345'600, "24-96"};
+  EXPECT_EQ(AudioFieldText(NamedField::bitrate, flac), "2346");
+  EXPECT_EQ(AudioFieldText(NamedField::sampleRate, flac), "96");
+  EXPECT_EQ(AudioFieldText(NamedField::channels, flac), "6");
+  EXPECT_EQ(AudioFieldText(NamedField::bitDepth, flac), "24");
+}
+
+TEST(NamedFormat, TheAudiosFieldsByNameAndWhetherAFormatNamesThem) {
+  const struct {
+    const char* format;
+    bool namesAudio;
+  } cases[] = {
+      {"{title}", false},
+      {"{artist} - {title}", false},
+      {"{title} [{codec} {quality}]", true},
+      {"<{bitdepth}-{samplerate} >{title}", true},
+      {"{title} {length} {bitrate} {channels}", true},
+      {"{title|codec}", true},
+  };
+  for (const auto& c : cases) {
+    const Result<NamedFormat> check = ParseNamedFormat(c.format, "");
+    ASSERT_TRUE(check) << c.format << ": " << check.reason();
+    EXPECT_EQ(check->NamesAudio(), c.namesAudio) << c.format;
+  }
+  EXPECT_EQ(ParseNamedFormat("{title} {samplrate}", "").reason(),
+            "unknown field {samplrate} at 9; did you mean {samplerate}?");
+  // A lossy file has no bit depth: the part with it is dropped.
+  NamedValues values;
+  values[static_cast<std::size_t>(NamedField::title)] = "Song";
+  values[static_cast<std::size_t>(NamedField::sampleRate)] = "44.1";
+  const Result<NamedFormat> check = ParseNamedFormat("{title}< [{bitdepth}-{samplerate}]>", "");
+  ASSERT_TRUE(check);
+  EXPECT_EQ(ExpandNamedFormat(*check, values), std::vector<Text>{"Song"});
+  values[static_cast<std::size_t>(NamedField::bitDepth)] = "24";
+  EXPECT_EQ(ExpandNamedFormat(*check, values), std::vector<Text>{"Song [24-44.1]"});
+}
+
 TEST(NamedCandidates, NumberedInBracketsAndCutToTheSystemsLimits) {
   const NameRules linux{'/', 0, 255, LengthUnit::bytes};
   const NameRules windows{'\\', 0, 255, LengthUnit::utf16Units};

@@ -65,7 +65,8 @@ class MemorySystem : public System {
   // The renames not flushed taken back, the latest first: the folders'
   // changes lost, as a power cut loses them.
   void DropUnflushed() {
-    for (auto rename = unflushed.rbegin(); rename != unflushed.rend(); ++rename) tree_.Rename(rename->to, rename->from);
+    for (auto rename = unflushed.rbegin(); rename != unflushed.rend(); ++rename)
+      (void)tree_.Rename(rename->to, rename->from);
     unflushed.clear();
   }
 

@@ -539,7 +539,7 @@ TEST(Mp4Tags, FormatFixturesGiveEveryField) {
     EXPECT_LT(mdatBegin, mdatEnd);
     for (const auto& r : file.reads) EXPECT_FALSE(Overlaps(r, mdatBegin, mdatEnd)) << r.first << " " << r.second;
   }
-  EXPECT_EQ(files, 8);
+  EXPECT_EQ(files, 9);
 }
 
 TEST(Mp4Tags, TheFixturesFieldsForANameInCodePage1252) {

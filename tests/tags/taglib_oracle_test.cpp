@@ -104,6 +104,7 @@ const std::map<std::string, Difference> kDifferences{
     {"wav_ffmpeg_list_info.wav", {"TagLib's tag() of a WAV file is its ID3 chunk alone, without INFO", NothingRead}},
     {"wav_id3_and_list_info.wav",
      {"TagLib's tag() of a WAV file is its ID3 chunk alone, without INFO", NoAlbumOrTrack}},
+    {"wav_ffmpeg_rf64.wav", {"TagLib's tag() of a WAV file is its ID3 chunk alone, without INFO", NothingRead}},
     {"speex_speexenc_tags.spx", {"speexenc writes the artist as author=, which TagLib does not take", NoArtist}},
     {"speex_speexenc_skeleton.spx", {"TagLib 1.13 cannot open an Ogg file that begins with Skeleton", NotOpened}},
     {"ogg_theora_first_vorbis.ogg", {"TagLib 1.13 cannot open an Ogg file that begins with Theora", NotOpened}},

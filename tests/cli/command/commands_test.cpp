@@ -223,16 +223,18 @@ TEST(CliCommands, JsonObjectsOfEveryCommand) {
   const std::pair<std::vector<Text>, std::vector<Text>> runs[] = {
       {{"plan", "--json", "/m"},
        {R"({"type":"file","command":"plan","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"planned",)"
-        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
+        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"})"
+        R"(,"audio":{"codec":"MP3","bitrate":32000,"sample_rate":22050,"channels":1,"length":0.156,"quality":"CBR 32"}})",
         R"({"type":"file","command":"plan","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
-        R"("tags":{}})",
+        R"("tags":{})" R"(,"audio":{"codec":"MP3","bitrate":32000,"sample_rate":22050,"channels":1,"length":0.156,"quality":"CBR 32"}})",
         R"({"type":"summary","command":"plan","files":2,"planned":1,"kept":0,"skipped":1,"failed":0,)"
         R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0})"}},
       {{"apply", "--json", "--journal", "/j", "/m"},
        {R"({"type":"file","command":"apply","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"renamed",)"
-        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"}})",
+        R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"})"
+        R"(,"audio":{"codec":"MP3","bitrate":32000,"sample_rate":22050,"channels":1,"length":0.156,"quality":"CBR 32"}})",
         R"({"type":"file","command":"apply","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
-        R"("tags":{}})",
+        R"("tags":{})" R"(,"audio":{"codec":"MP3","bitrate":32000,"sample_rate":22050,"channels":1,"length":0.156,"quality":"CBR 32"}})",
         R"({"type":"summary","command":"apply","files":2,"renamed":1,"kept":0,"skipped":1,"failed":0,"refused":0,)"
         R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"journal":"/j"})"}},
       {{"undo", "--json", "/j"},
@@ -320,7 +322,9 @@ TEST(CliCommands, EachFaultOfAWriteOrAFlushIsSaid) {
     system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
     system.tree().AddFile("/m/b.mp3", Fixture("other.mp3"));
     const bool inUndo = Text(c.during) == "undo";
-    if (inUndo) ASSERT_EQ(RunCli({"apply", "-q", "--journal", "/j", "/m"}, system), ExitCode::ok);
+    if (inUndo) {
+      ASSERT_EQ(RunCli({"apply", "-q", "--journal", "/j", "/m"}, system), ExitCode::ok);
+    }
     const std::size_t printed = system.err().size();
     c.fault(system);
     const std::vector<Text> words = inUndo ? std::vector<Text>{"undo", "-q", "/j"}

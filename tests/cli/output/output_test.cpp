@@ -61,8 +61,27 @@ TEST(CliOutput, OneLineAndOneObjectPerOutcome) {
     if (c.json) {
       EXPECT_EQ(ReportJson(c.mode, c.report), Text(R"({"type":"file","command":")") +
                                                   (c.mode == Mode::plan ? "plan" : "apply") + "\"," + c.json +
-                                                  R"(,"tags":{"title":"T"}})");
+                                                  R"(,"tags":{"title":"T"},"audio":{}})");
     }
+  }
+}
+
+TEST(CliOutput, TheAudioObjectLeavesOutWhatTheFileDoesNotGive) {
+  FileReport report{"/m/x.mp3", {EntryOutcome::renamed, "/m/T.mp3", ""}};
+  const struct {
+    AudioFacts audio;
+    const char* json;
+  } cases[] = {
+      {{"MP3", 44100, 2, 0, 187'456, 245'312, "V0"},
+       R"("audio":{"codec":"MP3","bitrate":245312,"sample_rate":44100,"channels":2,"length":187.456,"quality":"V0"})"},
+      {{"FLAC", 96000, 2, 24, 5, 0, "24-96"},
+       R"("audio":{"codec":"FLAC","sample_rate":96000,"bit_depth":24,"channels":2,"length":0.005,"quality":"24-96"})"},
+      {{"", 0, 0, 0, std::nullopt, 0, ""}, R"("audio":{})"},
+  };
+  for (const auto& c : cases) {
+    report.result.audio = c.audio;
+    const Text json = ReportJson(Mode::plan, report);
+    EXPECT_NE(json.find(c.json), Text::npos) << json;
   }
 }
 
@@ -71,7 +90,7 @@ TEST(CliOutput, NamesThatAreNotUtf8AreGivenAsBytesToo) {
   EXPECT_EQ(ReportJson(Mode::plan, latin1),
             "{\"type\":\"file\",\"command\":\"plan\",\"path\":\"/m/Caf\xEF\xBF\xBD.mp3\","
             "\"path_bytes\":\"L20vQ2Fm6S5tcDM=\",\"new\":\"/m/Band - T.mp3\",\"outcome\":\"planned\","
-            "\"reason\":null,\"tags\":{}}");
+            "\"reason\":null,\"tags\":{},\"audio\":{}}");
   // A lone surrogate as WTF-8 gives it on Windows.
   EXPECT_EQ(UndoJson({"C:\\m\\\xED\xA0\x80.mp3", "C:\\m\\a.mp3", true, ""}),
             "{\"type\":\"file\",\"command\":\"undo\",\"path\":\"C:\\\\m\\\\\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.mp3\","
@@ -91,7 +110,7 @@ TEST(CliOutput, TagsHoldEveryValueRead) {
   report.tags[TagField::date] = "2004-05-06";
   EXPECT_TRUE(
       ReportJson(Mode::apply, report)
-          .ends_with(R"("tags":{"title":"Song","artist":["A","B"],"date":"2004-05-06","albumartist":"Various"}})"));
+          .ends_with(R"("tags":{"title":"Song","artist":["A","B"],"date":"2004-05-06","albumartist":"Various"},"audio":{}})"));
 }
 
 TEST(CliOutput, SummaryCountsEachOutcome) {
