@@ -5,17 +5,20 @@
 #   bench/cli_bench.sh [--million] [--slowfs] SIZE...   e.g. bench/cli_bench.sh 20000 100000
 # For each SIZE a tree of SIZE tagged files is generated four times, for the
 # floor, for the CLI with the format '%4 %2 - %1', for the CLI with the
-# same format in named fields, and for that format with the audio's
-# {quality} added; each run (five, LIRENNO_BENCH_RUNS) measures plan, apply
-# and undo of each, first on a cold page cache (as root the caches are
+# same format in named fields, for that format with the audio's {quality}
+# added, and for formats that use album facts (multi, unique, the totals, the
+# derived album artist, a format for compilations), which read every file
+# before deciding any; each run (five, LIRENNO_BENCH_RUNS) measures plan,
+# apply and undo of each, first on a cold page cache (as root the caches are
 # dropped before each program), then warm. Undo puts the trees back, so the
 # runs share them.
 # Prints the seconds of each run and the CLI's peak memory, then for each
 # size the least, the median and the largest ratio of the CLI to its floor,
-# of the named format to '%4 %2 - %1', and of the format with {quality} to
-# the named one. --million adds a line for
-# 1,000,000 small files (tags over 1/100 s of audio) beside 100,000 of them,
-# the median of three runs each.
+# of the named format to '%4 %2 - %1', of the format with {quality} to the
+# named one, and of the album formats to the named one and to the floor.
+# --million adds a line for 1,000,000 small files (tags over 1/100 s of
+# audio) beside 100,000 of them, the median of three runs each, and the
+# apply of the album formats.
 # --slowfs measures on a slow share: slowfs (../shared/tools/slowfs.c), a
 # FUSE file system that makes every request cost a fixed delay and serves
 # requests in parallel, mounted here for each program anew (so that no
@@ -113,6 +116,9 @@ summary() {  # summary SIZE WHAT RATIO...
 format='%4 %2 - %1'
 named='{track} {artist} - {title}'
 quality='{track} {artist} - {title} [{quality}]'
+# The album facts: a format for albums and one for compilations.
+albums=(--format '<{disc:multi}->{track} {albumartist|artist} - {album:unique} - <{artist:multi} - >{title}'
+  --compilation-format '{compilation} <{disctotal}-><{tracktotal} >{artist} - {title}')
 # One pass of plan, apply and undo over the three trees, cold or warm;
 # sets the seconds, the memory and the ratios.
 pass() {  # pass MODE
@@ -122,6 +128,7 @@ pass() {  # pass MODE
     "$cli" plan --quiet "${options[@]}" --format "$format" "$work/cli" >/dev/null
     "$cli" plan --quiet "${options[@]}" --format "$named" "$work/named" >/dev/null
     "$cli" plan --quiet "${options[@]}" --format "$quality" "$work/quality" >/dev/null
+    "$cli" plan --quiet "${options[@]}" "${albums[@]}" "$work/albums" >/dev/null
   fi
   drop "$mode"; measure plan_floor "$bench/rename_floor" --plan "$work/floor" "$work/layout"
   drop "$mode"; measure plan_cli "$cli" plan --quiet "${options[@]}" --format "$format" "$work/cli"
@@ -132,31 +139,37 @@ pass() {  # pass MODE
     --journal "$work/named.journal" "$work/named"
   drop "$mode"; measure apply_quality "$cli" apply --quiet "${options[@]}" --format "$quality" \
     --journal "$work/quality.journal" "$work/quality"
-  left=$(count "$work/floor" "$work/cli" "$work/named" "$work/quality")
+  drop "$mode"; measure apply_albums "$cli" apply --quiet "${options[@]}" "${albums[@]}" \
+    --journal "$work/albums.journal" "$work/albums"
+  left=$(count "$work/floor" "$work/cli" "$work/named" "$work/quality" "$work/albums")
   [ "$left" = 0 ] || { echo "$left files not renamed" >&2; exit 1; }
   drop "$mode"; measure undo_floor "$bench/undo_floor" "$work/done"
   drop "$mode"; measure undo_cli "$cli" undo --quiet "$work/journal"
   "$cli" undo --quiet "$work/named.journal" >/dev/null
   "$cli" undo --quiet "$work/quality.journal" >/dev/null
-  back=$(count "$work/floor" "$work/cli" "$work/named" "$work/quality")
-  [ "$back" = $((4 * size)) ] || { echo "$back of $((4 * size)) files back" >&2; exit 1; }
-  rm -f "$work/done" "$work/journal" "$work/named.journal" "$work/quality.journal"
+  "$cli" undo --quiet "$work/albums.journal" >/dev/null
+  back=$(count "$work/floor" "$work/cli" "$work/named" "$work/quality" "$work/albums")
+  [ "$back" = $((5 * size)) ] || { echo "$back of $((5 * size)) files back" >&2; exit 1; }
+  rm -f "$work/done" "$work/journal" "$work/named.journal" "$work/quality.journal" "$work/albums.journal"
   eval "${mode}_plan+=($(ratio "$plan_cli" "$plan_floor"))"
   eval "${mode}_apply+=($(ratio "$apply_cli" "$apply_floor"))"
   eval "${mode}_undo+=($(ratio "$undo_cli" "$undo_floor"))"
   eval "${mode}_named+=($(ratio "$apply_named" "$apply_cli"))"
   eval "${mode}_quality+=($(ratio "$apply_quality" "$apply_named"))"
-  for kb in "$plan_cli_kb" "$apply_cli_kb" "$apply_named_kb" "$apply_quality_kb" "$undo_cli_kb"; do
+  eval "${mode}_albums+=($(ratio "$apply_albums" "$apply_named"))"
+  eval "${mode}_albumsfloor+=($(ratio "$apply_albums" "$apply_floor"))"
+  for kb in "$plan_cli_kb" "$apply_cli_kb" "$apply_named_kb" "$apply_quality_kb" "$apply_albums_kb" "$undo_cli_kb"; do
     [ "$kb" -le "$peak_kb" ] || peak_kb=$kb
   done
-  printf '%8d %4d %-4s %7.3f %7.3f %5s  %7.3f %7.3f %5s %7.3f %5s %7.3f %5s  %7.3f %7.3f %5s %7.1f MB\n' \
+  printf '%8d %4d %-4s %7.3f %7.3f %5s  %7.3f %7.3f %5s %7.3f %5s %7.3f %5s %7.3f %5s  %7.3f %7.3f %5s %7.1f MB\n' \
     "$size" "$run" "$mode" "$plan_floor" "$plan_cli" "$(ratio "$plan_cli" "$plan_floor")" \
     "$apply_floor" "$apply_cli" "$(ratio "$apply_cli" "$apply_floor")" \
     "$apply_named" "$(ratio "$apply_named" "$apply_cli")" \
     "$apply_quality" "$(ratio "$apply_quality" "$apply_named")" \
+    "$apply_albums" "$(ratio "$apply_albums" "$apply_named")" \
     "$undo_floor" "$undo_cli" "$(ratio "$undo_cli" "$undo_floor")" \
-    "$(awk -v a="$plan_cli_kb" -v b="$apply_cli_kb" -v c="$apply_named_kb" -v d="$undo_cli_kb" -v e="$apply_quality_kb" \
-        'BEGIN { m = a; if (b > m) m = b; if (c > m) m = c; if (d > m) m = d; if (e > m) m = e; print m / 1024 }')"
+    "$(awk -v a="$plan_cli_kb" -v b="$apply_cli_kb" -v c="$apply_named_kb" -v d="$undo_cli_kb" -v e="$apply_quality_kb" -v f="$apply_albums_kb" \
+        'BEGIN { m = a; if (b > m) m = b; if (c > m) m = c; if (d > m) m = d; if (e > m) m = e; if (f > m) m = f; print m / 1024 }')"
 }
 
 modes=warm
@@ -164,14 +177,14 @@ $cold && modes="cold warm"
 if [ $# -gt 0 ]; then
   templates "$work/templates" 44100
   echo "seconds; ratios are the CLI's to its floor's, named the named format's to '$format',"
-  echo "quality the format with {quality}'s to the named one"
-  printf '%8s %4s %-4s %7s %7s %5s  %7s %7s %5s %7s %5s %7s %5s  %7s %7s %5s %10s\n' files run mode \
-    "plan fl" "plan" ratio "apply f" "apply" ratio named ratio quality ratio "undo fl" "undo" ratio "peak"
+  echo "quality the format with {quality}'s to the named one, albums the album formats' to the named one"
+  printf '%8s %4s %-4s %7s %7s %5s  %7s %7s %5s %7s %5s %7s %5s %7s %5s  %7s %7s %5s %10s\n' files run mode \
+    "plan fl" "plan" ratio "apply f" "apply" ratio named ratio quality ratio albums ratio "undo fl" "undo" ratio "peak"
 fi
 for size in "$@"; do
-  for copy in floor cli named quality; do tree "$work/templates" "$work/$copy" "$size" >"$work/layout"; done
-  cold_plan=() cold_apply=() cold_undo=() cold_named=() cold_quality=()
-  warm_plan=() warm_apply=() warm_undo=() warm_named=() warm_quality=()
+  for copy in floor cli named quality albums; do tree "$work/templates" "$work/$copy" "$size" >"$work/layout"; done
+  cold_plan=() cold_apply=() cold_undo=() cold_named=() cold_quality=() cold_albums=() cold_albumsfloor=()
+  warm_plan=() warm_apply=() warm_undo=() warm_named=() warm_quality=() warm_albums=() warm_albumsfloor=()
   peak_kb=0
   for run in $(seq "$runs"); do
     for mode in $modes; do pass "$mode"; done
@@ -182,9 +195,11 @@ for size in "$@"; do
     done
     eval "summary $size '$mode named/%N ratio' \"\${${mode}_named[@]}\""
     eval "summary $size '$mode quality/named ratio' \"\${${mode}_quality[@]}\""
+    eval "summary $size '$mode albums/named ratio' \"\${${mode}_albums[@]}\""
+    eval "summary $size '$mode albums/floor ratio' \"\${${mode}_albumsfloor[@]}\""
   done
   awk -v n="$size" -v kb="$peak_kb" 'BEGIN { printf "%8d peak memory of the CLI      %.1f MB\n", n, kb / 1024 }'
-  rm -rf "$work/floor" "$work/cli" "$work/named" "$work/quality" "$work/layout"
+  rm -rf "$work/floor" "$work/cli" "$work/named" "$work/quality" "$work/albums" "$work/layout"
 done
 
 # A million small files beside 100,000 of them, warm: the CLI alone, the
@@ -196,30 +211,34 @@ if $million; then
   for size in 100000 1000000; do
     tree "$work/small" "$work/million" "$size" >/dev/null
     "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million" >/dev/null
-    plans=() applies=() undos=() plan_peak=0 apply_peak=0 undo_peak=0
+    plans=() applies=() undos=() albumses=() plan_peak=0 apply_peak=0 undo_peak=0 albums_peak=0
     for round in 1 2 3; do
       measure plan "$cli" plan --quiet "${options[@]}" --format "$format" "$work/million"
       measure apply "$cli" apply --quiet "${options[@]}" --format "$format" --journal "$work/journal" "$work/million"
       measure undo "$cli" undo --quiet "$work/journal"
+      measure album_apply "$cli" apply --quiet "${options[@]}" "${albums[@]}" --journal "$work/albums.journal" "$work/million"
+      "$cli" undo --quiet "$work/albums.journal" >/dev/null
       back=$(count "$work/million")
       [ "$back" = "$size" ] || { echo "$back of $size small files back" >&2; exit 1; }
-      rm -f "$work/journal"
-      plans+=("$plan") applies+=("$apply") undos+=("$undo")
+      rm -f "$work/journal" "$work/albums.journal"
+      plans+=("$plan") applies+=("$apply") undos+=("$undo") albumses+=("$album_apply")
       [ "$plan_kb" -le "$plan_peak" ] || plan_peak=$plan_kb
       [ "$apply_kb" -le "$apply_peak" ] || apply_peak=$apply_kb
       [ "$undo_kb" -le "$undo_peak" ] || undo_peak=$undo_kb
+      [ "$album_apply_kb" -le "$albums_peak" ] || albums_peak=$album_apply_kb
     done
-    read -r plan apply undo <<<"$(median "${plans[@]}") $(median "${applies[@]}") $(median "${undos[@]}")"
-    printf '%8d small: plan %7.2f s %6.1f MB, apply %7.2f s %6.1f MB, undo %7.2f s %6.1f MB' "$size" \
+    read -r plan apply undo albums_s <<<"$(median "${plans[@]}") $(median "${applies[@]}") $(median "${undos[@]}") $(median "${albumses[@]}")"
+    printf '%8d small: plan %7.2f s %6.1f MB, apply %7.2f s %6.1f MB, undo %7.2f s %6.1f MB, albums %7.2f s %6.1f MB' "$size" \
       "$plan" "$(awk -v k="$plan_peak" 'BEGIN { print k / 1024 }')" \
       "$apply" "$(awk -v k="$apply_peak" 'BEGIN { print k / 1024 }')" \
-      "$undo" "$(awk -v k="$undo_peak" 'BEGIN { print k / 1024 }')"
+      "$undo" "$(awk -v k="$undo_peak" 'BEGIN { print k / 1024 }')" \
+      "$albums_s" "$(awk -v k="$albums_peak" 'BEGIN { print k / 1024 }')"
     if [ "$size" = 100000 ]; then
-      read -r base_plan base_apply base_undo <<<"$plan $apply $undo"
+      read -r base_plan base_apply base_undo base_albums <<<"$plan $apply $undo $albums_s"
       echo
     else
-      printf ', times 100000: plan %s, apply %s, undo %s\n' "$(ratio "$plan" "$base_plan")" \
-        "$(ratio "$apply" "$base_apply")" "$(ratio "$undo" "$base_undo")"
+      printf ', times 100000: plan %s, apply %s, undo %s, albums %s\n' "$(ratio "$plan" "$base_plan")" \
+        "$(ratio "$apply" "$base_apply")" "$(ratio "$undo" "$base_undo")" "$(ratio "$albums_s" "$base_albums")"
     fi
     rm -rf "$work/million"
   done

@@ -3,12 +3,12 @@
 # the options' values are the tables below: a new option is a word in them.
 
 _lirenno_cli_commands="plan apply undo journals help"
-_lirenno_cli_fields="title artist album track disc year albumartist genre composer codec length bitrate samplerate channels bitdepth quality"
+_lirenno_cli_fields="title artist album track disc year albumartist genre composer date originalyear label catalognumber releasetype discsubtitle media ext filename folder disctotal tracktotal compilation codec length bitrate samplerate channels bitdepth quality"
 
 # The options of a command; none given: those that stand before one.
 _lirenno_cli_options()
 {
-    local walk="-f --format --into --exclude --one-file-system --all --strict -j --jobs --no-config --json -q --quiet -h --help"
+    local walk="-f --format --compilation-format --single-format --into --no-into --exclude --one-file-system --all --strict -j --jobs --no-config --json -q --quiet -h --help"
     case $1 in
         plan) echo "$walk --save --explain" ;;
         apply) echo "$walk --journal --plan --no-wait" ;;
@@ -25,7 +25,7 @@ _lirenno_cli_options()
 _lirenno_cli_value()
 {
     case $1 in
-        -f | --format | -[!-]*f) echo format ;;
+        -f | --format | --compilation-format | --single-format | -[!-]*f) echo format ;;
         --journal | --save | --plan) echo file ;;
         --into) echo folder ;;
         --exclude | -j | --jobs | -[!-]*j) echo word ;;
@@ -93,7 +93,7 @@ _lirenno_cli()
     fi
     case $command in
         "") COMPREPLY=($(compgen -W "$_lirenno_cli_commands" -- "$cur")) ;;
-        help) COMPREPLY=($(compgen -W "${_lirenno_cli_commands% help}" -- "$cur")) ;;
+        help) COMPREPLY=($(compgen -W "$_lirenno_cli_commands" -- "$cur")) ;;
         plan | apply) _filedir ;;
         undo) _lirenno_cli_journals ;;
     esac

@@ -31,10 +31,10 @@ FreeName DecideTarget(FileSystem& files, const Text& entry, const Text& extensio
 // folders of the format below into, a name differing only in letter case
 // from the entry's corrected.
 FreeName DecideNamedTarget(FileSystem& files, const Text& entry, const Text& extension, const NamedValues& values,
-                           const RenameSettings& settings) {
-  if (values[static_cast<std::size_t>(NamedField::title)].empty()) return {EntryOutcome::noTitle, Text()};
-  const std::vector<Text> names = ExpandNamedFormat(*settings.named, values);
-  if (names.back().empty()) return {EntryOutcome::noTitle, Text()};
+                           const NamedFormat& format, const RenameSettings& settings) {
+  const ExpandedNames expanded = ExpandNamedFormat(format, values, settings.making);
+  const std::vector<Text>& names = expanded.names;
+  if (!expanded.titled || names.back().empty()) return {EntryOutcome::noTitle, Text()};
   if (std::ranges::any_of(names, [](const Text& name) { return name.find(kLostChar) != Text::npos; }))
     return {EntryOutcome::lostCharacters, Text()};
   const char separator = settings.rules.separator;
@@ -47,6 +47,21 @@ FreeName DecideNamedTarget(FileSystem& files, const Text& entry, const Text& ext
   return FindFreeNamedName(
       {folder, names.back(), extension}, entry, settings.highestNumber,
       [&](const Text& path) { return files.Exists(path); }, settings.rules, settings.encoding);
+}
+
+// Values read as they are, as the reading for names gives them: each
+// value of a field made a tag value, those left empty dropped.
+TagValues ValuesAsNamed(const TagValues& asRead) {
+  TagValues named;
+  for (std::size_t i = 0; i < kTagFieldCount; ++i) {
+    const Text& field = asRead.values[i];
+    for (std::size_t at = 0; at < field.size();) {
+      const std::size_t end = std::min(field.find('\0', at), field.size());
+      AddValue(named, static_cast<TagField>(i), TagValueAsNamed(field.substr(at, end - at)));
+      at = end + 1;
+    }
+  }
+  return named;
 }
 
 }  // namespace
@@ -83,22 +98,36 @@ EntryResult RenameEntry(FileSystem& files, const Text& entry, const RenameSettin
 
 TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings& settings) {
   const AudioKind kind = KindOfExtension(AudioExtension(entry));
-  TagRead read = ReadTags(file, kind, {settings.encoding, settings.search, static_cast<FieldSet>(settings.needs | kNameFields)});
+  const bool asRead = settings.valuesAsRead && settings.encoding == TextEncoding::utf8;
+  TagRead read = ReadTags(file, kind,
+                          {asRead ? TextEncoding::utf8AsRead : settings.encoding, settings.search,
+                           static_cast<FieldSet>(settings.needs | kNameFields)});
   if (settings.audio) read.audio = ReadStreamFacts(file, kind);
   return read;
 }
 
+const NamedFormat& NamedFormatOf(const RenameSettings& settings, const TagValues& tags, const AlbumFacts* album) {
+  if (album && album->compilation && settings.compilationNamed) return *settings.compilationNamed;
+  const bool single = album ? album->single : tags[TagField::album].empty();
+  if (single && settings.singleNamed) return *settings.singleNamed;
+  return *settings.named;
+}
+
 std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
-                                             const RenameSettings& settings) {
+                                             const RenameSettings& settings, const AlbumFacts* album) {
   const Text extension = AudioExtension(entry);
   if (extension.empty() || !read) return std::nullopt;
   EntryTarget target{
       {EntryOutcome::noTitle, Text()}, {}, std::move(read->values), std::move(read->problem), std::move(read->audio)};
+  const bool asRead = settings.valuesAsRead && settings.encoding == TextEncoding::utf8;
+  const std::optional<TagValues> cleaned = asRead ? std::optional(ValuesAsNamed(target.tags)) : std::nullopt;
+  const TagValues& values = cleaned ? *cleaned : target.tags;
   if (settings.named) {
-    target.named = NamedFieldValues(target.tags, settings.replacements, target.audio);
-    target.decision = DecideNamedTarget(files, entry, extension, target.named, settings);
+    target.named = NamedFieldValues(values, entry, settings.rules.separator, album, target.audio);
+    target.decision =
+        DecideNamedTarget(files, entry, extension, target.named, NamedFormatOf(settings, values, album), settings);
   } else {
-    const TagFields tags = NameFields(target.tags, settings.encoding);
+    const TagFields tags = NameFields(values, settings.encoding);
     if (!TextEqual(tags.title, Text()) || target.problem.empty())
       target.decision = DecideTarget(files, entry, extension, tags, settings);
   }
@@ -122,8 +151,8 @@ EntryResult FinishEntry(FileSystem& files, const Text& entry, EntryTarget target
 }
 
 EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
-                        const RenameSettings& settings) {
-  std::optional<EntryTarget> target = DecideEntryTarget(files, entry, std::move(read), settings);
+                        const RenameSettings& settings, const AlbumFacts* album) {
+  std::optional<EntryTarget> target = DecideEntryTarget(files, entry, std::move(read), settings, album);
   return target ? FinishEntry(files, entry, std::move(*target)) : EntryResult{};
 }
 

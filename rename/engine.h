@@ -30,12 +30,19 @@ struct RenameSettings {
   int highestNumber = kHighestNumber;
   // The fields the caller wants read besides those the format names.
   FieldSet needs = kNameFields;
+  // UTF-8: the values of the result as the tags hold them (for a report of
+  // what was read); the names are made of them as of any others.
+  bool valuesAsRead = false;
   // Read the audio's stream facts too (tags/stream_facts.h): a named format
   // that names one of its fields, or an output that shows them.
   bool audio = false;
   // Set: the format is a named one, and format is not used (lirenno-cli).
   std::optional<NamedFormat> named;
-  NameReplacements replacements = DefaultNameReplacements();
+  // Named formats for the tracks of compilations and for singles, where
+  // they differ from named.
+  std::optional<NamedFormat> compilationNamed;
+  std::optional<NamedFormat> singleNamed;
+  NameMaking making = {DefaultNameReplacements()};
   // Named formats: the folder the targets and the format's folders go
   // below, without its last separator; empty: each file's own folder.
   Text into;
@@ -71,7 +78,10 @@ TagRead ReadEntryTags(ByteSource& file, const Text& entry, const RenameSettings&
 // The rest of RenameEntry with the tags read before; nothing: the file
 // could not be opened (it vanished), or it has no audio extension.
 EntryResult DecideEntry(FileSystem& files, const Text& entry, std::optional<TagRead> read,
-                        const RenameSettings& settings);
+                        const RenameSettings& settings, const AlbumFacts* album = nullptr);
+
+// The named format of a file: of its kind where one is given, else the main one.
+const NamedFormat& NamedFormatOf(const RenameSettings& settings, const TagValues& tags, const AlbumFacts* album);
 
 // DecideEntry in its two steps again: the target, whose deciding asks the
 // file system only whether names are taken and whether they differ in
@@ -84,8 +94,9 @@ struct EntryTarget {
   Text problem;       // why the tags could not be read, when they could not
   std::optional<AudioFacts> audio = {};  // the stream facts, where they were read
 };
+// album: what the run's albums say of the file, where a format needs it.
 std::optional<EntryTarget> DecideEntryTarget(FileSystem& files, const Text& entry, std::optional<TagRead> read,
-                                             const RenameSettings& settings);
+                                             const RenameSettings& settings, const AlbumFacts* album = nullptr);
 EntryResult FinishEntry(FileSystem& files, const Text& entry, EntryTarget target);
 
 // The last step of RenameEntry alone: the rename to a target decided

@@ -1,20 +1,41 @@
 #include "rename/named_format.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "rename/name_filters.h"
+#include "rename/named_values.h"
 #include "text/closest.h"
+#include "text/utf8.h"
 
 namespace {
 
 constexpr std::array<const char*, kNamedFieldCount> kFieldNames = {
-    "title",   "artist", "album",   "track",      "disc",     "year",     "albumartist", "genre",
-    "composer", "codec", "length", "bitrate", "samplerate", "channels", "bitdepth", "quality"};
+    "title",    "artist",   "album",        "track",  "disc",          "year",        "albumartist", "genre",
+    "composer", "date",     "originalyear", "label",  "catalognumber", "releasetype", "discsubtitle", "media",
+    "ext",      "filename", "folder",       "disctotal", "tracktotal", "compilation", "codec",      "length",
+    "bitrate",  "samplerate", "channels",   "bitdepth", "quality"};
+
+// The names other tools give some fields.
+constexpr std::pair<std::string_view, std::string_view> kOtherNames[] = {
+    {"tracknumber", "track"},      {"discnumber", "disc"}, {"totaltracks", "tracktotal"},
+    {"totaldiscs", "disctotal"},   {"comp", "compilation"}, {"albumtype", "releasetype"},
+    {"original_year", "originalyear"},
+};
 
 std::optional<NamedField> FieldNamed(std::string_view name) {
   for (std::size_t i = 0; i < kFieldNames.size(); ++i)
     if (name == kFieldNames[i]) return static_cast<NamedField>(i);
   return std::nullopt;
 }
+
+Text SuggestedField(std::string_view name) {
+  for (const auto& [other, own] : kOtherNames)
+    if (name == other) return Text(own);
+  return Closest(Text(name), std::vector<Text>(kFieldNames.begin(), kFieldNames.end()));
+}
+
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0; }
 
 // The character position (from 1) of a byte offset: UTF-8 continuation
 // bytes do not count.
@@ -32,7 +53,22 @@ bool NoNameHolds(char c) {
 
 bool IsTrimmed(char c) { return c == ' ' || c == '.' || c == '\t'; }
 
+// A run of blanks as one blank, then trimmed.
 Text Trimmed(Text name) {
+  if (name.find_first_of("\t\xC2") != Text::npos || name.find("  ") != Text::npos) {
+    Text tidy;
+    for (std::size_t i = 0; i < name.size();) {
+      const std::optional<Utf8Char> c = Utf8At(name, i);
+      const std::size_t length = c ? c->length : 1;
+      if (c && IsBlank(c->c)) {
+        if (tidy.empty() || tidy.back() != ' ') tidy += ' ';
+      } else {
+        tidy.append(name, i, length);
+      }
+      i += length;
+    }
+    name = std::move(tidy);
+  }
   std::size_t start = 0;
   while (start < name.size() && IsTrimmed(name[start])) ++start;
   std::size_t end = name.size();
@@ -45,6 +81,7 @@ class Parser {
   Parser(std::string_view format, std::string_view separators) : f_(format), separators_(separators) {}
 
   Result<NamedFormat> Parse() {
+    format_.separators = Text(separators_);
     for (i_ = 0; i_ < f_.size() && error_.empty();) Step();
     if (error_.empty() && part_ >= 0) Fail("unclosed < at " + Position(f_, partStart_));
     if (error_.empty()) Flush();
@@ -91,9 +128,7 @@ class Parser {
       format_.makesFolders = true;
       ++i_;
     } else if (NoNameHolds(c)) {
-      Fail("the format holds '" + (static_cast<unsigned char>(c) < 0x20 ? Text("a control character") : Text(1, c)) +
-           "' at " + Position(f_, i_) + ", which a file name cannot hold" +
-           (c == '/' || c == '\\' ? "; --into DIR lets a format make folders" : ""));
+      Fail(HeldProblem(c, i_));
     } else {
       text_ += c;
       ++i_;
@@ -101,28 +136,70 @@ class Parser {
   }
 
   void Field() {
-    const std::size_t close = f_.find('}', i_ + 1);
-    if (close == std::string_view::npos) return Fail("unclosed { at " + Position(f_, i_));
-    const std::string_view inner = f_.substr(i_ + 1, close - i_ - 1);
+    const std::size_t open = i_;
     FormatPiece piece{FormatPiece::Kind::field, Text(), {}, part_};
-    for (std::size_t from = 0;;) {
-      const std::size_t bar = inner.find('|', from);
-      const std::string_view name = inner.substr(from, bar == std::string_view::npos ? bar : bar - from);
-      if (name.empty()) return Fail("an empty field at " + Position(f_, i_));
+    std::size_t at = i_ + 1;
+    // The choices apart by "|", the last perhaps a quoted text.
+    while (at < f_.size()) {
+      const char c = f_[at];
+      if (c == '"' || c == '\'') {
+        const std::size_t close = f_.find(c, at + 1);
+        if (close == std::string_view::npos) return Fail("unclosed " + Text(1, c) + " at " + Position(f_, at));
+        for (std::size_t k = at + 1; k < close; ++k)
+          if (separators_.find(f_[k]) != std::string_view::npos)
+            format_.makesFolders = true;
+          else if (NoNameHolds(f_[k]))
+            return Fail(HeldProblem(f_[k], k));
+        piece.text = Text(f_.substr(at + 1, close - at - 1));
+        at = close + 1;
+        break;
+      }
+      const std::size_t end = f_.find_first_of("|:}", at);
+      if (end == std::string_view::npos) return Fail("unclosed { at " + Position(f_, open));
+      const std::string_view name = f_.substr(at, end - at);
+      if (name.empty()) return Fail("an empty field at " + Position(f_, open));
       const std::optional<NamedField> field = FieldNamed(name);
       if (!field) {
-        const Text closest = Closest(Text(name), std::vector<Text>(kFieldNames.begin(), kFieldNames.end()));
-        return Fail("unknown field {" + Text(name) + "} at " + Position(f_, i_) +
-                    (closest.empty() ? Text() : "; did you mean {" + closest + "}?"));
+        const Text suggested = SuggestedField(name);
+        return Fail("unknown field {" + Text(name) + "} at " + Position(f_, open) +
+                    (suggested.empty() ? Text() : "; did you mean {" + suggested + "}?"));
       }
       piece.choices.push_back(*field);
-      if (bar == std::string_view::npos) break;
-      from = bar + 1;
+      at = end;
+      if (f_[at] != '|') break;
+      ++at;
     }
+    if (piece.choices.empty() && at < f_.size() && error_.empty())
+      return Fail("the field at " + Position(f_, open) + " names no field before its quoted text");
+    while (at < f_.size() && f_[at] == ':') {
+      const std::size_t end = f_.find_first_of(":}", at + 1);
+      if (end == std::string_view::npos) return Fail("unclosed { at " + Position(f_, open));
+      const std::string_view name = f_.substr(at + 1, end - at - 1);
+      const std::optional<NameFilter> filter = FilterNamed(name);
+      if (!filter) {
+        const Text closest = Closest(Text(name.substr(0, name.find('='))), FilterNames());
+        return Fail("unknown filter :" + Text(name) + " at " + Position(f_, at) +
+                    (closest.empty() ? Text() : "; did you mean :" + closest + "?"));
+      }
+      if (const Text problem = FilterProblem(*filter, piece.choices); !problem.empty())
+        return Fail("the filter :" + Text(name) + " at " + Position(f_, at) + ": " + problem);
+      piece.filters.push_back(*filter);
+      at = end;
+    }
+    if (at >= f_.size()) return Fail("unclosed { at " + Position(f_, open));
+    if (f_[at] != '}')
+      return Fail("'" + Text(1, f_[at]) + "' at " + Position(f_, at) + " in the field at " + Position(f_, open) +
+                  ": a quoted text is the last choice, filters follow a \":\"");
     Flush();
     format_.pieces.push_back(std::move(piece));
     partHasField_ = true;
-    i_ = close + 1;
+    i_ = at + 1;
+  }
+
+  Text HeldProblem(char c, std::size_t at) const {
+    return "the format holds '" + (static_cast<unsigned char>(c) < 0x20 ? Text("a control character") : Text(1, c)) +
+           "' at " + Position(f_, at) + ", which a file name cannot hold" +
+           (c == '/' || c == '\\' ? "; --into DIR lets a format make folders" : "");
   }
 
   void Flush() {
@@ -184,35 +261,71 @@ Text NumberedFormatProblem(std::string_view format) {
   return Text();
 }
 
-std::vector<Text> ExpandNamedFormat(const NamedFormat& format, const NamedValues& values) {
-  auto valueOf = [&](const FormatPiece& piece) -> const Text* {
-    for (const NamedField field : piece.choices)
-      if (const Text& value = values[static_cast<std::size_t>(field)]; !value.empty()) return &value;
-    return nullptr;
-  };
+bool NamedFormat::Filters(NameFilter::Kind kind) const {
+  return std::ranges::any_of(pieces, [&](const FormatPiece& piece) {
+    return std::ranges::find(piece.filters, kind, &NameFilter::kind) != piece.filters.end();
+  });
+}
+
+bool NamedFormat::UsesAlbums() const {
+  return Names(NamedField::discTotal) || Names(NamedField::trackTotal) || Names(NamedField::compilation) ||
+         Names(NamedField::albumArtist) || Filters(NameFilter::Kind::multi) || Filters(NameFilter::Kind::unique);
+}
+
+ExpandedNames ExpandNamedFormat(const NamedFormat& format, const NamedValues& values, const NameMaking& making) {
+  // Each field's part: its value chosen, filtered and made fit for a name;
+  // a quoted text keeps its separators, which end folders.
+  std::vector<Text> given(format.pieces.size());
   std::vector<bool> dropped;
-  for (const FormatPiece& piece : format.pieces) {
-    if (piece.part < 0) continue;
-    if (dropped.size() <= static_cast<std::size_t>(piece.part)) dropped.resize(piece.part + 1, false);
-    if (piece.kind == FormatPiece::Kind::field && !valueOf(piece)) dropped[piece.part] = true;
+  for (std::size_t i = 0; i < format.pieces.size(); ++i) {
+    const FormatPiece& piece = format.pieces[i];
+    if (piece.part >= 0 && dropped.size() <= static_cast<std::size_t>(piece.part)) dropped.resize(piece.part + 1);
+    if (piece.kind != FormatPiece::Kind::field) continue;
+    const auto chosen = std::ranges::find_if(piece.choices, [&](NamedField field) { return !values[field].empty(); });
+    const std::optional<NamedField> field =
+        chosen == piece.choices.end() ? std::nullopt : std::optional<NamedField>(*chosen);
+    Text value = field ? values[*field] : piece.text;
+    for (const NameFilter& filter : piece.filters) value = Filtered(filter, value, field, values, making);
+    if (field) {
+      given[i] = NameReadyValue(value, making.replacements);
+    } else {
+      for (std::size_t from = 0; from <= value.size();) {
+        const std::size_t end = std::min(value.find_first_of(format.separators, from), value.size());
+        if (from > 0) given[i] += format.separators.empty() ? ',' : format.separators[0];
+        given[i] += NameReadyValue(value.substr(from, end - from), making.replacements);
+        from = end + 1;
+      }
+      if (given[i].find_first_not_of(format.separators) == Text::npos) given[i].clear();
+    }
+    if (given[i].empty() && piece.part >= 0) dropped[piece.part] = true;
   }
-  std::vector<Text> names;
+  ExpandedNames out;
   Text current;
-  for (const FormatPiece& piece : format.pieces) {
+  auto endFolder = [&] {
+    if (Text folder = Trimmed(std::move(current)); !folder.empty()) out.names.push_back(std::move(folder));
+    current.clear();
+  };
+  for (std::size_t i = 0; i < format.pieces.size(); ++i) {
+    const FormatPiece& piece = format.pieces[i];
     if (piece.part >= 0 && dropped[piece.part]) continue;
     switch (piece.kind) {
       case FormatPiece::Kind::text:
         current += piece.text;
         break;
       case FormatPiece::Kind::field:
-        if (const Text* value = valueOf(piece)) current += *value;
+        if (!given[i].empty() && std::ranges::find(piece.choices, NamedField::title) != piece.choices.end())
+          out.titled = true;
+        for (const char c : given[i])
+          if (format.separators.find(c) != Text::npos)
+            endFolder();
+          else
+            current += c;
         break;
       case FormatPiece::Kind::folderEnd:
-        if (Text folder = Trimmed(std::move(current)); !folder.empty()) names.push_back(std::move(folder));
-        current.clear();
+        endFolder();
         break;
     }
   }
-  names.push_back(Trimmed(std::move(current)));
-  return names;
+  out.names.push_back(Trimmed(std::move(current)));
+  return out;
 }

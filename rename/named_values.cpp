@@ -71,7 +71,9 @@ Text Replaced(const Text& value, const NameReplacements& replacements) {
 
 bool IsLeadingTrim(char c) { return c == ' ' || c == '.' || c == '\t'; }
 
-Text NameReady(const Text& value, const NameReplacements& replacements) {
+}  // namespace
+
+Text NameReadyValue(const Text& value, const NameReplacements& replacements) {
   Text out = Replaced(Joined(value), replacements);
   if (!IsNfc(out)) out = NfcText(out);
   std::size_t start = 0;
@@ -80,8 +82,6 @@ Text NameReady(const Text& value, const NameReplacements& replacements) {
   while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\t')) --end;
   return out.substr(start, end - start);
 }
-
-}  // namespace
 
 NameReplacements DefaultNameReplacements() {
   NameReplacements rows;
@@ -165,12 +165,10 @@ Text AudioFieldText(NamedField field, const AudioFacts& audio) {
   }
 }
 
-NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& replacements,
+NamedValues NamedFieldValues(const TagValues& values, const Text& entry, char separator, const AlbumFacts* album,
                              const std::optional<AudioFacts>& audio) {
   NamedValues named;
-  auto set = [&](NamedField field, const Text& value) {
-    named[static_cast<std::size_t>(field)] = NameReady(value, replacements);
-  };
+  auto set = [&](NamedField field, const Text& value) { named[field] = value; };
   set(NamedField::title, values[TagField::title]);
   set(NamedField::artist, values[TagField::artist]);
   set(NamedField::album, values[TagField::album]);
@@ -183,5 +181,36 @@ NamedValues NamedFieldValues(const TagValues& values, const NameReplacements& re
   if (audio)
     for (std::size_t i = static_cast<std::size_t>(kFirstAudioField); i < kNamedFieldCount; ++i)
       set(static_cast<NamedField>(i), AudioFieldText(static_cast<NamedField>(i), *audio));
+  set(NamedField::date, values[TagField::date]);
+  set(NamedField::originalYear, YearOfValue(FirstValue(values[TagField::originalDate])));
+  set(NamedField::label, values[TagField::label]);
+  set(NamedField::catalogNumber, values[TagField::catalogNumber]);
+  set(NamedField::releaseType, values[TagField::releaseType]);
+  set(NamedField::discSubtitle, values[TagField::discSubtitle]);
+  set(NamedField::media, values[TagField::media]);
+  // The file's own name and folder.
+  const std::size_t slash = entry.rfind(separator);
+  const Text name = slash == Text::npos ? entry : entry.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  set(NamedField::ext, dot == Text::npos || dot == 0 ? Text() : name.substr(dot + 1));
+  set(NamedField::filename, dot == Text::npos || dot == 0 ? name : name.substr(0, dot));
+  if (slash != Text::npos && slash > 0) {
+    const std::size_t before = entry.rfind(separator, slash - 1);
+    set(NamedField::folder, entry.substr(before == Text::npos ? 0 : before + 1,
+                                         before == Text::npos ? slash : slash - before - 1));
+  }
+  if (named[NamedField::disc].empty() && slash != Text::npos && !named[NamedField::folder].empty())
+    if (const std::optional<int> disc = DiscOfFolderName(named[NamedField::folder]))
+      set(NamedField::disc, std::to_string(*disc));
+  if (!album) return named;
+  if (named[NamedField::disc].empty()) set(NamedField::disc, album->disc);
+  set(NamedField::discTotal, album->discTotal);
+  set(NamedField::trackTotal, album->trackTotal);
+  set(NamedField::compilation, album->compilation ? "1" : "");
+  if (named[NamedField::albumArtist].empty())
+    set(NamedField::albumArtist, album->single ? values[TagField::artist] : album->albumArtist);
+  named.severalDiscs = album->severalDiscs;
+  named.severalArtists = album->severalArtists;
+  named.albumBracket = album->bracket;
   return named;
 }

@@ -102,6 +102,7 @@ TagValues ApeTagValues(std::span<const std::uint8_t> items, std::uint32_t count,
     const Text name = UpperText(BytesText(item.key));
     for (const WantedKey& wanted : kWantedKeys)
       if (name == wanted.key) AddValues(tags, wanted.field, item.value, encoding);
+    if (const std::optional<TagField> shared = SharedFieldNamed(name)) AddValues(tags, *shared, item.value, encoding);
   }
   return tags;
 }

@@ -32,7 +32,7 @@ struct WantedName {
   TagField field;
 };
 
-constexpr std::array<WantedName, 9> kWantedNames{{
+constexpr std::array<WantedName, 15> kWantedNames{{
     {"Title", TagField::title},
     {"Author", TagField::artist},
     {"WM/AlbumTitle", TagField::album},
@@ -42,6 +42,12 @@ constexpr std::array<WantedName, 9> kWantedNames{{
     {"WM/AlbumArtist", TagField::albumArtist},
     {"WM/Genre", TagField::genre},
     {"WM/Composer", TagField::composer},
+    {"WM/IsCompilation", TagField::compilation},
+    {"WM/OriginalReleaseYear", TagField::originalDate},
+    {"WM/Publisher", TagField::label},
+    {"WM/CatalogNo", TagField::catalogNumber},
+    {"MusicBrainz/Album Type", TagField::releaseType},
+    {"WM/SetSubTitle", TagField::discSubtitle},
 }};
 // The older track attribute, counted from zero.
 constexpr std::string_view kZeroBasedTrack = "WM/Track";

@@ -128,6 +128,15 @@ std::optional<std::size_t> FirstFrame(std::span<const std::uint8_t> body, std::u
   return static_cast<std::size_t>(bytes);
 }
 
+// A user text's values under the field its description names, unless an
+// earlier frame of the description gave them.
+void AddUserText(TagValues& fields, const std::vector<Text>& values) {
+  if (values.size() < 2) return;
+  const std::optional<TagField> field = SharedFieldNamed(UpperText(values.front()));
+  if (!field || !fields[*field].empty()) return;
+  for (std::size_t i = 1; i < values.size(); ++i) AddValue(fields, *field, values[i]);
+}
+
 // A field ends at its first zero byte: taggers leave older bytes after it,
 // and a zero inside a name would cut the target path short at that point.
 Text FieldText(std::span<const std::uint8_t> trailer, std::size_t offset, TextEncoding encoding,
@@ -196,10 +205,13 @@ Id3v2Frames Id3v2TagFrames(std::span<const std::uint8_t> tag, const ByteSearch& 
     std::span<const std::uint8_t> data = body.subspan(pos + layout.headerBytes);
     const bool clipped = size > data.size();
     data = data.first(std::min<std::size_t>(size, data.size()));
-    if (int i = WantedIndex(header.first(layout.idBytes), version); i >= 0 && !frames.found[i]) {
+    const std::span<const std::uint8_t> id = header.first(layout.idBytes);
+    if (int i = WantedIndex(id, version); i >= 0 && !frames.found[i]) {
       frames.found[i] = true;
       frames.clipped[i] = clipped;
       frames.values[i] = FrameValues(version, flags, header, data, encoding);
+    } else if (i < 0 && std::ranges::equal(id, BytesOf(version == 2 ? kUserTextFrameV22 : kUserTextFrame))) {
+      AddUserText(frames.userTexts, FrameValues(version, flags, header, data, encoding));
     }
     if (clipped) break;
     pos += layout.headerBytes + data.size();
@@ -249,6 +261,7 @@ TagValues Id3v2Values(const Id3v2Frames& frames) {
     for (const Text& value : frames.values[i])
       AddValue(tags, field, field == TagField::track ? NumberOrText(value) : value);
   }
+  MergeMissing(tags, frames.userTexts);
   return tags;
 }
 

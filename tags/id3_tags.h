@@ -29,7 +29,7 @@ struct WantedFrame {
   std::string_view idV22;
   TagField field;
 };
-inline constexpr std::array<WantedFrame, 10> kWantedFrames{{
+inline constexpr std::array<WantedFrame, 16> kWantedFrames{{
     {"TRCK", "TRK", TagField::track},
     {"TALB", "TAL", TagField::album},
     {"TPE1", "TP1", TagField::artist},
@@ -40,7 +40,17 @@ inline constexpr std::array<WantedFrame, 10> kWantedFrames{{
     {"TPE2", "TP2", TagField::albumArtist},
     {"TCON", "TCO", TagField::genre},
     {"TCOM", "TCM", TagField::composer},
+    {"TCMP", "TCP", TagField::compilation},
+    {"TDOR", "", TagField::originalDate},
+    {"TORY", "TOR", TagField::originalDate},
+    {"TPUB", "TPB", TagField::label},
+    {"TSST", "", TagField::discSubtitle},
+    {"TMED", "TMT", TagField::media},
 }};
+// The frame of user texts: a description, then the values. Those whose
+// descriptions are the shared names of tags/tag_values.h give their fields.
+inline constexpr std::string_view kUserTextFrame = "TXXX";
+inline constexpr std::string_view kUserTextFrameV22 = "TXX";
 
 // The zero-based offset of the first occurrence of pattern in window; any
 // result of 1 or less means that it is not there. The Windows reader hands
@@ -72,6 +82,8 @@ struct Id3v2Frames {
   // The bytes given end inside the tag before its frames ended: the rest of
   // the tag may hold more.
   bool cut = false;
+  // The fields of the user texts, the first frame of each description first.
+  TagValues userTexts;
 };
 
 // The wanted frames of the tag at the start of tag (its first bytes read or

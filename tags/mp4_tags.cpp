@@ -32,7 +32,7 @@ constexpr BoxType kFtyp = Named("ftyp"), kMoov = Named("moov"), kUdta = Named("u
                   kIlst = Named("ilst"), kData = Named("data");
 
 // What a value of each item is.
-enum class ItemKind : std::uint8_t { text, numberOfTotal, genreNumber };
+enum class ItemKind : std::uint8_t { text, numberOfTotal, genreNumber, flag };
 
 struct WantedItem {
   BoxType type;
@@ -40,7 +40,7 @@ struct WantedItem {
   ItemKind kind;
 };
 
-constexpr std::array<WantedItem, 10> kWantedItems{{
+constexpr std::array<WantedItem, 11> kWantedItems{{
     {Copyright("nam"), TagField::title, ItemKind::text},
     {Copyright("ART"), TagField::artist, ItemKind::text},
     {Copyright("alb"), TagField::album, ItemKind::text},
@@ -51,7 +51,11 @@ constexpr std::array<WantedItem, 10> kWantedItems{{
     {Copyright("gen"), TagField::genre, ItemKind::text},
     {Named("gnre"), TagField::genre, ItemKind::genreNumber},
     {Copyright("wrt"), TagField::composer, ItemKind::text},
+    {Named("cpil"), TagField::compilation, ItemKind::flag},
 }};
+// A freeform item: its mean and its name, then its data. The names are the
+// shared ones of tags/tag_values.h ("----:com.apple.iTunes:LABEL").
+constexpr BoxType kFreeform = Named("----"), kFreeformName = Named("name");
 
 // The type indicators of a data box (the low 24 bits of its first four bytes).
 constexpr std::uint32_t kImplicit = 0;  // binary, or text in old writers' text items
@@ -245,6 +249,9 @@ Text ItemValue(ItemKind kind, std::uint32_t indicator, std::span<const std::uint
       if (indicator == kSignedInteger && !value.empty() && !(value[0] & 0x80))
         return NumberOfTotal(BigEndian(value), 0);
       return Text();
+    case ItemKind::flag:
+      if ((indicator != kImplicit && indicator != kSignedInteger) || value.empty() || value.size() > 8) return Text();
+      return BigEndian(value) != 0 ? "1" : "0";
     case ItemKind::genreNumber: {
       // A big-endian number, the ID3v1 genre's plus one: 16 bits as iTunes
       // writes it, any width up to 64 bits as a signed integer.
@@ -275,8 +282,29 @@ void ReadItem(const WantedItem& item, std::span<const std::uint8_t> children, Ta
   }
 }
 
+// A freeform item's field, from the name among its children; nothing for
+// a name of no field.
+std::optional<WantedItem> FreeformItem(std::span<const std::uint8_t> children) {
+  std::uint64_t at = 0;
+  while (at < children.size()) {
+    Box box;
+    const std::uint64_t room = children.size() - at;
+    if (ParseHeader(children.subspan(static_cast<std::size_t>(at)), at, room, room, box) != Step::box) return {};
+    if (box.type == kFreeformName && box.size - box.headerBytes >= kVersionAndFlagsBytes) {
+      const std::span<const std::uint8_t> name =
+          children.subspan(static_cast<std::size_t>(box.Begin() + kVersionAndFlagsBytes),
+                           static_cast<std::size_t>(box.size - box.headerBytes - kVersionAndFlagsBytes));
+      const std::optional<TagField> field = SharedFieldNamed(UpperText(BytesText(name)));
+      if (!field) return {};
+      return WantedItem{kFreeform, *field, ItemKind::text};
+    }
+    at = box.End();
+  }
+  return {};
+}
+
 bool IsTaken(const Box& item) {
-  return std::ranges::find(kWantedItems, item.type, &WantedItem::type) != kWantedItems.end();
+  return item.type == kFreeform || std::ranges::find(kWantedItems, item.type, &WantedItem::type) != kWantedItems.end();
 }
 
 // Whether the walk over the items of an ilst of claimed bytes ends within
@@ -332,12 +360,14 @@ TagRead IlstTags(Reader& reader, const Box& ilst, TextEncoding encoding) {
       stopAt = begin + held.size();
       break;
     }
+    const std::span<const std::uint8_t> children = held.subspan(
+        static_cast<std::size_t>(item.Begin() - begin), static_cast<std::size_t>(item.size - item.headerBytes));
     const auto wanted = std::ranges::find(kWantedItems, item.type, &WantedItem::type);
     if (wanted != kWantedItems.end())
-      ReadItem(*wanted,
-               held.subspan(static_cast<std::size_t>(item.Begin() - begin),
-                            static_cast<std::size_t>(item.size - item.headerBytes)),
-               read.values, encoding);
+      ReadItem(*wanted, children, read.values, encoding);
+    else if (item.type == kFreeform)
+      if (const std::optional<WantedItem> freeform = FreeformItem(children))
+        ReadItem(*freeform, children, read.values, encoding);
     at += item.size;
   }
   if (read.values[TagField::title].empty()) {

@@ -8,12 +8,32 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "tags/audio_facts.h"
 #include "text/text.h"
 
-enum class TagField : std::uint8_t { title, artist, album, track, disc, date, albumArtist, genre, composer };
-inline constexpr std::size_t kTagFieldCount = 9;
+enum class TagField : std::uint8_t {
+  title,
+  artist,
+  album,
+  track,
+  disc,
+  date,
+  albumArtist,
+  genre,
+  composer,
+  trackTotal,  // where a format keeps the totals apart from the numbers
+  discTotal,
+  compilation,  // "1" where the flag is set
+  originalDate,
+  label,
+  catalogNumber,
+  releaseType,
+  discSubtitle,
+  media,
+};
+inline constexpr std::size_t kTagFieldCount = 18;
 
 struct TagValues {
   std::array<Text, kTagFieldCount> values;
@@ -45,8 +65,13 @@ struct TagRead {
 
 // The fields a caller needs, as a set of bits (1 << field): a reader that
 // would have to read far to find more than these may stop.
-using FieldSet = std::uint16_t;
+using FieldSet = std::uint32_t;
 inline constexpr FieldSet FieldBit(TagField field) { return static_cast<FieldSet>(1u << static_cast<unsigned>(field)); }
 inline constexpr FieldSet kNameFields = FieldBit(TagField::title) | FieldBit(TagField::artist) |
                                         FieldBit(TagField::album) | FieldBit(TagField::track);
 inline constexpr FieldSet kAllFields = (1u << kTagFieldCount) - 1;
+
+// The fields that the formats with names of their own for them (Vorbis
+// comments, APE items, MP4 freeform items, ID3's TXXX) share, by the name in
+// upper case; nothing for another name.
+std::optional<TagField> SharedFieldNamed(std::string_view upperName);

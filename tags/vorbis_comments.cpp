@@ -96,6 +96,8 @@ TagValues ListValues(std::span<const std::uint8_t> list, TextEncoding encoding, 
     for (const auto& names : {std::span<const WantedComment>(kWanted), extra})
       for (const WantedComment& wanted : names)
         if (name == wanted.name) AddValue(tags, wanted.field, CommentValue(comment->subspan(nameLength + 1), encoding));
+    if (const std::optional<TagField> shared = SharedFieldNamed(name))
+      AddValue(tags, *shared, CommentValue(comment->subspan(nameLength + 1), encoding));
   }
   return tags;
 }

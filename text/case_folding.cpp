@@ -6,17 +6,12 @@
 #include <iterator>
 #include <optional>
 
+#include "text/case_runs.h"
 #include "text/cp1252.h"
 #include "text/utf8.h"
 
 namespace {
 
-struct FoldingRun {
-  char32_t first;
-  char32_t last;
-  std::int32_t delta;
-  std::uint8_t step;
-};
 #include "text/simple_folding.inc"
 
 // Each byte's folded byte, from the characters' folding.
@@ -80,13 +75,6 @@ Text FoldedCase(const Text& text, TextEncoding encoding) {
   return FoldedUtf8(text, FoldedChar);
 }
 
-char32_t SimpleFoldedChar(char32_t c) {
-  const FoldingRun* at = std::upper_bound(std::begin(kFoldingRuns), std::end(kFoldingRuns), c,
-                                          [](char32_t x, const FoldingRun& run) { return x < run.first; });
-  if (at == std::begin(kFoldingRuns)) return c;
-  const FoldingRun& run = *(at - 1);
-  if (c > run.last || (c - run.first) % run.step != 0) return c;
-  return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
-}
+char32_t SimpleFoldedChar(char32_t c) { return MappedByRuns(kFoldingRuns, c); }
 
 Text SimpleFoldedCase(const Text& utf8) { return FoldedUtf8(utf8, SimpleFoldedChar); }

@@ -86,8 +86,18 @@ void PutUtf8(Text& out, char32_t c) {
   else AppendUtf8(out, c);
 }
 
+// As read: only what UTF-8 cannot hold is lost. U+0001 stands for a lost
+// character, so the control character of that number is '#' already.
+void PutUtf8AsRead(Text& out, char32_t c) {
+  if (c >= 0xD800 && c <= 0xDFFF) out += kLostChar;
+  else if (c == 1) out += '#';
+  else if (IsFreeByte(c)) AppendUtf8(out, c - kFreeByteBase);
+  else AppendUtf8(out, c);
+}
+
 void PutEncoded(Text& out, char32_t c, TextEncoding encoding) {
-  if (encoding == TextEncoding::utf8) PutUtf8(out, c);
+  if (encoding == TextEncoding::utf8AsRead) PutUtf8AsRead(out, c);
+  else if (encoding == TextEncoding::utf8) PutUtf8(out, c);
   else if (IsFreeByte(c)) out += static_cast<char>(c - kFreeByteBase);
   else Put(out, c);
 }
@@ -176,9 +186,23 @@ Text Utf16Text(std::span<const std::uint8_t> bytes, bool bigEndian, TextEncoding
 }
 
 Text TagValue(const Text& decoded, TextEncoding encoding) {
+  if (encoding == TextEncoding::utf8AsRead) return decoded;
   Text value = TrimBlanksIn(decoded, encoding);
   std::replace(value.begin(), value.end(), '\t', '#');
   return value;
+}
+
+Text TagValueAsNamed(const Text& asRead) {
+  Text named;
+  named.reserve(asRead.size());
+  for (std::size_t i = 0; i < asRead.size(); ++i) {
+    const auto b = static_cast<unsigned char>(asRead[i]);
+    const bool c1 = b == 0xC2 && i + 1 < asRead.size() && static_cast<unsigned char>(asRead[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(asRead[i + 1]) <= 0x9F;
+    if (c1) ++i;
+    named += c1 || (b != kLostChar && IsControl(b)) ? '#' : asRead[i];
+  }
+  return TagValue(named, TextEncoding::utf8);
 }
 
 char Cp1252Char(char32_t c) {

@@ -62,6 +62,9 @@ char Cp1252Char(char32_t c);
 // empty, and with its other tabs as "#" like the other control characters,
 // for no file name can hold them.
 Text TagValue(const Text& decoded, TextEncoding encoding);
+// A value decoded in utf8AsRead as utf8 decodes it: its control characters
+// '#', then TagValue.
+Text TagValueAsNamed(const Text& asRead);
 
 Text Utf8OrLatin1Text(std::span<const std::uint8_t> bytes, TextEncoding encoding);
 Text Utf16Text(std::span<const std::uint8_t> bytes, bool bigEndian, TextEncoding encoding);

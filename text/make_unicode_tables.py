@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes normalization.inc and simple_folding.inc beside this script: the
-tables of the canonical composition (NFC) and of the simple case folding.
+"""Writes normalization.inc, simple_folding.inc and simple_case.inc beside
+this script: the tables of the canonical composition (NFC), of the simple case
+folding and of the simple case mappings to upper and lower case.
 
 They are made from the Unicode Character Database files of Debian's
 unicode-data package, by default in /usr/share/unicode, whose version is the
@@ -167,7 +168,12 @@ def normalization_inc():
 def folding_runs():
     """The C and S rows of CaseFolding.txt as runs of characters, each every
     step-th character from first to last, that fold by the same distance."""
-    mappings = sorted((int(f[0], 16), int(f[2], 16)) for f in data_lines("CaseFolding.txt") if f[1] in ("C", "S"))
+    return runs_of(sorted((int(f[0], 16), int(f[2], 16)) for f in data_lines("CaseFolding.txt") if f[1] in ("C", "S")))
+
+
+def runs_of(mappings):
+    """Mappings of characters as runs, each every step-th character from
+    first to last, that map by the same distance."""
     runs = []
     for code, folded in mappings:
         delta = folded - code
@@ -192,6 +198,24 @@ def simple_folding_inc():
     return out
 
 
+def case_runs(field):
+    """The simple mapping of UnicodeData.txt's field (12 upper, 13 lower)."""
+    return runs_of(sorted((int(f[0], 16), int(f[field], 16)) for f in data_lines("UnicodeData.txt") if f[field]))
+
+
+def simple_case_inc():
+    out = ["// Written by make_unicode_tables.py from Unicode %s; do not edit." % version(), ""]
+    for name, field, what in (("kUpperRuns", 12, "upper"), ("kLowerRuns", 13, "lower")):
+        out.append("// The simple mapping to %s case (UnicodeData.txt): every step-th" % what)
+        out.append("// character from first to last maps to itself plus delta.")
+        out.append("constexpr FoldingRun %s[] = {" % name)
+        for run in case_runs(field):
+            out.append("    {0x%04X, 0x%04X, %d, %d}," % (run["first"], run["last"], run["delta"], run["step"] or 1))
+        out.append("};")
+        out.append("")
+    return out[:-1]
+
+
 def write(name, lines):
     with open(os.path.join(HERE, name), "w", encoding="ascii") as f:
         f.write("\n".join(lines) + "\n")
@@ -199,3 +223,4 @@ def write(name, lines):
 
 write("normalization.inc", normalization_inc())
 write("simple_folding.inc", simple_folding_inc())
+write("simple_case.inc", simple_case_inc())

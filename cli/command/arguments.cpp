@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "text/closest.h"
 
@@ -19,7 +20,7 @@ constexpr unsigned kChanges = Bit(Command::apply) | Bit(Command::undo);
 
 enum class Name {
   help, version, format, journal, last, json, quiet, strict, exclude, oneFileSystem, all, save, plan, noWait, into,
-  explain, noConfig, jobs
+  explain, noConfig, jobs, compilationFormat, singleFormat, noInto
 };
 
 struct Option {
@@ -30,7 +31,7 @@ struct Option {
   Name id;
 };
 
-constexpr std::array<Option, 18> kOptions{{
+constexpr std::array<Option, 21> kOptions{{
     {"--help", 'h', false, kAnyCommand, Name::help},
     {"--version", 'V', false, kAnyCommand, Name::version},
     {"--format", 'f', true, kRuns, Name::format},
@@ -49,6 +50,9 @@ constexpr std::array<Option, 18> kOptions{{
     {"--explain", 0, false, Bit(Command::plan), Name::explain},
     {"--no-config", 0, false, kRuns, Name::noConfig},
     {"--jobs", 'j', true, kRuns | Bit(Command::undo), Name::jobs},
+    {"--compilation-format", 0, true, kRuns, Name::compilationFormat},
+    {"--single-format", 0, true, kRuns, Name::singleFormat},
+    {"--no-into", 0, false, kRuns, Name::noInto},
 }};
 
 constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands{{
@@ -123,19 +127,33 @@ std::optional<int> JobsOf(const Text& value) {
 
 Text FormatProblem(const Text& format) {
   if (format.empty()) return "the format is empty";
+  // A %5 is named before anything else: it is what the user must change.
+  if (Text problem = NumberedFormatProblem(format); !problem.empty()) return problem;
   for (unsigned char c : format) {
     if (c < 0x20) return "the format holds a control character";
     if (Text("<>:\"/\\|?*").find(static_cast<char>(c)) != Text::npos)
       return "the format holds '" + Text(1, static_cast<char>(c)) + "', which a file name cannot hold";
   }
   if (format.find("%1") == Text::npos) return "the format has no %1 (the title)";
-  return NumberedFormatProblem(format);
+  return Text();
 }
 
 Result<> CheckFormat(Arguments& a, std::string_view folderSeparators) {
   a.named.reset();
+  const std::string_view separators = a.into.empty() ? std::string_view() : folderSeparators;
+  for (auto [format, named, option] : {std::tuple(&a.compilationFormat, &a.compilationNamed, "--compilation-format"),
+                                       std::tuple(&a.singleFormat, &a.singleNamed, "--single-format")}) {
+    named->reset();
+    if (format->empty()) continue;
+    if (!IsNamedFormat(*format)) return Failure{Text(option) + " takes a named format ({title} ...)"};
+    Result<NamedFormat> check = ParseNamedFormat(*format, separators);
+    if (!check) return Failure{Text(option) + ": " + check.reason()};
+    *named = std::move(*check);
+  }
+  if ((a.compilationNamed || a.singleNamed) && !IsNamedFormat(a.format))
+    return Failure{"--compilation-format and --single-format go with a named format ({title} ...), not with %1 to %4"};
   if (IsNamedFormat(a.format)) {
-    Result<NamedFormat> check = ParseNamedFormat(a.format, a.into.empty() ? std::string_view() : folderSeparators);
+    Result<NamedFormat> check = ParseNamedFormat(a.format, separators);
     if (!check) return Failure{check.reason()};
     a.named = std::move(*check);
     return Done{};
@@ -238,6 +256,12 @@ Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_vie
         if (g.value.empty()) return fail("--into needs a folder");
         a.into = g.value;
         break;
+      case Name::compilationFormat:
+      case Name::singleFormat:
+        if (g.value.empty()) return fail(g.spelled + " needs a format");
+        (g.option->id == Name::singleFormat ? a.singleFormat : a.compilationFormat) = g.value;
+        break;
+      case Name::noInto: a.noInto = true; break;
       case Name::explain: a.explain = true; break;
       case Name::noConfig: a.noConfig = true; break;
       case Name::jobs: {
@@ -253,8 +277,7 @@ Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_vie
     a.help = true;
     if (!operands.empty()) {
       const std::optional<Command> on = CommandNamed(operands[0]);
-      if (!on || *on == Command::help)
-        return fail("no command '" + operands[0] + "'" + Suggestion(operands[0], CommandNames()));
+      if (!on) return fail("no command '" + operands[0] + "'" + Suggestion(operands[0], CommandNames()));
       a.helpOn = *on;
     }
     return a;
@@ -270,11 +293,13 @@ Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_vie
     if (!operands.empty()) return fail("apply --plan takes no PATH");
     for (const Given& g : given)
       if (g.option->id == Name::format || g.option->id == Name::exclude || g.option->id == Name::oneFileSystem ||
-          g.option->id == Name::all || g.option->id == Name::into)
+          g.option->id == Name::all || g.option->id == Name::into || g.option->id == Name::compilationFormat ||
+          g.option->id == Name::singleFormat || g.option->id == Name::noInto)
         return fail("apply --plan takes no " + g.spelled + ": the plan holds the names");
   } else if (TakesPaths(a.command)) {
     a.paths = operands;
     if (a.paths.empty()) return fail("no PATH given");
+    if (a.noInto && !a.into.empty()) return fail("--no-into and --into do not go together");
     if (const Result<> format = CheckFormat(a, folderSeparators); !format) return fail(format.reason());
     if (a.explain && a.command != Command::plan) return fail("--explain goes with plan");
   } else if (a.command == Command::journals) {

@@ -23,11 +23,20 @@ struct Arguments {
   Text format = "<{artist} - >{title}";
   bool formatGiven = false;  // on the command line, not the default
   std::optional<NamedFormat> named;  // the format, when it is a named one
+  // Named formats for the tracks of compilations and for singles; empty:
+  // the main format.
+  Text compilationFormat;
+  Text singleFormat;
+  std::optional<NamedFormat> compilationNamed;
+  std::optional<NamedFormat> singleNamed;
   Text into;             // named formats: the folder the files go below
+  bool noInto = false;   // the configuration's into is set aside
   bool explain = false;  // plan: the fields each name was made of
   bool noConfig = false;  // read no configuration file
   int jobs = 0;           // files read at once, 1 to 16; 0: as many as the machine has cores
   std::map<Text, Text> replace;  // from the configuration: a character, and what stands for it
+  Text various = "Various Artists";  // from the configuration: the album artist of a compilation without one
+  std::vector<Text> articles = {"The", "A", "An"};  // from the configuration: what the filter the moves
   Text journal;       // apply: where to write it; undo: which one to read
   bool last = false;  // undo: the newest run not yet taken back
   Text save;          // plan: where to save the plan
@@ -47,8 +56,9 @@ struct Arguments {
 // A failure is bad usage: nothing may be done.
 Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_view folderSeparators);
 
-// Checks the format of a plan or apply, and parses a named one into
-// a.named: a named format may make folders where --into is given.
+// Checks the formats of a plan or apply, and parses a named one into
+// a.named (and the formats of compilations and singles, which must be named
+// ones, into theirs): a named format may make folders where --into is given.
 Result<> CheckFormat(Arguments& a, std::string_view folderSeparators);
 
 // Why a format of %1 to %4 is refused, or empty. Refused: the empty format,

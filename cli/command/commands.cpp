@@ -6,11 +6,14 @@
 #include <set>
 #include <thread>
 
+#include "cli/run/album_pass.h"
 #include "cli/run/apply_run.h"
+#include "cli/run/emptied_folders.h"
 #include "cli/command/arguments.h"
 #include "cli/command/command_support.h"
 #include "cli/command/config.h"
 #include "cli/journal/journal.h"
+#include "cli/run/copy_move.h"
 #include "cli/run/listed_names.h"
 #include "cli/run/looked_ahead.h"
 #include "cli/run/moves_with.h"
@@ -53,18 +56,30 @@ std::size_t JobsFor(const Arguments& a) {
   return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadPoolThreads::kMaxThreads);
 }
 
+struct CheckedPaths {
+  std::vector<std::pair<Text, PathKind>> paths;  // absolute
+  std::vector<Text> roots;                       // the folders of the trees the run works on
+};
+
 // Every PATH is checked before any is walked: a mistyped one stops the run
 // before anything is done, and so does a file of a kind no reader reads.
-Result<Files> CollectFiles(System& system, const Arguments& a) {
-  const char separator = system.Rules().separator;
-  std::vector<std::pair<Text, PathKind>> checked;
+Result<CheckedPaths> CheckPaths(System& system, const Arguments& a) {
+  CheckedPaths checked;
   for (const Text& path : a.paths) {
     const PathInfo info = system.InspectPath(path);
     if (info.kind == PathKind::missing) return Failure{path + ": " + info.error};
     if (info.kind != PathKind::folder && AudioExtension(path).empty())
       return Failure{path + ": not a kind of file lirenno-cli reads (" + AudioExtensionList() + ")"};
-    checked.emplace_back(system.AbsolutePath(path), info.kind);
+    const Text absolute = system.AbsolutePath(path);
+    checked.paths.emplace_back(absolute, info.kind);
+    checked.roots.push_back(info.kind == PathKind::folder ? absolute
+                                                          : FolderOfPath(absolute, system.Rules().separator));
   }
+  return checked;
+}
+
+Files CollectFiles(System& system, const Arguments& a, const CheckedPaths& checked) {
+  const char separator = system.Rules().separator;
   Files files;
   files.listed = std::make_unique<ListedNames>(separator);
   Collected collected;
@@ -75,16 +90,14 @@ Result<Files> CollectFiles(System& system, const Arguments& a) {
     return read;
   };
   const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty(), JobsFor(a)};
-  for (const auto& [path, kind] : checked) {
-    if (kind == PathKind::folder) {
+  for (const auto& [path, kind] : checked.paths) {
+    if (kind == PathKind::folder)
       CollectFolder(path, separator, list, rules, visited, collected);
-      files.roots.push_back(path);
-    } else {
+    else
       AddFile(collected.files, path, separator, KindOfPath(kind));
-      files.roots.push_back(FolderOfPath(path, separator));
-    }
   }
   files.listed->Seal();
+  files.roots = checked.roots;
   files.list = ListOrder(std::move(collected.files));
   files.problems = std::move(collected.problems);
   files.otherFiles = std::move(collected.otherFiles);
@@ -126,12 +139,18 @@ NameReplacements ReplacementsFor(const std::map<Text, Text>& rows) {
 RenameSettings SettingsFor(System& system, const Arguments& a) {
   RenameSettings settings = SystemRenameSettings(system, a.format);
   settings.named = a.named;
-  settings.replacements = ReplacementsFor(a.replace);
+  settings.compilationNamed = a.compilationNamed;
+  settings.singleNamed = a.singleNamed;
+  settings.making = {ReplacementsFor(a.replace), a.articles};
   settings.into = IntoFolder(system, a.into);
   // The JSON shows every value read, and the named formats may use any field.
   if (a.json || a.named) settings.needs = kAllFields;
+  // The JSON shows the values as read; the names are made of them cleaned.
+  settings.valuesAsRead = a.json;
   // The audio's facts cost reads of their own: only for what shows them.
-  settings.audio = a.json || a.explain || (a.named && a.named->NamesAudio());
+  auto namesAudio = [](const std::optional<NamedFormat>& format) { return format && format->NamesAudio(); };
+  settings.audio = a.json || a.explain || namesAudio(a.named) || namesAudio(a.compilationNamed) ||
+                   namesAudio(a.singleNamed);
   return settings;
 }
 
@@ -174,14 +193,23 @@ constexpr std::size_t kReadWindow = 512;
 // The reads of the listed files, on their threads, ahead of the decisions,
 // with the look-ups of their decisions.
 std::unique_ptr<ReadPool<FileRead>> ReadsAhead(const Arguments& a, LookedAheadFiles& real, const Files& files,
-                                                const RenameSettings& settings) {
+                                                const RenameSettings& settings, const std::optional<AlbumBook>& albums) {
   return std::make_unique<ReadPool<FileRead>>(
-      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings](std::size_t i, std::stop_token) {
+      files.list.size(), JobsFor(a), kReadWindow, [&real, &files, &settings, &albums](std::size_t i, std::stop_token) {
         const Text path = files.list.Path(i);
         FileRead read = ReadFile(real, path, files.list.files[i].kind, settings);
-        read.seen = real.LookAhead(path, read.tags, settings);
+        if (albums && i < albums->size()) read.album = albums->FactsOf(i);
+        read.seen = real.LookAhead(path, read.tags, settings, read.album ? &*read.album : nullptr);
         return read;
       });
+}
+
+// The run's albums, where its formats need them: every file is read before
+// any is decided.
+std::optional<AlbumBook> AlbumsFor(System& system, const Arguments& a, const FileList& list,
+                                   const RenameSettings& settings) {
+  if (!NeedsAlbums(settings)) return std::nullopt;
+  return BookAlbums(list, system.Files(), settings, JobsFor(a), a.various, [&system] { return system.StopRequested(); });
 }
 
 // What plan and apply set up alike once they know their files: the file
@@ -198,7 +226,8 @@ struct ListedRun {
         moving(reading && !settings.into.empty()),
         intoDevice(IntoDevice(system, settings.into)),
         real(system.Files(), files.listed.get()),
-        reads(reading ? ReadsAhead(a, real, files, settings) : nullptr),
+        albums(reading ? AlbumsFor(system, a, files.list, settings) : std::nullopt),
+        reads(reading ? ReadsAhead(a, real, files, settings, albums) : nullptr),
         pictures(files.list, files.otherNames, system.Rules().separator),
         progress(system, count) {}
 
@@ -224,6 +253,29 @@ struct ListedRun {
     if (!a.quiet) system.WriteOut(a.json ? WithJson(mode, with) + "\n" : WithLine(with));
   }
 
+  // Below --into, an entry of a source folder that the run moves away.
+  void Goes(const Text& from) { ++movedOut[FolderOfPath(from, system.Rules().separator)]; }
+
+  // The source folders the run empties, handed to take, the deepest first:
+  // where the entries movedOut counts are still there, folders that hold
+  // nothing else.
+  void RemoveEmptied(const std::vector<Text>& roots, const std::function<bool(const Text&)>& take) {
+    std::vector<Text> folders;
+    for (const auto& [folder, count] : movedOut) folders.push_back(folder);
+    EachEmptiedFolder(
+        std::move(folders), roots, system.Rules().separator,
+        [this](const Text& folder) { return system.ReadFolder(folder); },
+        [this](const Text& folder) {
+          const auto found = movedOut.find(folder);
+          return found == movedOut.end() ? std::size_t{0} : found->second;
+        },
+        take);
+  }
+
+  void ShowRemoved(Mode mode, const Text& folder) {
+    if (!a.quiet) system.WriteOut(RemovedFolderLine(mode, folder, a.json) + "\n");
+  }
+
   System& system;
   const Arguments& a;
   const Files& files;
@@ -231,9 +283,11 @@ struct ListedRun {
   const bool moving;
   const std::optional<std::uint64_t> intoDevice;
   LookedAheadFiles real;
+  const std::optional<AlbumBook> albums;  // before the reads, which take the facts of their files
   const std::unique_ptr<ReadPool<FileRead>> reads;
   Pictures pictures;
   Progress progress;
+  std::map<Text, std::size_t> movedOut;  // by source folder, the entries that go
 };
 
 // A file the command makes must be new: a mistyped name never replaces
@@ -256,39 +310,59 @@ Result<> SavePlan(System& system, const Text& path, const Text& lines) {
 ExitCode Plan(System& system, const Arguments& a) {
   Result<Text> savePath = a.save.empty() ? Result<Text>(Text()) : NewFilePath(system, a.save, "the plan file");
   if (!savePath) return CannotStart(system, savePath.reason());
-  const Result<Files> files = CollectFiles(system, a);
-  if (!files) return CannotStart(system, files.reason());
-  ReportProblems(system, files->problems);
+  const Result<CheckedPaths> checked = CheckPaths(system, a);
+  if (!checked) return CannotStart(system, checked.reason());
+  const Files files = CollectFiles(system, a, *checked);
+  ReportProblems(system, files.problems);
   const RenameSettings settings = SettingsFor(system, a);
-  ListedRun run(system, a, *files, settings, true, files->list.size());
+  ListedRun run(system, a, files, settings, true, files.list.size());
   PlannedFileSystem planned(run.real, settings.encoding);
   Summary summary;
-  summary.otherFiles = files->otherFiles;
+  summary.otherFiles = files.otherFiles;
   Text saved = PlanHead(system.UtcNow(), AbsolutePaths(system, a.paths), settings.into);
-  auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
-    if (!savePath->empty() && stamp) saved += PlanRecord({from, to, *stamp});
+  auto save = [&](const Text& from, const Text& to, const std::optional<FileStamp>& stamp, PlannedKind kind) {
+    if (savePath->empty() || !stamp) return false;
+    saved += PlanRecord({from, to, *stamp}, kind);
+    return true;
   };
-  for (std::size_t i = 0; i < files->list.size(); ++i) {
+  for (std::size_t i = 0; i < files.list.size(); ++i) {
     if (system.StopRequested()) break;
     const FileRead read = run.reads->Take();
     run.real.Expect(&read.seen);
     const FileReport report = run.Decide(planned, i, read);
     // A read that a stop cut short decided nothing.
     if (system.StopRequested()) break;
-    if (report.result.outcome == EntryOutcome::renamed) save(report.path, report.result.target, report.stamp);
-    for (const FileReport::MovedWith& with : report.with) save(with.from, with.to, with.stamp);
+    // What moves with a track is saved with it: apply --plan moves it only
+    // when the track moved.
+    if (report.result.outcome == EntryOutcome::renamed) {
+      const bool saved = save(report.path, report.result.target, report.stamp, PlannedKind::track);
+      if (run.moving) run.Goes(report.path);
+      for (const FileReport::MovedWith& with : report.with) {
+        if (saved) save(with.from, with.to, with.stamp, PlannedKind::with);
+        run.Goes(with.from);
+      }
+    }
     Count(summary, report);
+    summary.companions += static_cast<int>(report.with.size());
     run.Show(Mode::plan, i, report);
   }
   summary.stopped = system.StopRequested();
-  if (summary.stopped) summary.notReached = static_cast<int>(files->list.size()) - summary.files;
+  if (summary.stopped) summary.notReached = static_cast<int>(files.list.size()) - summary.files;
   if (!summary.stopped && run.moving)
     for (const FileReport& moves : run.pictures.Moves(planned, system.Files(), summary.picturesStayed))
       for (const FileReport::MovedWith& with : moves.with) {
-        save(with.from, with.to, with.stamp);
+        save(with.from, with.to, with.stamp, PlannedKind::picture);
+        ++summary.companions;
+        run.Goes(with.from);
         run.ShowWith(Mode::plan, with);
       }
+  if (!summary.stopped && run.moving)
+    run.RemoveEmptied(files.roots, [&run](const Text& folder) {
+      run.ShowRemoved(Mode::plan, folder);
+      return true;
+    });
   run.progress.Clear();
+  saved += CountedRecord({summary.files, summary.kept, summary.skipped, summary.failed});
   WriteSummary(system, a, Mode::plan, summary, Text());
   if (!savePath->empty()) {
     // Half a plan is not the plan reviewed.
@@ -302,26 +376,40 @@ ExitCode Plan(System& system, const Arguments& a) {
                               ShownName(*savePath) + ")\n");
     }
   }
-  return ExitStatus(summary, !files->problems.empty(), a.strict);
+  return ExitStatus(summary, !files.problems.empty(), a.strict);
 }
 
-// The pictures of the folders whose music all went to one folder go there
-// too, each in the journal before it moves.
-void MovePictures(ListedRun& run, RunJournal& journal, Summary& summary) {
+// The pictures that go with their music, each in the journal before it
+// moves; onto another file system by a copy, as their music went.
+void MovePictures(ListedRun& run, std::vector<FileReport> pictures, RunJournal& journal, Summary& summary) {
   SystemFileSystem& files = run.system.Files();
-  PlannedFileSystem planned(files, TextEncoding::utf8);
-  for (const FileReport& moves : run.pictures.Moves(planned, files, summary.picturesStayed)) {
+  const char separator = run.system.Rules().separator;
+  for (FileReport& moves : pictures) {
     Text records;
-    for (const FileReport::MovedWith& with : moves.with)
-      records += RenameRecord(with.from, with.to, with.stamp);
+    for (FileReport::MovedWith& with : moves.with) {
+      const std::optional<FileStamp> folder = files.Stamp(FolderOfPath(with.to, separator));
+      if (with.stamp && folder && folder->device != with.stamp->device) {
+        with.via = CopyName(files, with.to, separator);
+        records += CopyRecord(with.from, with.via, with.stamp);
+      } else {
+        records += RenameRecord(with.from, with.to, with.stamp);
+      }
+    }
     if (!journal.Announce(records)) return;
     for (const FileReport::MovedWith& with : moves.with) {
-      if (!files.Rename(with.from, with.to)) {
-        journal.Refused(with.from, with.to);
+      const bool moved =
+          with.via.empty()
+              ? bool(files.Rename(with.from, with.to))
+              : CopyAcross(files, journal, with.from, with.via, with.to, *with.stamp, separator, [](CopyStep) {
+                  return true;
+                }).result.outcome == EntryOutcome::renamed;
+      if (!moved) {
+        journal.Refused(with.from, with.via.empty() ? with.to : with.via);
         ++summary.picturesStayed;
-      } else {
-        run.ShowWith(Mode::apply, with);
+        continue;
       }
+      ++summary.companions;
+      run.ShowWith(Mode::apply, with);
     }
   }
 }
@@ -340,15 +428,15 @@ Result<RunJournal> JournalFor(System& system, const Arguments& a, std::vector<Te
 
 // A saved plan's rename as the run makes it now: refused when the file
 // changed since or its new name is taken.
-FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename, char separator) {
+FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedRename& rename, char separator,
+                     std::optional<std::uint64_t> intoDevice) {
   FileReport report{rename.from, {EntryOutcome::refused, rename.to, Text()}};
   const std::optional<FileStamp> now = real.Stamp(rename.from);
   // A name that differs from the old one in letter case only is the file's own.
   const bool ownName = FoldedCase(rename.to, TextEncoding::utf8) == FoldedCase(rename.from, TextEncoding::utf8);
-  const FileStamp& then = rename.stamp;
   if (!now)
     report.result.reason = "gone since the plan";
-  else if (now->identity != then.identity || now->size != then.size || now->modified != then.modified)
+  else if (!AsPlanned(now, rename.stamp))
     report.result.reason = "changed since the plan";
   else if (!(ownName && planned.IgnoresCase(rename.to)) && planned.Exists(rename.to))
     report.result.reason = "the new name is taken now";
@@ -356,8 +444,16 @@ FileReport Replanned(FileSystem& planned, SystemFileSystem& real, const PlannedR
     report.result = MoveEntry(planned, rename.from, rename.to);
   report.result.caseOnly = ownName && report.result.outcome == EntryOutcome::renamed;
   report.stamp = now;
-  if (report.result.outcome == EntryOutcome::renamed)
-    report.folders = FoldersToMake(planned, rename.from, rename.to, separator);
+  if (report.result.outcome != EntryOutcome::renamed) return report;
+  // Onto another file system the file is copied, as the plan's run would.
+  report.copy = intoDevice && now->device != *intoDevice;
+  report.folders = FoldersToMake(planned, rename.from, rename.to, separator);
+  // Its lyrics, cue sheet and notes go with it, each as it was planned.
+  for (const PlannedRename& with : rename.with) {
+    const std::optional<FileStamp> withNow = real.Stamp(with.from);
+    if (AsPlanned(withNow, with.stamp) && !planned.Exists(with.to) && planned.Rename(with.from, with.to))
+      report.with.push_back({with.from, with.to, withNow});
+  }
   return report;
 }
 
@@ -375,28 +471,36 @@ ExitCode Apply(System& system, const Arguments& a) {
   const RenameSettings settings = SettingsFor(system, a);
   Result<RunJournal> journal = JournalFor(system, a, paths, plan ? plan->into : settings.into);
   if (!journal) return CannotStart(system, journal.reason());
-  Files files;
+  CheckedPaths checked;
   if (plan) {
     for (const Text& path : plan->paths)
-      files.roots.push_back(
+      checked.roots.push_back(
           system.InspectPath(path).kind == PathKind::folder ? path : FolderOfPath(path, system.Rules().separator));
   } else {
-    Result<Files> collected = CollectFiles(system, a);
-    if (!collected) return CannotStart(system, collected.reason());
-    files = std::move(*collected);
+    Result<CheckedPaths> given = CheckPaths(system, a);
+    if (!given) return CannotStart(system, given.reason());
+    checked = std::move(*given);
   }
-  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, files.roots, a.noWait);
+  // The trees are locked before they are listed: a run that waited for
+  // another lists and decides what that one left.
+  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, checked.roots, a.noWait);
   if (!locks) {
     if (system.StopRequested()) return ExitCode::stopped;
     return CannotStart(system, locks.reason());
   }
+  Files files;
+  if (plan)
+    files.roots = checked.roots;
+  else
+    files = CollectFiles(system, a, checked);
   ReportProblems(system, files.problems);
   const std::size_t count = plan ? plan->renames.size() : files.list.size();
   ListedRun run(system, a, files, settings, !plan, count);
+  const std::optional<std::uint64_t> planIntoDevice = plan ? IntoDevice(system, plan->into) : std::nullopt;
   // The run decides a batch again after a refusal: its reads are kept.
   std::map<std::size_t, FileRead> kept;
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
-    if (plan) return Replanned(planned, run.real, plan->renames[i], system.Rules().separator);
+    if (plan) return Replanned(planned, run.real, plan->renames[i], system.Rules().separator, planIntoDevice);
     if (!kept.contains(i)) {
       kept.erase(kept.begin(), kept.lower_bound(i < kReadWindow ? 0 : i - kReadWindow));
       kept[i] = run.reads->Take();
@@ -405,14 +509,51 @@ ExitCode Apply(System& system, const Arguments& a) {
     return run.Decide(planned, i, kept[i]);
   };
   std::size_t shown = 0;
+  int companions = 0;
+  std::map<Text, bool> allMoved;  // --plan: by folder, whether every planned track of it moved
+  // Below --into the source folders are looked at again afterwards.
+  const bool moves = plan ? !plan->into.empty() : run.moving;
   ApplyOutcome outcome = ApplyRun(
-      count, decide, run.real, *journal, [&](const FileReport& report) { run.Show(Mode::apply, shown++, report); },
+      count, decide, run.real, *journal,
+      [&](const FileReport& report) {
+        if (plan) {
+          auto [folder, first] = allMoved.try_emplace(FolderOfPath(report.path, system.Rules().separator), true);
+          folder->second = folder->second && report.result.outcome == EntryOutcome::renamed;
+        }
+        if (report.result.outcome == EntryOutcome::renamed) companions += static_cast<int>(report.with.size());
+        if (moves && report.result.outcome == EntryOutcome::renamed)
+          run.movedOut.try_emplace(FolderOfPath(report.path, system.Rules().separator), 0);
+        run.Show(Mode::apply, shown++, report);
+      },
       [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; },
       JobsFor(a), system.Rules().separator);
   run.progress.Clear();
-  if (outcome.summary.stopped) outcome.summary.notReached = static_cast<int>(count - shown);
-  if (run.moving && !outcome.summary.stopped && !outcome.killed && journal->failure().empty())
-    MovePictures(run, *journal, outcome.summary);
+  Summary& summary = outcome.summary;
+  summary.companions += companions;
+  if (summary.stopped) summary.notReached = static_cast<int>(count - shown);
+  if (!summary.stopped && !outcome.killed && journal->failure().empty() && journal->written()) {
+    if (run.moving) {
+      PlannedFileSystem planned(system.Files(), TextEncoding::utf8);
+      MovePictures(run, run.pictures.Moves(planned, system.Files(), summary.picturesStayed), *journal, summary);
+    } else if (plan) {
+      MovePictures(run,
+                   PlannedPictures(system.Files(), *plan, allMoved, system.Rules().separator, summary.picturesStayed),
+                   *journal, summary);
+    }
+  }
+  // A saved plan counts what it decided besides its renames, as plan did.
+  if (plan && plan->counted && !summary.stopped) {
+    summary.files += plan->counted->files - static_cast<int>(plan->renames.size());
+    summary.kept += plan->counted->kept;
+    summary.skipped += plan->counted->skipped;
+    summary.failed += plan->counted->failed;
+  }
+  if (moves && !summary.stopped && !outcome.killed && journal->failure().empty())
+    run.RemoveEmptied(files.roots, [&](const Text& folder) {
+      if (!journal->Announce(RemovedRecord(folder)) || !system.Files().RemoveFolder(folder)) return false;
+      run.ShowRemoved(Mode::apply, folder);
+      return true;
+    });
   outcome.summary.otherFiles = files.otherFiles;
   const Text written = journal->written() ? journal->path() : Text();
   WriteSummary(system, a, Mode::apply, outcome.summary, written);
@@ -424,8 +565,9 @@ ExitCode Apply(System& system, const Arguments& a) {
     system.WriteError("lirenno-cli: warning: the run is not in the index of runs (" + journal->indexFailure() +
                       "): undo --last and journals do not know it\n");
   for (const Text& failure : journal->markFailures()) system.WriteError("lirenno-cli: warning: " + failure + "\n");
-  if (!journal->failure().empty()) {
-    system.WriteError("lirenno-cli: stopped: " + journal->failure() + "\n");
+  if (!journal->failure().empty() || !outcome.halted.empty()) {
+    system.WriteError("lirenno-cli: stopped: " + (outcome.halted.empty() ? journal->failure() : outcome.halted) +
+                      "\n");
     return ExitCode::filesLeft;
   }
   if (!journal->markFailures().empty()) return ExitCode::filesLeft;
@@ -444,11 +586,21 @@ Result<Arguments> WithConfig(System& system, Arguments a, std::string_view separ
     a.format = *config->format;
     changed = true;
   }
-  if (a.into.empty() && config->into && IsNamedFormat(a.format)) {
+  if (a.compilationFormat.empty() && config->compilationFormat) {
+    a.compilationFormat = *config->compilationFormat;
+    changed = true;
+  }
+  if (a.singleFormat.empty() && config->singleFormat) {
+    a.singleFormat = *config->singleFormat;
+    changed = true;
+  }
+  if (a.into.empty() && !a.noInto && config->into && IsNamedFormat(a.format)) {
     a.into = *config->into;
     changed = true;
   }
   a.replace = config->replace;
+  if (config->various) a.various = *config->various;
+  if (config->articles) a.articles = *config->articles;
   if (a.jobs == 0 && config->jobs) a.jobs = *config->jobs;
   if (changed)
     if (const Result<> format = CheckFormat(a, separators); !format)

@@ -76,13 +76,35 @@ std::optional<Problem> ReadValue(const toml::key& key, const toml::node& value, 
     config.jobs = static_cast<int>(jobs->get());
     return std::nullopt;
   }
-  if (name == "format" || name == "into") {
+  if (name == "articles") {
+    const toml::array* array = value.as_array();
+    std::vector<Text> articles;
+    for (std::size_t i = 0; array && i < array->size(); ++i) {
+      const toml::value<std::string>* article = (*array)[i].as_string();
+      if (!article || article->get().empty() || article->get().find(' ') != std::string::npos)
+        return At(value.source(), "articles must be a list of words");
+      articles.emplace_back(article->get());
+    }
+    if (!array) return At(value.source(), "articles must be a list of words");
+    config.articles = std::move(articles);
+    return std::nullopt;
+  }
+  if (name == "format" || name == "into" || name == "compilation_format" || name == "single_format" ||
+      name == "various") {
     const toml::value<std::string>* string = value.as_string();
     if (!string) return At(value.source(), Text(name) + " must be a string");
     const Text text = string->get();
     if (name == "into") {
       if (text.empty()) return At(value.source(), "into is empty");
       config.into = text;
+    } else if (name == "various") {
+      if (text.empty()) return At(value.source(), "various is empty");
+      config.various = text;
+    } else if (name != "format") {
+      if (!IsNamedFormat(text)) return At(value.source(), Text(name) + " must be a named format ({title} ...)");
+      if (const Text problem = ParseNamedFormat(text, "/\\").reason(); !problem.empty())
+        return At(value.source(), problem);
+      (name == "single_format" ? config.singleFormat : config.compilationFormat) = text;
     } else {
       // The folders of a named format are checked again by the run, which
       // knows whether it makes any.
@@ -93,7 +115,8 @@ std::optional<Problem> ReadValue(const toml::key& key, const toml::node& value, 
     return std::nullopt;
   }
   const Text unknown(name);
-  const Text closest = Closest(unknown, {"format", "into", "jobs", "replace"});
+  const Text closest = Closest(unknown, {"format", "compilation_format", "single_format", "into", "jobs", "replace",
+                                         "various", "articles"});
   return At(key.source(),
             "unknown key '" + unknown + "'" + (closest.empty() ? Text() : "; did you mean '" + closest + "'?"));
 }

@@ -3,19 +3,28 @@
 // of the command line override. Every key may be left out:
 //
 //   format = "%4 %2 - %1"   the name format
+//   compilation_format = "Compilations/{album}/{title}"   of the tracks of compilations
+//   single_format = "Non-Album/{artist}/{title}"          of singles
 //   into = "/music/sorted"  the folder the files are moved into
+//   various = "VA"          the album artist of a compilation without one
+//   articles = ["The", "Die"]  what the filter the moves to the end
 //   jobs = 4                files read at once, 1 to 16
 //   [replace]               a character of the tag values, and what stands
 //   "/" = " - "             for it in a name
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "text/result.h"
 #include "cli/system/system.h"
 
 struct Config {
   std::optional<Text> format;
+  std::optional<Text> compilationFormat;
+  std::optional<Text> singleFormat;
   std::optional<Text> into;
+  std::optional<Text> various;
+  std::optional<std::vector<Text>> articles;
   std::optional<int> jobs;
   std::map<Text, Text> replace;  // one character (UTF-8) to its replacement
 };

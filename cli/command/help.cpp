@@ -8,6 +8,13 @@ constexpr const char* kExitStatus =
     "all); 2 bad usage or the command cannot start (another run holds the tree),\n"
     "nothing done; 130 stopped by Ctrl+C, a termination request or a closed output.\n";
 
+constexpr const char* kUndoExitStatus =
+    "Exit status: 0 every rename taken back or found back; 1 some rename not taken\n"
+    "back (each is named with its reason); 2 bad usage or the command cannot start\n"
+    "(no run left, a journal that cannot be read, another run holds the tree with\n"
+    "--no-wait), nothing done; 130 stopped by Ctrl+C, a termination request or a\n"
+    "closed output.\n";
+
 constexpr const char* kNoWait =
     "      --no-wait         when another run works on the same tree, give up at\n"
     "                        once instead of waiting for it\n";
@@ -15,14 +22,25 @@ constexpr const char* kNoWait =
 constexpr const char* kWalkOptions =
     "  -f, --format F        the name format (default \"<{artist} - >{title}\"):\n"
     "                        {title} {artist} {album} {track} {disc} {year}\n"
-    "                        {albumartist} {genre} {composer}; the audio's {codec}\n"
-    "                        {length} {bitrate} {samplerate} {channels} {bitdepth}\n"
-    "                        {quality} (\"V0\", \"CBR 320\", \"24-96\"); {a|b} the first\n"
-    "                        that is not empty; <...> a part dropped when a field\n"
-    "                        in it is empty; %1 title, %2 artist, %3 album, %4\n"
-    "                        track give the window program's names instead\n"
+    "                        {albumartist} {genre} {composer} {date} {originalyear}\n"
+    "                        {label} {catalognumber} {releasetype} {discsubtitle}\n"
+    "                        {media} {ext} {filename} {folder}; of the album:\n"
+    "                        {disctotal} {tracktotal} {compilation}; the audio's\n"
+    "                        {codec} {length} {bitrate} {samplerate} {channels}\n"
+    "                        {bitdepth} {quality} (\"V0\", \"CBR 320\", \"24-96\");\n"
+    "                        {a|b|\"text\"} the first that is not empty; {a:f:g}\n"
+    "                        filters: upper lower title ascii initial the first\n"
+    "                        pad=N left=N multi unique; <...> a part dropped when a\n"
+    "                        field in it is empty; %1 title, %2 artist, %3 album,\n"
+    "                        %4 track give the window program's names instead\n"
+    "      --compilation-format F  the named format of the tracks of compilations\n"
+    "      --single-format F the named format of the files without an album\n"
     "      --into DIR        move the files below DIR, into the folders that \"/\"\n"
-    "                        in a named format makes\n"
+    "                        in a named format makes, with their lyrics, cue\n"
+    "                        sheets, notes and pictures; onto another file system\n"
+    "                        by a copy, checked before the file is removed; the\n"
+    "                        source folders it empties are removed\n"
+    "      --no-into         set aside the configuration's into\n"
     "      --exclude GLOB    leave out the files and folders below each PATH whose\n"
     "                        name (or, with a /, whose path below the PATH) GLOB\n"
     "                        matches: * and ? within a name, ** across folders;\n"
@@ -59,7 +77,8 @@ Text HelpText(Command command) {
     case Command::apply:
       return Text("Usage: lirenno-cli apply [OPTION...] [--journal FILE] PATH...\n"
                   "       lirenno-cli apply [--journal FILE] --plan PLAN\n"
-                  "Renames the audio files of the PATHs after their tags, in their own folders.\n"
+                  "Renames the audio files of the PATHs after their tags, in their own folders\n"
+                  "(or below --into DIR).\n"
                   "No file is ever overwritten: a taken name gets a number before the extension.\n"
                   "Each rename is written to the journal before it is made, so that undo can take\n"
                   "the run back even when it was cut short. Ctrl+C stops after the current file.\n"
@@ -69,31 +88,37 @@ Text HelpText(Command command) {
              "                        after the date and time in the state folder\n"
              "      --plan PLAN       make exactly the renames of a plan saved by plan --save;\n"
              "                        a file changed since, or whose new name is taken now,\n"
-             "                        is refused\n" +
+             "                        is refused, and what goes with it stays with it\n" +
              kNoWait + "\n" + kExitStatus;
     case Command::undo:
       return Text("Usage: lirenno-cli undo [--json] [-q] [-j N] [--no-wait] (JOURNAL | --last)\n"
                   "Renames the files of an apply run back, the last rename first, each file known\n"
                   "by its identity whatever its name. A name that is taken again is never\n"
                   "overwritten; what cannot be taken back is reported, and what a refusal of the\n"
-                  "system left is tried again by a later undo.\n"
+                  "system left is tried again by a later undo. A run still going is waited for,\n"
+                  "then taken back whole.\n"
                   "\n"
-                  "      --last            the newest run not yet taken back: given again, the\n"
-                  "                        run before it, and so on\n"
+                  "      --last            the newest run with renames left to take back: given\n"
+                  "                        again, the run before it, and so on\n"
                   "      --json            one JSON object per rename and one for the summary\n"
                   "  -q, --quiet           only the summary\n"
                   "  -j, --jobs N          take back the renames of N folders at once, 1 to 16\n"
                   "                        (default: as many as the machine has cores)\n") +
-             kNoWait + "\n" + kExitStatus;
+             kNoWait + "\n" + kUndoExitStatus;
     case Command::journals:
-      return Text("Usage: lirenno-cli journals [--json]\n"
+      return Text("Usage: lirenno-cli journals [--json] [--quiet]\n"
                   "Lists the runs recorded in the state folder, newest first: when each began\n"
-                  "(UTC), its state (ended, stopped, killed, unfinished, undone, partly-undone),\n"
-                  "how many renames it made, its PATHs and its journal.\n"
+                  "(UTC), its state (running, ended, stopped, killed, unfinished, undone,\n"
+                  "partly-undone), how many renames it made, its PATHs and its journal, then how\n"
+                  "many runs are in each state.\n"
                   "\n"
-                  "      --json            one JSON object per run\n");
-    case Command::none:
+                  "      --json            one JSON object per run\n"
+                  "  -q, --quiet           only how many runs are in each state\n");
     case Command::help:
+      return Text("Usage: lirenno-cli help [COMMAND]\n"
+                  "Shows the help of lirenno-cli, or of one command (plan, apply, undo, journals,\n"
+                  "help): the same as \"lirenno-cli COMMAND --help\".\n");
+    case Command::none:
       break;
   }
   return "Usage: lirenno-cli COMMAND [OPTION...] ...\n"

@@ -1,6 +1,8 @@
 #include "cli/command/undo_commands.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
 #include <set>
 #include <thread>
 
@@ -25,7 +27,7 @@ struct KnownRun {
   Text unreadable;  // why the journal cannot be read or is none; empty when it is read
   std::vector<Text> paths;
   Text state;
-  bool undoneToItsEnd = false;
+  bool nothingLeft = false;
   bool lineless = false;  // nothing to take back
   int renames = 0;        // those not refused
 };
@@ -42,9 +44,12 @@ KnownRun ReadKnownRun(System& system, const IndexedRun& indexed) {
   if (!parsed->started.empty()) run.started = parsed->started;
   run.paths = parsed->paths;
   run.state = JournalState(*parsed);
-  // Its end record could not be written: told of by the run, and in the index.
+  // A run without its end record is killed, or still going: then its
+  // journal is held. Its end record could not be written: told of by the
+  // run, and in the index.
+  if (run.state == "killed" && system.RunHolds(journal)) run.state = "running";
   if (run.state == "killed" && indexed.unfinished) run.state = "unfinished";
-  run.undoneToItsEnd = UndoneToItsEnd(*parsed);
+  run.nothingLeft = NothingLeftToTakeBack(*parsed);
   run.lineless = parsed->lineless;
   run.renames = static_cast<int>(std::ranges::count_if(
       parsed->renames, [](const RenameLine& rename) { return rename.state != JournalRename::State::refused; }));
@@ -88,14 +93,14 @@ bool UndoneOnlyInItsMarks(System& system, const Text& journal) {
   return left && *left;
 }
 
-// The journal undo reads: the one given, or the newest run that no undo has
-// run to its end yet, or whose files say otherwise, so that undo --last
-// steps back run by run.
+// The journal undo reads: the one given, or the newest run that has renames
+// left to take back, or whose files say otherwise, so that undo --last steps
+// back run by run, and comes back to a run an undo left partly done.
 Result<Text> JournalToUndo(System& system, const Arguments& a) {
   if (!a.last) return system.AbsolutePath(a.journal);
   for (const KnownRun& run : KnownRuns(system))
     if (run.unreadable.empty() && !run.lineless &&
-        (!run.undoneToItsEnd || UndoneOnlyInItsMarks(system, run.journal)))
+        (!run.nothingLeft || UndoneOnlyInItsMarks(system, run.journal)))
       return run.journal;
   const Text folder = system.StateFolder();
   return Failure{"no run left to take back in " + (folder.empty() ? Text("the state folder") : folder)};
@@ -128,26 +133,63 @@ Result<std::vector<Text>> RootsOf(System& system, const ParsedJournal& journal, 
   return roots;
 }
 
+struct OpenJournal {
+  std::unique_ptr<PieceReader> file;
+  ParsedJournal journal;
+};
+
+Result<OpenJournal> ReadJournal(System& system, const Text& path) {
+  const Text cannotRead = "cannot read the journal " + path + ": ";
+  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(path);
+  if (!file) return Failure{cannotRead + file.reason()};
+  Result<ParsedJournal> parsed = ParseJournal(**file);
+  if (!parsed) return Failure{cannotRead + parsed.reason()};
+  if (!parsed->error.empty()) return Failure{path + ": " + parsed->error};
+  return OpenJournal{std::move(*file), std::move(*parsed)};
+}
+
+// Whether the journal holds more than was read of it: a journal only grows.
+bool Grew(OpenJournal& opened) {
+  char byte;
+  const Result<std::size_t> more = opened.file->ReadAt(opened.journal.bytes, std::span<char>(&byte, 1));
+  return !more || *more > 0;
+}
+
 }  // namespace
 
 ExitCode Undo(System& system, const Arguments& a) {
-  const Result<Text> path = JournalToUndo(system, a);
+  Result<Text> path = JournalToUndo(system, a);
   if (!path) return CannotStart(system, path.reason());
-  const Text cannotRead = "cannot read the journal " + *path + ": ";
-  Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(*path);
-  if (!file) return CannotStart(system, cannotRead + file.reason());
-  const Result<ParsedJournal> parsed = ParseJournal(**file);
-  if (!parsed) return CannotStart(system, cannotRead + parsed.reason());
-  const ParsedJournal& journal = *parsed;
-  if (!journal.error.empty()) return CannotStart(system, *path + ": " + journal.error);
-  LinesAgain lines(**file);
-  const Result<std::vector<Text>> roots = RootsOf(system, journal, lines);
-  if (!roots) return CannotStart(system, cannotRead + roots.reason());
-  const Result<std::vector<std::unique_ptr<TreeLock>>> locks = LockTrees(system, *roots, a.noWait);
-  if (!locks) {
-    if (system.StopRequested()) return ExitCode::stopped;
-    return CannotStart(system, locks.reason());
+  // The trees are locked before the journal's renames are taken as read: a
+  // run still going on them is waited for, and then taken back whole; undo
+  // --last chooses again once it holds them.
+  Result<OpenJournal> opened = Failure{Text()};
+  std::vector<std::unique_ptr<TreeLock>> locks;
+  for (;;) {
+    opened = ReadJournal(system, *path);
+    if (!opened) return CannotStart(system, opened.reason());
+    LinesAgain lines(*opened->file);
+    const Result<std::vector<Text>> roots = RootsOf(system, opened->journal, lines);
+    if (!roots) return CannotStart(system, "cannot read the journal " + *path + ": " + roots.reason());
+    Result<std::vector<std::unique_ptr<TreeLock>>> held = LockTrees(system, *roots, a.noWait);
+    if (!held) {
+      if (system.StopRequested()) return ExitCode::stopped;
+      return CannotStart(system, held.reason());
+    }
+    locks = std::move(*held);
+    const Result<Text> chosen = JournalToUndo(system, a);
+    if (!chosen) return CannotStart(system, chosen.reason());
+    if (*chosen == *path) break;
+    locks.clear();
+    path = chosen;
   }
+  if (Grew(*opened)) {
+    opened = ReadJournal(system, *path);
+    if (!opened) return CannotStart(system, opened.reason());
+  }
+  const Text cannotRead = "cannot read the journal " + *path + ": ";
+  const ParsedJournal& journal = opened->journal;
+  LinesAgain lines(*opened->file);
   if (a.last && !a.quiet && !a.json) system.WriteOut("taking back the run of " + ShownName(*path) + "\n");
   if (journal.version == 2 && !journal.renames.empty())
     system.WriteError("lirenno-cli: note: " + ShownName(*path) +
@@ -161,8 +203,9 @@ ExitCode Undo(System& system, const Arguments& a) {
                       " (a later undo finds by the files what was taken back)\n");
   };
   if (!marks) warn(marks.reason());
+  const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
   const UndoOutcome outcome = UndoRun(
-      journal, lines, system.Files(), marks ? marks->get() : nullptr, system.UtcNow(), system.Rules().separator,
+      journal, lines, system.Files(), list, marks ? marks->get() : nullptr, system.UtcNow(), system.Rules().separator,
       [&](const UndoReport& report) {
         if (!a.quiet) system.WriteOut((a.json ? UndoJson(report) : UndoLine(report)) + "\n");
       },
@@ -181,9 +224,11 @@ ExitCode Undo(System& system, const Arguments& a) {
 
 ExitCode Journals(System& system, const Arguments& a) {
   const std::vector<KnownRun> runs = KnownRuns(system);
+  std::map<Text, int> states;
   for (const KnownRun& run : runs) {
     const bool readable = run.unreadable.empty();
     const Text state = readable ? run.state : Text("unreadable");
+    ++states[state];
     if (a.json) {
       Text paths = "[";
       for (const Text& p : run.paths) {
@@ -207,6 +252,14 @@ ExitCode Journals(System& system, const Arguments& a) {
     if (!readable) line += " (" + run.unreadable + ")";
     system.WriteOut(line + "\n");
   }
-  if (runs.empty() && !a.json) WriteResult(system, "no runs recorded\n");
+  if (a.json) return ExitCode::ok;
+  if (runs.empty()) {
+    WriteResult(system, "no runs recorded\n");
+    return ExitCode::ok;
+  }
+  // The summary: how many runs, by state.
+  Text summary = IntToText(static_cast<int>(runs.size())) + (runs.size() == 1 ? " run:" : " runs:");
+  for (const auto& [state, count] : states) summary += (summary.back() == ':' ? " " : ", ") + IntToText(count) + " " + state;
+  WriteResult(system, summary + "\n");
   return ExitCode::ok;
 }

@@ -10,6 +10,7 @@
 #include "cli/journal/block_lines.h"
 #include "cli/journal/open_renames.h"
 #include "cli/journal/record_lines.h"
+#include "cli/journal/record_names.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ const char* SettledWord(Settled how) {
       return "halfway";
     case Settled::moved:
       return "moved";
+    case Settled::gone:
+      return "gone";
   }
   return "";
 }
@@ -42,13 +45,15 @@ std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
 
 // The rename a line's fields announce, as its version writes it.
 std::optional<JournalRename> RenameOf(const std::vector<Text>& fields, int version) {
+  const bool copy = version > 1 && fields[0] == kCopyRecord;
   const std::size_t count = version == 1 ? 3 : version == 2 ? 4 : 7;
-  if (fields.size() != count || fields[0] != "rename") return std::nullopt;
+  if (fields.size() != count || (fields[0] != kRenameRecord && !copy)) return std::nullopt;
   const auto pair = Names(fields);
   if (!pair) return std::nullopt;
   JournalRename rename{pair->first, pair->second};
   if (version >= 2) rename.identity = IdentityFromText(fields[3]);
   if (version >= 3) rename.facts = FactsFromFields(fields[4], fields[5], fields[6]);
+  rename.copy = copy;
   return rename;
 }
 
@@ -66,7 +71,7 @@ class Reading {
   Result<> LineV1(std::string_view line, std::uint64_t offset, bool ended) {
     if (!ended) {
       ++parsed_.damaged;
-    } else if (line == "end") {
+    } else if (line == kEndRecord) {
       parsed_.end = ParsedJournal::End::done;
     } else if (line == "undo started") {
       parsed_.undoCut = true;
@@ -75,13 +80,13 @@ class Reading {
       parsed_.openAfterUndo = static_cast<int>(open_.Open());
     } else if (const std::vector<Text> fields = TabFields(line); const auto pair = Names(fields)) {
       if (const std::optional<JournalRename> rename = RenameOf(fields, 1)) return Add(*rename, line, offset);
-      if (fields.size() != 3 || (fields[0] != "refused" && fields[0] != "undone")) {
+      if (fields.size() != 3 || (fields[0] != kRefusedRecord && fields[0] != kUndoneRecordV1)) {
         ++parsed_.damaged;
         return Done{};
       }
       const Result<bool> answered =
           Answer(pair->first, pair->second,
-                 fields[0] == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+                 fields[0] == kRefusedRecord ? JournalRename::State::refused : JournalRename::State::settled);
       if (!answered) return Failure{answered.reason()};
       if (!*answered) ++parsed_.damaged;
     } else {
@@ -93,7 +98,7 @@ class Reading {
   // Versions 2 and 3: records that check themselves.
   Result<> LineV2(std::string_view line, std::uint64_t offset) {
     const std::optional<std::vector<Text>> record = RecordFields(line);
-    if (record && ((*record)[0] == "undo" || (*record)[0] == "undo-end")) undoSeen_ = true;
+    if (record && ((*record)[0] == kUndoRecord || (*record)[0] == kUndoEndRecord)) undoSeen_ = true;
     if (!undoSeen_) parsed_.cutAtItsEnd = !record;
     if (!record) {
       ++parsed_.damaged;
@@ -101,29 +106,31 @@ class Reading {
     }
     const std::vector<Text>& fields = *record;
     const Text& type = fields[0];
-    if (type == "run" && fields.size() >= 2) {
+    if (type == kRunRecord && fields.size() >= 2) {
       parsed_.started = fields[1];
       for (std::size_t i = 2; i < fields.size(); ++i)
         if (const std::optional<Text> path = UnescapedName(fields[i])) parsed_.paths.push_back(*path);
-    } else if (type == "into" && fields.size() == 2) {
+    } else if (type == kIntoRecord && fields.size() == 2) {
       if (const std::optional<Text> into = UnescapedName(fields[1])) parsed_.into = *into;
-    } else if (type == "folder" && fields.size() == 2) {
+    } else if (type == kFolderRecord && fields.size() == 2) {
       if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.folders.push_back(*folder);
+    } else if (type == kRemovedRecord && fields.size() == 2) {
+      if (const std::optional<Text> folder = UnescapedName(fields[1])) parsed_.removed.push_back(*folder);
     } else if (const std::optional<JournalRename> rename = RenameOf(fields, parsed_.version)) {
       return Add(*rename, line, offset);
-    } else if ((type == "refused" && fields.size() == 3) || (type == "settled" && fields.size() == 4)) {
+    } else if ((type == kRefusedRecord && fields.size() == 3) || (type == kSettledRecord && fields.size() == 4)) {
       // A mark of a rename whose line was lost answers nothing: passed over.
       if (const auto pair = Names(fields)) {
         const Result<bool> answered =
             Answer(pair->first, pair->second,
-                   type == "refused" ? JournalRename::State::refused : JournalRename::State::settled);
+                   type == kRefusedRecord ? JournalRename::State::refused : JournalRename::State::settled);
         if (!answered) return Failure{answered.reason()};
       }
-    } else if (type == "end" && fields.size() == 2) {
+    } else if (type == kEndRecord && fields.size() == 2) {
       parsed_.end = fields[1] == "stopped" ? ParsedJournal::End::stopped : ParsedJournal::End::done;
-    } else if (type == "undo") {
+    } else if (type == kUndoRecord) {
       parsed_.undoCut = true;
-    } else if (type == "undo-end" && fields.size() == 3) {
+    } else if (type == kUndoEndRecord && fields.size() == 3) {
       parsed_.undoCut = false;
       parsed_.openAfterUndo = static_cast<int>(open_.Open());
     }
@@ -163,17 +170,22 @@ class Reading {
 }  // namespace
 
 Text RunRecord(const Text& utc, const std::vector<Text>& paths) {
-  std::vector<Text> fields{"run", utc};
+  std::vector<Text> fields{kRunRecord, utc};
   for (const Text& path : paths) fields.push_back(EscapedName(path));
   return RecordLine(fields);
 }
 
-Text IntoRecord(const Text& into) { return RecordLine({"into", EscapedName(into)}); }
+Text IntoRecord(const Text& into) { return RecordLine({kIntoRecord, EscapedName(into)}); }
 
-Text FolderRecord(const Text& folder) { return RecordLine({"folder", EscapedName(folder)}); }
+Text FolderRecord(const Text& folder) { return RecordLine({kFolderRecord, EscapedName(folder)}); }
 
-Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
-  std::vector<Text> fields{"rename", EscapedName(from), EscapedName(to)};
+Text RemovedRecord(const Text& folder) { return RecordLine({kRemovedRecord, EscapedName(folder)}); }
+
+namespace {
+
+// A rename or a copy: the names, and what the file was.
+Text MoveRecord(const char* type, const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
+  std::vector<Text> fields{type, EscapedName(from), EscapedName(to)};
   if (stamp) {
     fields.push_back(IdentityText(stamp->identity));
     for (Text& fact : FactsFields(FactsOf(*stamp))) fields.push_back(std::move(fact));
@@ -183,19 +195,29 @@ Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStam
   return RecordLine(fields);
 }
 
-Text RefusedRecord(const Text& from, const Text& to) {
-  return RecordLine({"refused", EscapedName(from), EscapedName(to)});
+}  // namespace
+
+Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp) {
+  return MoveRecord(kRenameRecord, from, to, stamp);
 }
 
-Text EndRecord(bool stopped) { return RecordLine({"end", stopped ? "stopped" : "done"}); }
+Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileStamp>& stamp) {
+  return MoveRecord(kCopyRecord, from, copy, stamp);
+}
 
-Text UndoRecord(const Text& utc) { return RecordLine({"undo", utc}); }
+Text RefusedRecord(const Text& from, const Text& to) {
+  return RecordLine({kRefusedRecord, EscapedName(from), EscapedName(to)});
+}
+
+Text EndRecord(bool stopped) { return RecordLine({kEndRecord, stopped ? "stopped" : "done"}); }
+
+Text UndoRecord(const Text& utc) { return RecordLine({kUndoRecord, utc}); }
 
 Text SettledRecord(const Text& from, const Text& to, Settled how) {
-  return RecordLine({"settled", EscapedName(from), EscapedName(to), SettledWord(how)});
+  return RecordLine({kSettledRecord, EscapedName(from), EscapedName(to), SettledWord(how)});
 }
 
-Text UndoEndRecord(const Text& utc, int open) { return RecordLine({"undo-end", utc, std::to_string(open)}); }
+Text UndoEndRecord(const Text& utc, int open) { return RecordLine({kUndoEndRecord, utc, std::to_string(open)}); }
 
 Text UndoneLineV1(const Text& from, const Text& to) {
   return "undone\t" + EscapedName(from) + "\t" + EscapedName(to) + "\n";
@@ -217,10 +239,13 @@ Result<ParsedJournal> ParseJournal(PieceReader& file) {
   }
   if (version == 0) return Refuse("not a lirenno-cli journal");
   Reading reading(file, version);
+  std::uint64_t bytes = head.size();
   const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {
+    bytes = offset + line.size() + (ended ? 1 : 0);
     return version == 1 ? reading.LineV1(line, offset, ended) : reading.LineV2(line, offset);
   });
   if (!read) return Failure{read.reason()};
+  reading.parsed().bytes = bytes;
   return std::move(reading.parsed());
 }
 
@@ -247,7 +272,11 @@ Text JournalState(const ParsedJournal& journal) {
   return "ended";
 }
 
-bool UndoneToItsEnd(const ParsedJournal& journal) { return journal.openAfterUndo.has_value(); }
+bool NothingLeftToTakeBack(const ParsedJournal& journal) {
+  if (journal.openAfterUndo == 0) return true;
+  return std::ranges::all_of(journal.renames,
+                             [](const RenameLine& rename) { return rename.state == JournalRename::State::refused; });
+}
 
 Text JournalName(int year, int month, int day, int hour, int minute, int second, int number) {
   char stamp[64];
@@ -261,20 +290,31 @@ Text JournalName(int year, int month, int day, int hour, int minute, int second,
   return name;
 }
 
-Text IndexRecord(const IndexedRun& run) { return RecordLine({"run", run.started, EscapedName(run.journal)}); }
+Text IndexRecord(const IndexedRun& run) { return RecordLine({kRunRecord, run.started, EscapedName(run.journal)}); }
 
-Text UnfinishedRecord(const Text& journal) { return RecordLine({"unfinished", EscapedName(journal)}); }
+Text DroppedRecord(const IndexedRun& run) {
+  return RecordLine({kDroppedRecord, run.started, EscapedName(run.journal)});
+}
+
+Text UnfinishedRecord(const Text& journal) { return RecordLine({kUnfinishedRecord, EscapedName(journal)}); }
 
 std::vector<IndexedRun> ParseIndex(const Text& text) {
   std::vector<IndexedRun> runs;
   std::set<Text> unfinished;
+  std::set<std::pair<Text, Text>> dropped;
   ForEachLine(text, 0, [&](const Text& line) {
     const std::optional<std::vector<Text>> fields = RecordFields(line);
-    if (fields && fields->size() == 2 && (*fields)[0] == "unfinished")
+    if (fields && fields->size() == 2 && (*fields)[0] == kUnfinishedRecord)
       if (const std::optional<Text> journal = UnescapedName((*fields)[1])) unfinished.insert(*journal);
-    if (!fields || fields->size() != 3 || (*fields)[0] != "run") return;
-    if (const std::optional<Text> journal = UnescapedName((*fields)[2])) runs.push_back({(*fields)[1], *journal});
+    if (!fields || fields->size() != 3 || ((*fields)[0] != kRunRecord && (*fields)[0] != kDroppedRecord)) return;
+    const std::optional<Text> journal = UnescapedName((*fields)[2]);
+    if (!journal) return;
+    if ((*fields)[0] == kRunRecord)
+      runs.push_back({(*fields)[1], *journal});
+    else
+      dropped.emplace((*fields)[1], *journal);
   });
+  std::erase_if(runs, [&](const IndexedRun& run) { return dropped.contains({run.started, run.journal}); });
   for (IndexedRun& run : runs) run.unfinished = unfinished.contains(run.journal);
   // The times are of one form, and compare as texts; of two equal ones the
   // later line is the newer run.

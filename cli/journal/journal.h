@@ -11,12 +11,21 @@
 //                                  written before the rename is made: the
 //                                  file's identity, size, modification time
 //                                  and birth time ("-" where unknown)
+//   copy      OLD  COPY IDENTITY  SIZE  TIME  BORN
+//                                  written before a file is copied onto
+//                                  another file system, to COPY beside its
+//                                  new name; the copy, whole, then gets its
+//                                  new name by a rename record of its own,
+//                                  and OLD goes
 //   refused   OLD  NEW             the rename above was not made after all
+//   removed   PATH                 written before the run removes a source
+//                                  folder it emptied below --into
 //   end       done | stopped       the run ended by itself, or was stopped
 //   undo      UTC                  an undo began
 //   settled   OLD  NEW  HOW        nothing more to do for that rename: it was
 //                                  undone, found unmade, made halfway and
-//                                  undone, or moved since by hand
+//                                  undone, or its file is gone (older
+//                                  journals: moved since by hand)
 //   undo-end  UTC  OPEN            an undo ran to its end, OPEN renames left
 //
 // A line that does not check is passed over: a rename whose line was cut
@@ -44,11 +53,13 @@ inline constexpr const char* kJournalHeaderV1 = "# lirenno-cli journal 1\n";
 Text RunRecord(const Text& utc, const std::vector<Text>& paths);
 Text IntoRecord(const Text& into);
 Text FolderRecord(const Text& folder);
+Text RemovedRecord(const Text& folder);
 Text RenameRecord(const Text& from, const Text& to, const std::optional<FileStamp>& stamp);
+Text CopyRecord(const Text& from, const Text& copy, const std::optional<FileStamp>& stamp);
 Text RefusedRecord(const Text& from, const Text& to);
 Text EndRecord(bool stopped);
 Text UndoRecord(const Text& utc);
-enum class Settled { undone, unmade, halfway, moved };
+enum class Settled { undone, unmade, halfway, moved, gone };
 Text SettledRecord(const Text& from, const Text& to, Settled how);
 Text UndoEndRecord(const Text& utc, int open);
 
@@ -62,6 +73,7 @@ struct JournalRename {
   Text to;
   std::optional<FileIdentity> identity{};  // none in version 1
   std::optional<FileFacts> facts{};        // none before version 3
+  bool copy = false;                       // to is a copy on another file system
   enum class State { open, refused, settled };
   State state = State::open;
 };
@@ -80,6 +92,7 @@ struct ParsedJournal {
   std::vector<Text> paths;
   Text into;                  // where the run moved the files; empty: in their folders
   std::vector<Text> folders;  // the folders the run made, in the order made
+  std::vector<Text> removed;  // the emptied folders the run removed, in the order removed
   // Every rename announced, in the order made, with what became of it.
   std::deque<RenameLine> renames;
   enum class End { none, done, stopped };
@@ -96,6 +109,9 @@ struct ParsedJournal {
   // The run's last line (before any undo) does not check: a write of the
   // journal failed there.
   bool cutAtItsEnd = false;
+  // The bytes read: a journal only ever grows, so one longer now was
+  // written to since.
+  std::uint64_t bytes = 0;
   Text error;       // not empty: not a journal, nothing may be done with it
 };
 
@@ -107,10 +123,12 @@ Result<ParsedJournal> ParseJournal(PieceReader& file);
 Result<JournalRename> ReadRename(LinesAgain& lines, int version, const RenameLine& rename);
 
 // "killed", "unfinished" (a write of the journal failed before its end),
-// "stopped", "ended", "undone" or "partly-undone".
+// "stopped", "ended", "undone" or "partly-undone"; a run that is still going
+// has no end record either, and is told by its lock.
 Text JournalState(const ParsedJournal& journal);
-// Whether an undo ran to its end on the journal: undo --last passes it over.
-bool UndoneToItsEnd(const ParsedJournal& journal);
+// Whether nothing is left to take back: the last undo that ran to its end
+// left no rename open, or the run made none. undo --last passes it over.
+bool NothingLeftToTakeBack(const ParsedJournal& journal);
 
 // "2025-03-01_14-05-09.journal", with "_2", "_3" ... for more journals of
 // the same second.
@@ -124,6 +142,8 @@ struct IndexedRun {
   bool unfinished = false;  // a write of its journal failed before its end
 };
 Text IndexRecord(const IndexedRun& run);
+// The run renamed nothing and its journal was removed again.
+Text DroppedRecord(const IndexedRun& run);
 // Written after a run's journal could not be written to its end.
 Text UnfinishedRecord(const Text& journal);
 // The runs of an index, newest first (by their UTC start, then by their

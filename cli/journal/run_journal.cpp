@@ -47,12 +47,25 @@ void RunJournal::EnterUnfinished() {
     (void)(*file)->Append(UnfinishedRecord(path_));
 }
 
+void RunJournal::Drop() {
+  if (!journal_) return;
+  journal_.reset();
+  if (!system_.Files().RemoveName(path_)) return;
+  if (const Text index = IndexPath(system_); !index.empty())
+    if (Result<std::unique_ptr<JournalFile>> file = system_.AppendTo(index, false))
+      (void)(*file)->Append(DroppedRecord({started_, path_}));
+  path_.clear();
+}
+
 Result<> RunJournal::Create() {
   const Text started = system_.UtcNow();
   const Text head = kJournalHeader + RunRecord(started, paths_) + (into_.empty() ? Text() : IntoRecord(into_));
   auto make = [&](const Text& path) -> Result<> {
     Result<std::unique_ptr<JournalFile>> made = system_.CreateNewFile(path);
     if (!made) return Failure{made.reason()};
+    // A journal that cannot be held is written all the same: only journals
+    // would take the run going for a killed one.
+    (void)(*made)->HoldForRun();
     // A journal without its run record is no journal: the file goes again.
     if (const Result<> written = (*made)->Append(head); !written) {
       made->reset();
@@ -61,6 +74,7 @@ Result<> RunJournal::Create() {
     }
     journal_ = std::move(*made);
     path_ = path;
+    started_ = started;
     EnterInIndex(started);
     return Done{};
   };

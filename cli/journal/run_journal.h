@@ -24,6 +24,9 @@ class RunJournal {
   // Marks the run as ended, by itself or stopped: undo then knows that every
   // rename it announced was carried out or marked refused.
   void End(bool stopped);
+  // The run renamed nothing after all: the journal goes again, and leaves
+  // the index, so that no run of no renames is listed or taken back.
+  void Drop();
 
   const Text& failure() const { return failure_; }
   // Why a refusal or the end could not be written, each said once; empty
@@ -34,6 +37,8 @@ class RunJournal {
   const Text& indexFailure() const { return indexFailure_; }
   bool written() const { return journal_ != nullptr; }
   const Text& path() const { return path_; }
+  // The separator of the system's paths.
+  char separator() const { return system_.Rules().separator; }
 
  private:
   Result<> Create();
@@ -45,6 +50,7 @@ class RunJournal {
   bool numbered_;
   std::vector<Text> paths_;
   Text into_;
+  Text started_;
   std::unique_ptr<JournalFile> journal_;
   Text failure_;
   Text indexFailure_;

@@ -78,6 +78,11 @@ constexpr std::pair<TagField, const char*> kTagNames[] = {
     {TagField::title, "title"},     {TagField::artist, "artist"}, {TagField::album, "album"},
     {TagField::track, "track"},     {TagField::disc, "disc"},     {TagField::date, "date"},
     {TagField::albumArtist, "albumartist"}, {TagField::genre, "genre"}, {TagField::composer, "composer"},
+    {TagField::trackTotal, "tracktotal"},   {TagField::discTotal, "disctotal"},
+    {TagField::compilation, "compilation"}, {TagField::originalDate, "originalyear"},
+    {TagField::label, "label"},             {TagField::catalogNumber, "catalognumber"},
+    {TagField::releaseType, "releasetype"}, {TagField::discSubtitle, "discsubtitle"},
+    {TagField::media, "media"},
 };
 
 // A tag's value as JSON: a string, or an array of its values.
@@ -206,12 +211,32 @@ Text Base64(const Text& bytes) {
   return out;
 }
 
+namespace {
+
+// What the file's album says, where the run's formats asked: ",\"album\":{...}".
+Text AlbumJson(const FileReport& report) {
+  if (!report.album) return Text();
+  const NamedValues& named = report.result.named;
+  auto field = [&](const char* name, NamedField of) {
+    const Text& value = named[of];
+    return Text(",\"") + name + "\":" + (value.empty() ? Text("null") : JsonString(value));
+  };
+  Text json = ",\"album\":{\"compilation\":" + Text(report.album->compilation ? "true" : "false");
+  json += field("disc", NamedField::disc) + field("disctotal", NamedField::discTotal) +
+          field("tracktotal", NamedField::trackTotal) + field("albumartist", NamedField::albumArtist);
+  return json + "}";
+}
+
+}  // namespace
+
 Text ReportLine(Mode mode, const FileReport& report) {
   if (IsSkip(report)) return "skip " + ShownName(report.path) + ": " + SkipReason(report);
   if (report.result.outcome == EntryOutcome::alreadyNamed) return "keep " + ShownName(report.path);
-  const Text line = "rename " + ShownName(report.path) + " -> " + ShownName(report.result.target);
+  const Text line =
+      (report.copy ? "copy " : "rename ") + ShownName(report.path) + " -> " + ShownName(report.result.target);
   if (report.result.outcome == EntryOutcome::refused) return line + ": refused: " + report.result.reason;
-  return mode == Mode::apply ? line + ": renamed" : line;
+  if (mode != Mode::apply) return line;
+  return line + (report.copy ? ": copied" : ": renamed");
 }
 
 Text ReportJson(Mode mode, const FileReport& report) {
@@ -233,12 +258,18 @@ Text ReportJson(Mode mode, const FileReport& report) {
   return Text("{\"type\":\"file\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", report.path) + "," +
          (HasTarget(report) ? JsonName("new", report.result.target) : Text("\"new\":null")) + ",\"outcome\":\"" +
          outcome + "\",\"reason\":" + (reason.empty() ? Text("null") : JsonString(reason)) +
-         ",\"tags\":" + TagsJson(report.tags) + ",\"audio\":" + AudioJson(report.result.audio) + (with.empty() ? Text() : ",\"with\":[" + with + "]") + "}";
+         ",\"tags\":" + TagsJson(report.tags) + ",\"audio\":" + AudioJson(report.result.audio) + AlbumJson(report) +
+         (with.empty() ? Text() : ",\"with\":[" + with + "]") + (report.copy ? ",\"copy\":true" : "") + "}";
 }
 
 Text WithJson(Mode mode, const FileReport::MovedWith& moved) {
   return Text("{\"type\":\"with\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", moved.from) + "," +
          JsonName("new", moved.to) + "}";
+}
+
+Text RemovedFolderLine(Mode mode, const Text& folder, bool json) {
+  if (!json) return "remove folder " + ShownName(folder);
+  return Text("{\"type\":\"remove\",\"command\":\"") + CommandWord(mode) + "\"," + JsonName("path", folder) + "}";
 }
 
 Text WithLine(const FileReport::MovedWith& moved) {
@@ -251,6 +282,16 @@ Text WithLines(const FileReport& report) {
   return lines;
 }
 
+namespace {
+
+// Several values as a name shows them.
+Text Joined(Text values) {
+  for (std::size_t at = values.find('\0'); at != Text::npos; at = values.find('\0', at)) values.replace(at, 1, ", ");
+  return values;
+}
+
+}  // namespace
+
 Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& named) {
   Text line;
   auto add = [&](const char* name, const Text& value) {
@@ -260,7 +301,7 @@ Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& nam
   if (named) {
     for (std::size_t i = 0; i < kNamedFieldCount; ++i)
       if (named->Names(static_cast<NamedField>(i)))
-        add(NamedFieldName(static_cast<NamedField>(i)), report.result.named[i]);
+        add(NamedFieldName(static_cast<NamedField>(i)), Joined(report.result.named[i]));
   } else {
     const TagFields fields = NameFields(report.tags, TextEncoding::utf8);
     add("%1", fields.title);
@@ -275,6 +316,15 @@ Text ExplainLine(const FileReport& report, const std::optional<NamedFormat>& nam
       if (const auto field = static_cast<NamedField>(i); !named || !named->Names(field))
         if (const Text value = AudioFieldText(field, *report.result.audio); !value.empty())
           add(NamedFieldName(field), value);
+  if (report.album) {
+    const NamedValues& values = report.result.named;
+    line += " album:";
+    add("disc", values[NamedField::disc]);
+    add("disctotal", values[NamedField::discTotal]);
+    add("tracktotal", values[NamedField::trackTotal]);
+    add("compilation", report.album->compilation ? "yes" : "no");
+    add("albumartist", values[NamedField::albumArtist]);
+  }
   return line;
 }
 
@@ -289,6 +339,16 @@ void Count(Summary& summary, const FileReport& report) {
     ++summary.refused;
   } else {
     ++summary.done;
+    // What goes with a file copied is copied too.
+    if (report.copy && report.stamp) {
+      ++summary.copies;
+      summary.copyBytes += report.stamp->size;
+      for (const FileReport::MovedWith& with : report.with)
+        if (with.stamp) {
+          ++summary.copies;
+          summary.copyBytes += with.stamp->size;
+        }
+    }
   }
 }
 
@@ -300,9 +360,16 @@ Text SummaryLines(Mode mode, const Summary& s) {
   if (s.stopped) line += " (stopped early, " + IntToText(s.notReached) + " not reached)";
   line += "\n";
   if (!s.otherFiles.empty()) line += OtherFilesLine(s.otherFiles) + "\n";
+  if (s.copies > 0)
+    line += IntToText(s.copies) + (s.copies == 1 ? " file" : " files") +
+            (mode == Mode::plan ? " to copy" : " copied") + " onto another file system: " +
+            std::to_string(s.copyBytes) + (s.copyBytes == 1 ? " byte\n" : " bytes\n");
+  if (s.companions > 0)
+    line += IntToText(s.companions) + (s.companions == 1 ? " companion" : " companions") +
+            (mode == Mode::plan ? " to move" : " moved") + " with their music (lyrics, cue sheets, notes, pictures)\n";
   if (s.picturesStayed > 0)
     line += IntToText(s.picturesStayed) + (s.picturesStayed == 1 ? " picture stayed" : " pictures stayed") +
-            " in its folder: its music went to several folders\n";
+            " in its folder: not all its music went to one folder\n";
   return line;
 }
 
@@ -314,7 +381,8 @@ Text SummaryJson(Mode mode, const Summary& s, const Text& journal) {
   if (mode == Mode::apply) json += ",\"refused\":" + IntToText(s.refused);
   json += ",\"stopped\":" + Text(s.stopped ? "true" : "false") + ",\"not_reached\":" + IntToText(s.notReached) +
           ",\"other_files\":" + OtherFilesJson(s.otherFiles) +
-          ",\"pictures_stayed\":" + IntToText(s.picturesStayed);
+          ",\"pictures_stayed\":" + IntToText(s.picturesStayed) + ",\"companions\":" + IntToText(s.companions) +
+          ",\"copied\":" + IntToText(s.copies) + ",\"copy_bytes\":" + std::to_string(s.copyBytes);
   if (mode == Mode::apply) json += ",\"journal\":" + (journal.empty() ? Text("null") : JsonString(journal));
   return json + "}";
 }

@@ -32,15 +32,19 @@ struct FileReport {
   bool notRegular = false;  // a pipe, a device: never opened
   bool link = false;        // a link to a file: never renamed, its target is
   TagValues tags = {};      // what its tags hold, as read
+  std::optional<AlbumFacts> album = {};  // what its album says, where the formats asked
   std::optional<FileStamp> stamp = {};  // to be renamed: the file as it was read
   std::vector<Text> folders = {};  // to be renamed: the folders the target needs made, the first first
   Text via = {};  // a rename in letter case only where names ignore case: the name between
+  // Onto another file system: moved by a copy (its name between is via).
+  bool copy = false;
   // Files that move with this one (its lyrics, its cue sheet), or, in a
   // report of their own, a folder's pictures.
   struct MovedWith {
     Text from;
     Text to;
     std::optional<FileStamp> stamp;  // as it was found
+    Text via = {};                   // copied: the name of the copy until it is whole
   };
   std::vector<MovedWith> with = {};
 };
@@ -64,6 +68,10 @@ Text WithLine(const FileReport::MovedWith& moved);
 // The same as objects of type "with", one a line.
 Text WithJson(Mode mode, const FileReport::MovedWith& moved);
 
+// "remove folder PATH", or its object of type "remove": a source folder
+// that the run below --into empties.
+Text RemovedFolderLine(Mode mode, const Text& folder, bool json);
+
 // plan --explain: the values the name was made of, title="Song" artist=(empty):
 // each field a named format names, or the four of %1 to %4; then the audio's
 // fields the format does not name that the file gives, codec="MP3" ...
@@ -80,8 +88,11 @@ struct Summary {
   // The files below the PATHs that no reader reads, by extension (".jpg",
   // "" for none).
   std::map<Text, int> otherFiles;
-  int picturesStayed = 0;  // --into: a folder's pictures whose music went to several folders
+  int picturesStayed = 0;  // --into: a folder's pictures whose music did not all go to one folder
   int notReached = 0;      // stopped: the listed files the run did not come to
+  int copies = 0;                // --into onto another file system: moved by a copy (plan: to be)
+  std::uint64_t copyBytes = 0;   // their bytes
+  int companions = 0;      // --into: lyrics, cue sheets, notes and pictures moved (plan: to move) with their music
 };
 
 void Count(Summary& summary, const FileReport& report);

@@ -1,10 +1,13 @@
 #include "cli/run/apply_run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <set>
 
 #include "cli/journal/journal.h"
+#include "cli/run/copy_move.h"
 #include "cli/run/rename_lanes.h"
 #include "text/path_parts.h"
 
@@ -51,7 +54,17 @@ class Run {
       batch = std::move(following);
     }
     outcome_.summary.stopped = stopped_;
-    if (!killed_ && journal_.failure().empty() && Ask(ApplyStep::end, count_)) journal_.End(stopped_);
+    if (!killed_ && journal_.failure().empty() && Ask(ApplyStep::end, count_)) {
+      if (made_ > 0) {
+        journal_.End(stopped_);
+      } else {
+        // Nothing to take back: the folders made for refused renames go
+        // again, and so does the journal.
+        for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+          (void)files_.RemoveFolder(*folder);
+        journal_.Drop();
+      }
+    }
     outcome_.killed = killed_;
     return outcome_;
   }
@@ -100,6 +113,15 @@ class Run {
       if (!IsRename(report)) continue;
       for (const Text& folder : report.folders)
         if (folders_.insert(folder).second) lines += FolderRecord(folder);
+      if (report.copy) {
+        report.via = CopyName(files_, report.result.target, journal_.separator());
+        lines += CopyRecord(report.path, report.via, report.stamp);
+        for (FileReport::MovedWith& with : report.with) {
+          with.via = CopyName(files_, with.to, journal_.separator());
+          lines += CopyRecord(with.from, with.via, with.stamp);
+        }
+        continue;
+      }
       if (report.result.caseOnly && files_.IgnoresCase(report.path)) {
         report.via = FreeNameBeside(report.path);
         lines += RenameRecord(report.path, report.via, report.stamp);
@@ -125,19 +147,57 @@ class Run {
   // between where it has one, back to its old name when the second step
   // fails. On a lane: what moves with the file and could not go is noted in
   // left, for the journal.
-  EntryResult Move(const FileReport& report, std::vector<const FileReport::MovedWith*>& left) {
+  EntryResult Move(FileReport& report, std::vector<std::pair<Text, Text>>& left) {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
       if (const Result<> made = files_.MakeFolder(folder); !made)
         return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason()};
+      const std::lock_guard<std::mutex> guard(madeGuard_);
+      madeFolders_.push_back(folder);
     }
+    if (report.copy) return CopyWithCompanions(report);
     EntryResult moved = report.via.empty() ? MoveEntry(files_, report.path, target) : MoveThroughName(report);
     // What moves with the file goes once the file went; what cannot go
     // stays, marked as not moved.
-    for (const FileReport::MovedWith& with : report.with)
-      if (moved.outcome != EntryOutcome::renamed || !files_.Rename(with.from, with.to)) left.push_back(&with);
+    std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
+      if (moved.outcome == EntryOutcome::renamed && files_.Rename(with.from, with.to)) return false;
+      left.emplace_back(with.from, with.to);
+      return true;
+    });
     return moved;
+  }
+
+  // The file and then what goes with it, each by a copy of its own. A copy
+  // the disk failed ends the run; so does a kill. Made on the deciding
+  // thread: a copy writes into the journal as it goes.
+  EntryResult CopyWithCompanions(FileReport& report) {
+    auto copy = [&](const Text& from, const Text& via, const Text& to, const std::optional<FileStamp>& stamp) {
+      const auto ask = [&](CopyStep step) {
+        const ApplyStep asked = step == CopyStep::copy    ? ApplyStep::copy
+                                : step == CopyStep::place ? ApplyStep::place
+                                                          : ApplyStep::remove;
+        if (seam_(asked, current_) != AtStep::kill) return true;
+        killed_ = true;
+        return false;
+      };
+      if (!stamp) return CopyOutcome{{EntryOutcome::refused, to, "it was not read"}, false};
+      CopyOutcome copied = CopyAcross(files_, journal_, from, via, to, *stamp, journal_.separator(), ask);
+      if (copied.halt) {
+        outcome_.halted = copied.result.reason;
+        stopped_ = true;
+      }
+      return copied;
+    };
+    const CopyOutcome moved = copy(report.path, report.via, report.result.target, report.stamp);
+    std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
+      if (moved.result.outcome == EntryOutcome::renamed && !stopped_ && !killed_ &&
+          copy(with.from, with.via, with.to, with.stamp).result.outcome == EntryOutcome::renamed)
+        return false;
+      if (!killed_) journal_.Refused(with.from, with.via);
+      return true;
+    });
+    return moved.result;
   }
 
   EntryResult MoveThroughName(const FileReport& report) {
@@ -153,8 +213,11 @@ class Run {
 
   // Makes the batch's renames on the lanes and shows each file in the
   // batch's order; true when a rename was refused. Once stopped, the
-  // announced renames left undone are marked in the journal as not made.
+  // announced renames left undone are marked in the journal as not made. A
+  // batch with a copy across file systems is made in order on this thread.
   bool Make(std::vector<FileReport>& batch, std::size_t start, bool announced) {
+    const bool copies = std::ranges::any_of(batch, [](const FileReport& report) { return report.copy; });
+    const bool parallel = lanes_.Parallel() && !copies;
     std::vector<std::vector<Text>> touched;
     touched.reserve(batch.size());
     std::vector<char> renames;  // to be renamed: the outcome then tells whether it was
@@ -163,18 +226,19 @@ class Run {
     for (const FileReport& report : batch) {
       std::vector<Text> names;
       renames.push_back(IsRename(report));
-      if (IsRename(report) && lanes_.Parallel()) {
+      if (IsRename(report) && parallel) {
         names = {report.path, report.result.target};
         for (const FileReport::MovedWith& with : report.with) names.insert(names.end(), {with.from, with.to});
       }
       touched.push_back(names.empty() ? std::vector<Text>()
                                       : TouchedFolders(names, report.folders, separator_, ignoresCase));
     }
-    std::vector<std::vector<const FileReport::MovedWith*>> left(batch.size());
+    std::vector<std::vector<std::pair<Text, Text>>> left(batch.size());
     const auto make = [&](std::size_t k) {
       if (stopped_ || killed_ || !Ask(ApplyStep::rename, start + k)) return false;
       FileReport& report = batch[k];
       if (announced && renames[k]) {
+        if (!parallel) current_ = start + k;
         std::optional<AudioFacts> audio = std::move(report.result.audio);  // what the output shows of the file
         report.result = Move(report, left[k]);
         report.result.audio = std::move(audio);
@@ -190,7 +254,7 @@ class Run {
         if (stopped_ && announced && renames[k]) (void)Refuse(report, start + k);
         return;
       }
-      for (const FileReport::MovedWith* with : left[k]) journal_.Refused(with->from, with->to);
+      for (const auto& [from, to] : left[k]) journal_.Refused(from, to);
       if (renames[k]) {
         if (!announced) {
           std::optional<AudioFacts> audio = std::move(report.result.audio);
@@ -199,19 +263,23 @@ class Run {
         } else if (report.result.outcome == EntryOutcome::refused) {
           refused = true;
           if (!Refuse(report, start + k)) return;
+        } else {
+          ++made_;
         }
       }
       Count(outcome_.summary, report);
       show_(report);
     };
-    lanes_.Make(RenameOrder(touched), make, done);
+    lanes_.Make(RenameOrder(touched), make, done, !parallel);
     return refused;
   }
 
   // False when killed before the mark.
   bool Refuse(const FileReport& report, std::size_t file) {
     if (!Ask(ApplyStep::refuse, file)) return false;
-    if (!report.via.empty()) {
+    if (report.copy) {
+      journal_.Refused(report.path, report.via);
+    } else if (!report.via.empty()) {
       // A file left at its name between stays open, for undo to find.
       if (!files_.Exists(report.via)) {
         journal_.Refused(report.path, report.via);
@@ -220,7 +288,8 @@ class Run {
     } else {
       journal_.Refused(report.path, report.result.target);
     }
-    for (const FileReport::MovedWith& with : report.with) journal_.Refused(with.from, with.to);
+    for (const FileReport::MovedWith& with : report.with)
+      journal_.Refused(with.from, with.via.empty() ? with.to : with.via);
     return true;
   }
 
@@ -235,6 +304,10 @@ class Run {
   std::size_t next_ = 0;
   std::atomic<bool> stopped_ = false, killed_ = false;
   std::set<Text> folders_;  // announced in the journal
+  std::mutex madeGuard_;
+  std::vector<Text> madeFolders_;  // by this run, the first first
+  std::size_t made_ = 0;           // renames made
+  std::size_t current_ = 0;  // the file being moved
   ApplyOutcome outcome_;
 };
 
@@ -260,17 +333,14 @@ FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, cons
   }
   std::optional<EntryTarget> decided = StillDecided(files, read.seen);
   FileReport report{
-      entry, decided ? FinishEntry(files, entry, std::move(*decided)) : DecideEntry(files, entry, read.tags, settings)};
+      entry, decided ? FinishEntry(files, entry, std::move(*decided))
+                     : DecideEntry(files, entry, read.tags, settings, read.album ? &*read.album : nullptr)};
   report.tags = std::move(report.result.tags);
+  report.album = read.album;
   if (report.result.outcome == EntryOutcome::renamed) {
     report.stamp = read.stamp;
-    // Files are moved, never copied: a rename stays on its file system.
-    if (intoDevice && report.stamp && report.stamp->device != *intoDevice) {
-      (void)files.Rename(report.result.target, entry);  // the plan keeps the file where it is
-      report.result.outcome = EntryOutcome::refused;
-      report.result.reason = "it lies on another file system than " + settings.into;
-      return report;
-    }
+    // A rename stays on its file system: onto another one the file is copied.
+    report.copy = intoDevice && report.stamp && report.stamp->device != *intoDevice;
     report.folders = FoldersToMake(files, entry, report.result.target, settings.rules.separator);
   }
   if (report.result.outcome == EntryOutcome::noTitle && report.result.reason.empty()) {

@@ -20,6 +20,9 @@ enum class ApplyStep {
   read,      // a file was decided: a stop during its read drops the decision
   announce,  // write a batch's renames into the journal
   rename,    // make a file's rename
+  copy,      // onto another file system: copy the file and check the copy
+  place,     // journal the whole copy's rename, and make it
+  remove,    // remove the file, its copy in place
   refuse,    // mark an announced rename as not made
   end,       // mark the journal as ended
 };
@@ -36,6 +39,7 @@ using DecideFile = std::function<FileReport(FileSystem& planned, std::size_t fil
 struct ApplyOutcome {
   Summary summary;
   bool killed = false;
+  Text halted;  // why the disk stopped the run (a copy it could not make), when it did
 };
 
 // show is called for each file with what became of it, in list order.
@@ -55,13 +59,14 @@ struct FileRead {
   std::optional<FileStamp> stamp;
   ReadCheck check;
   LookedAhead seen;
+  std::optional<AlbumFacts> album = {};  // where the run's formats need it
 };
 FileRead ReadFile(SystemFileSystem& real, const Text& entry, EntryKind kind, const RenameSettings& settings);
 
 // What the engine decided for a listed file from what was read of it, with
 // why it could not be read when it has no title, and the file's stamp and
 // the folders its target needs when it is to be renamed. intoDevice: the
-// file system of --into; a file on another one is refused.
+// file system of --into; a file on another one is moved by a copy.
 FileReport DecideRead(FileSystem& files, const Text& entry, EntryKind kind, const FileRead& read,
                       const RenameSettings& settings, std::optional<std::uint64_t> intoDevice);
 

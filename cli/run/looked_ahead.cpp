@@ -39,13 +39,13 @@ class LookingFiles : public FileSystem {
 }  // namespace
 
 LookedAhead LookedAheadFiles::LookAhead(const Text& entry, const std::optional<TagRead>& tags,
-                                        const RenameSettings& settings) {
+                                        const RenameSettings& settings, const AlbumFacts* album) {
   LookedAhead seen;
   if (!tags) return seen;
   // Counted before the first look-up: a change made meanwhile counts as made since.
   seen.at = changes_.load(std::memory_order_acquire);
   LookingFiles looking(base_, listed_, seen.names);
-  seen.target = DecideEntryTarget(looking, entry, tags, settings);
+  seen.target = DecideEntryTarget(looking, entry, tags, settings, album);
   return seen;
 }
 
@@ -81,6 +81,8 @@ Result<> LookedAheadFiles::RemoveName(const Text& path) { return Changing(path, 
 Result<> LookedAheadFiles::MakeFolder(const Text& path) { return Changing(path, base_.MakeFolder(path)); }
 
 Result<> LookedAheadFiles::RemoveFolder(const Text& path) { return Changing(path, base_.RemoveFolder(path)); }
+
+Result<> LookedAheadFiles::CopyNew(const Text& from, const Text& to) { return Changing(to, base_.CopyNew(from, to)); }
 
 Result<> LookedAheadFiles::Changing(const Text& path, Result<> result) {
   Changed(path);

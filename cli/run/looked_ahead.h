@@ -44,7 +44,8 @@ class LookedAheadFiles : public SystemFileSystem {
 
   // From any thread: the names that deciding entry with these tags looks
   // up, as the disk answers now, and what it decides from them.
-  LookedAhead LookAhead(const Text& entry, const std::optional<TagRead>& tags, const RenameSettings& settings);
+  LookedAhead LookAhead(const Text& entry, const std::optional<TagRead>& tags, const RenameSettings& settings,
+                        const AlbumFacts* album = nullptr);
   // From the deciding thread: the answers for the file it decides next,
   // held by the caller until the next call; none for a file decided again.
   void Expect(const LookedAhead* seen) { expected_ = seen; }
@@ -54,6 +55,8 @@ class LookedAheadFiles : public SystemFileSystem {
   Result<> RemoveName(const Text& path) override;
   Result<> MakeFolder(const Text& path) override;
   Result<> RemoveFolder(const Text& path) override;
+  Result<> CopyNew(const Text& from, const Text& to) override;
+  std::optional<std::uint64_t> FreeSpace(const Text& folder) override { return base_.FreeSpace(folder); }
 
   std::unique_ptr<ByteSource> Open(const Text& path) override { return base_.Open(path); }
   std::optional<bool> ReadOnly(const Text& path) override { return base_.ReadOnly(path); }

@@ -53,3 +53,27 @@ std::vector<FileReport> Pictures::Moves(FileSystem& planned, SystemFileSystem& r
   }
   return moves;
 }
+
+bool AsPlanned(const std::optional<FileStamp>& now, const FileStamp& then) {
+  return now && now->identity == then.identity && now->size == then.size && now->modified == then.modified;
+}
+
+std::vector<FileReport> PlannedPictures(SystemFileSystem& files, const SavedPlan& plan,
+                                        const std::map<Text, bool>& allMoved, char separator, int& stayed) {
+  std::map<Text, FileReport> byFolder;
+  for (const PlannedRename& picture : plan.pictures) {
+    const Text folder = FolderOfPath(picture.from, separator);
+    const auto moved = allMoved.find(folder);
+    if (moved == allMoved.end() || !moved->second || !AsPlanned(files.Stamp(picture.from), picture.stamp) ||
+        files.Exists(picture.to)) {
+      ++stayed;
+      continue;
+    }
+    FileReport& report =
+        byFolder.try_emplace(folder, FileReport{folder, {EntryOutcome::alreadyNamed, Text(), Text()}}).first->second;
+    report.with.push_back({picture.from, picture.to, files.Stamp(picture.from)});
+  }
+  std::vector<FileReport> moves;
+  for (auto& [folder, report] : byFolder) moves.push_back(std::move(report));
+  return moves;
+}

@@ -1,12 +1,13 @@
 #pragma once
 // What a run moves along with its music below --into: a track's companions
 // under its new stem, and a folder's pictures where all of its music went
-// to one folder.
+// to one folder (from a saved plan: where every planned track of it moved).
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "cli/journal/saved_plan.h"
 #include "cli/output/output.h"
 #include "cli/run/walk.h"
 #include "cli/system/system.h"
@@ -40,3 +41,12 @@ class Pictures {
   char separator_;
   std::map<std::uint32_t, Folder> folders_;
 };
+
+// Whether a file of a saved plan is as it was then.
+bool AsPlanned(const std::optional<FileStamp>& now, const FileStamp& then);
+
+// A saved plan's pictures, as one report a folder, of the folders whose
+// every planned track moved (allMoved, by folder); the others stay, as do
+// pictures changed since or whose new name is taken, counted in stayed.
+std::vector<FileReport> PlannedPictures(SystemFileSystem& files, const SavedPlan& plan,
+                                        const std::map<Text, bool>& allMoved, char separator, int& stayed);

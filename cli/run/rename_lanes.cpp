@@ -66,9 +66,9 @@ enum State : char { notStarted, started, made, notMade };
 }  // namespace
 
 void RenameLanes::Make(const std::vector<std::vector<std::size_t>>& after, const std::function<bool(std::size_t)>& make,
-                       const std::function<void(std::size_t, bool made)>& done) {
+                       const std::function<void(std::size_t, bool made)>& done, bool here) {
   const std::size_t count = after.size();
-  if (threads_.empty()) {
+  if (threads_.empty() || here) {
     bool going = true;
     for (std::size_t i = 0; i < count; ++i) {
       going = going && make(i);

@@ -43,9 +43,9 @@ class RenameLanes {
   // were made, on the lanes; make returns false to have no further one
   // started (a stop, a kill). Calls done(i, made) on the calling thread in
   // the order of i, as soon as i and all before it are made or known not
-  // to be.
+  // to be. here: all on the calling thread, in order, make(i) before done(i).
   void Make(const std::vector<std::vector<std::size_t>>& after, const std::function<bool(std::size_t)>& make,
-            const std::function<void(std::size_t, bool made)>& done);
+            const std::function<void(std::size_t, bool made)>& done, bool here = false);
 
  private:
   void Lane();

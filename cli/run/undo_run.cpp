@@ -6,6 +6,7 @@
 #include <set>
 
 #include "cli/run/companions.h"
+#include "cli/run/copy_move.h"
 #include "cli/run/rename_lanes.h"
 #include "cli/run/walk.h"
 #include "rename/engine.h"
@@ -53,7 +54,24 @@ Decision TakeBack(SystemFileSystem& files, const JournalRename& rename, UndoRepo
   return {shown, std::nullopt};
 }
 
-Decision DecideByIdentity(SystemFileSystem& files, const JournalRename& rename, UndoReport shown) {
+// Whether the file is in the folder of either name under a third one: moved
+// since, by hand or by another run, and to be taken back once it is at its
+// new name again.
+bool FoundBeside(SystemFileSystem& files, const ListFolder& list, const JournalRename& rename, char separator) {
+  std::set<Text> folders{FolderOfPath(rename.to, separator), FolderOfPath(rename.from, separator)};
+  for (const Text& folder : folders) {
+    const Result<FolderListing> listing = list(folder);
+    if (!listing) continue;
+    for (const Text& name : listing->files)
+      if (Holds(files.Stamp(folder + separator + name), rename)) return true;
+  }
+  return false;
+}
+
+constexpr const char* kMovedSince = "moved since";
+
+Decision DecideByIdentity(SystemFileSystem& files, const ListFolder& list, const JournalRename& rename,
+                          UndoReport shown, char separator) {
   const std::optional<FileStamp> atNew = files.Stamp(rename.to);
   if (Holds(atNew, rename)) return TakeBack(files, rename, shown);
   const std::optional<FileStamp> atOld = files.Stamp(rename.from);
@@ -63,19 +81,60 @@ Decision DecideByIdentity(SystemFileSystem& files, const JournalRename& rename, 
     shown.reason = kAlreadyBack;
     return {shown, Settled::unmade};
   }
-  if (!atNew) {
-    shown.reason = "moved since by hand";
-    return {shown, Settled::moved};
-  }
-  if (atOld) {
+  if (atOld && atNew) {
     shown.reason = kOldNameTaken;
     return {shown, std::nullopt};
+  }
+  if (FoundBeside(files, list, rename, separator)) {
+    shown.reason = kMovedSince;
+    return {shown, std::nullopt};
+  }
+  if (!atNew) {
+    shown.reason = "gone";
+    return {shown, Settled::gone};
   }
   // Where size and time are all that tell files apart, a retagged file is
   // the one renamed all the same; an inode says surely that it is not.
   if (rename.identity->kind == FileIdentity::Kind::sizeAndTime) return TakeBack(files, rename, shown);
   shown.reason = kAnotherFile;
   return {shown, Settled::moved};
+}
+
+// A file copied onto another file system, its copy at rename.to until it
+// was whole and placed. Where the file is still at its old name, the copy
+// goes; where it is gone, it comes back from the copy, copied back as it
+// went. An old name that holds the copy's bytes was copied back by an undo
+// killed before it removed the copy.
+Decision DecideCopy(SystemFileSystem& files, const JournalRename& rename, UndoReport shown, char separator) {
+  const std::optional<FileStamp> atOld = files.Stamp(rename.from);
+  const bool copyThere = files.Stamp(rename.to).has_value();
+  auto removeCopy = [&](const char* said, Settled settled) -> Decision {
+    const Result<> removed = files.RemoveName(rename.to);
+    shown.done = bool(removed);
+    shown.reason = removed ? Text(said) : removed.reason();
+    return {shown, removed ? std::optional(settled) : std::nullopt};
+  };
+  if (Holds(atOld, rename)) {
+    if (!copyThere) {
+      shown.done = true;
+      shown.reason = kAlreadyBack;
+      return {shown, Settled::unmade};
+    }
+    return removeCopy("made halfway: the copy removed", Settled::halfway);
+  }
+  if (!atOld) {
+    if (!copyThere) {
+      shown.reason = "gone";
+      return {shown, Settled::gone};
+    }
+    const Result<> back = CopyBack(files, rename.to, rename.from, separator);
+    shown.done = bool(back);
+    shown.reason = back.reason();
+    return {shown, back ? std::optional(Settled::undone) : std::nullopt};
+  }
+  if (copyThere && SameBytes(files, rename.from, rename.to)) return removeCopy("", Settled::undone);
+  shown.reason = kOldNameTaken;
+  return {shown, std::nullopt};
 }
 
 // Journals of version 1 recorded names alone.
@@ -93,14 +152,19 @@ Decision DecideByNames(SystemFileSystem& files, const JournalRename& rename, Und
 
 class Undo {
  public:
-  Undo(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
-       const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show, const UndoSeam& seam,
-       std::size_t lanes)
-      : journal_(journal), lines_(lines), files_(files), marks_(marks), utcNow_(utcNow), separator_(separator),
-        show_(show), seam_(seam), batch_(kMarkBatch * std::max<std::size_t>(lanes, 1)), lanes_(lanes) {}
+  Undo(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
+       JournalFile* marks, const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
+       const UndoSeam& seam, std::size_t lanes)
+      : journal_(journal), lines_(lines), files_(files), list_(list), marks_(marks), utcNow_(utcNow),
+        separator_(separator), show_(show), seam_(seam), batch_(kMarkBatch * std::max<std::size_t>(lanes, 1)),
+        lanes_(lanes) {}
 
   UndoOutcome Go() {
     Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
+    // The folders the run emptied and removed come back first, parents first,
+    // for the files to go back into.
+    for (auto folder = journal_.removed.rbegin(); folder != journal_.removed.rend(); ++folder)
+      if (!files_.Exists(*folder)) (void)files_.MakeFolder(*folder);
     int open = 0;
     for (std::size_t i = journal_.renames.size(); i > 0 && !stopped_ && outcome_.readFailure.empty();) {
       // The next renames to look at, the last first, read again.
@@ -186,7 +250,9 @@ class Undo {
       shown.reason = why;
       return {shown, std::nullopt};
     }
-    return rename.identity ? DecideByIdentity(files_, rename, shown) : DecideByNames(files_, rename, shown);
+    if (rename.copy) return DecideCopy(files_, rename, shown, separator_);
+    return rename.identity ? DecideByIdentity(files_, list_, rename, shown, separator_)
+                           : DecideByNames(files_, rename, shown);
   }
 
   // A rename marked settled is looked at again where its file stands: the
@@ -246,6 +312,7 @@ class Undo {
   const ParsedJournal& journal_;
   LinesAgain& lines_;
   SystemFileSystem& files_;
+  const ListFolder& list_;
   JournalFile* marks_;
   const Text& utcNow_;
   char separator_;
@@ -266,9 +333,13 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
   const Text& to = rename.to;
   // A run that moves the files takes their lyrics, cue sheets and pictures along.
   const bool audio = !AudioExtension(from).empty() && !AudioExtension(to).empty();
-  const bool companion = !journal.into.empty() && IsCompanionName(NameOfPath(from, separator)) &&
-                         IsCompanionName(NameOfPath(to, separator)) &&
-                         ExtensionOf(from) == ExtensionOf(to);
+  // The copy of a file moved onto another file system bears its extension.
+  auto companionName = [&](const Text& path) {
+    const Text name = NameOfPath(path, separator);
+    return IsCompanionName(name) || IsCopyName(name);
+  };
+  const bool companion =
+      !journal.into.empty() && companionName(from) && companionName(to) && ExtensionOf(from) == ExtensionOf(to);
   if (!audio && !companion) return "not a rename a run could make: not the name of an audio file";
   auto below = [separator](const Text& path, const Text& folder) {
     return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == separator;
@@ -278,6 +349,10 @@ Text NotARunsRename(const JournalRename& rename, const ParsedJournal& journal, c
       return "not a rename a run could make: the names lie in different folders";
     return Text();
   }
+  // A whole copy gets its new name in its folder below DIR.
+  if (IsCopyName(NameOfPath(from, separator)) && below(to, journal.into) &&
+      FolderOfPath(from, separator) == FolderOfPath(to, separator))
+    return Text();
   const bool fromARunsPath = std::ranges::any_of(journal.paths, [&](const Text& path) {
     return from == path || below(from, path) || FolderOfPath(from, separator) == FolderOfPath(path, separator);
   });
@@ -302,8 +377,9 @@ Result<bool> AnySettledAtNewName(const ParsedJournal& journal, LinesAgain& lines
   return false;
 }
 
-UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
-                    const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
-                    const UndoSeam& seam, std::size_t lanes) {
-  return Undo(journal, lines, files, marks, utcNow, separator, show, seam, lanes).Go();
+UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
+                    JournalFile* marks, const Text& utcNow, char separator,
+                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam,
+                    std::size_t lanes) {
+  return Undo(journal, lines, files, list, marks, utcNow, separator, show, seam, lanes).Go();
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The run of `undo` over a journal: from its last rename back to its first,
 // each rename still open is read again from the journal, decided by the
-// file's identity (made, not made, made halfway, moved since by hand) and
+// file's identity (made, not made, made halfway, moved since, gone) and
 // taken back where it was made.
 // What is settled is marked in the journal, a batch at a time, after the
 // folders of the batch's renames reached the disk, so that a later undo has
 // nothing more to say of it; a refusal by the system stays open for a
 // later undo. A mark is a record, not a verdict: a later undo still takes
-// back a settled rename whose file it finds at the new name. The folders
+// back a settled rename whose file it finds at the new name. The source
+// folders the run emptied and removed are made again first; the folders
 // the run made go last, the last made first, those that are empty again.
 #include <cstddef>
 #include <functional>
@@ -37,14 +38,17 @@ struct UndoOutcome {
 };
 
 // lines: the journal's lines, read again as undo comes to each rename.
+// list: the system's folders, where a file no longer at its new name is
+// looked for beside its names.
 // marks: the journal opened for appending, or null when it cannot be.
 // separator: of the system's paths, for the folder of each name.
 // lanes: the renames of a batch looked at and taken back at once, a
 // folder's in the journal's order back (the seam is then asked from as many
 // threads); shown in that order all the same.
-UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, JournalFile* marks,
-                    const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
-                    const UndoSeam& seam, std::size_t lanes = 1);
+UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
+                    JournalFile* marks, const Text& utcNow, char separator,
+                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam,
+                    std::size_t lanes = 1);
 
 // Whether the file of a rename a run could make stands at its new name.
 bool StandsAtNewName(SystemFileSystem& files, const JournalRename& rename, const ParsedJournal& journal,

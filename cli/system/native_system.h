@@ -19,6 +19,7 @@ class NativeSystem : public System {
   Result<Text> ReadWholeFile(const Text& path) override;
   Result<std::unique_ptr<PieceReader>> OpenToRead(const Text& path) override;
   bool PathExists(const Text& path) override;
+  bool RunHolds(const Text& journal) override;
   Text StateFolder() override;
   Text HomeFolder() override;
   Text ConfigPath() override;

@@ -40,6 +40,13 @@ class SystemFileSystem : public FileSystem {
   // within it) reach the disk before it returns; fails, with the system's
   // words, when they may not have.
   virtual Result<> FlushFolder(const Text& folder) = 0;
+  // Copies the regular file from (never through a link) into the new file
+  // to, never one that exists, with from's modification time, and flushes
+  // it to the disk; what it left of to goes again when it fails.
+  virtual Result<> CopyNew(const Text& from, const Text& to) = 0;
+  // The bytes free to this user on the file system of folder; none when
+  // the system does not say.
+  virtual std::optional<std::uint64_t> FreeSpace(const Text& folder) = 0;
 };
 
 // Held while a run works on a tree; given up when it ends, also when the
@@ -60,6 +67,9 @@ class JournalFile {
   // The lines go to the system, and to the disk when it writes them: for
   // lines whose loss in a crash costs nothing but a look at the files.
   virtual Result<> Write(const Text& lines) = 0;
+  // Held while the file is open, and given up when its process ends: the
+  // journal of a run that is going is told from a killed one's (RunHolds).
+  virtual Result<> HoldForRun() = 0;
 };
 
 // A file of lirenno-cli's own read a piece at a time, at any offset: a
@@ -101,6 +111,8 @@ class System {
   virtual Result<Text> ReadWholeFile(const Text& path) = 0;
   virtual Result<std::unique_ptr<PieceReader>> OpenToRead(const Text& path) = 0;
   virtual bool PathExists(const Text& path) = 0;
+  // Whether a run that is going holds the journal (JournalFile::HoldForRun).
+  virtual bool RunHolds(const Text& journal) = 0;
   // The user's folder for lirenno-cli's journals; empty when the system names none.
   virtual Text StateFolder() = 0;
   // The user's home folder, for a "~" the shell did not expand; empty when

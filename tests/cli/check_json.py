@@ -11,11 +11,13 @@ OUTCOMES = {"plan": {"planned", "kept", "skipped"},
             "apply": {"renamed", "kept", "skipped", "refused"},
             "undo": {"undone", "not-undone"}}
 SUMMARY = {"plan": {"files", "planned", "kept", "skipped", "failed", "stopped", "not_reached", "other_files",
-                    "pictures_stayed"},
+                    "pictures_stayed", "companions", "copied", "copy_bytes"},
            "apply": {"files", "renamed", "kept", "skipped", "failed", "refused", "stopped", "not_reached",
-                     "other_files", "pictures_stayed", "journal"},
+                     "other_files", "pictures_stayed", "companions", "copied", "copy_bytes", "journal"},
            "undo": {"undone", "not_undone", "already_back", "stopped"}}
-TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer"}
+TAGS = {"title", "artist", "album", "track", "disc", "date", "albumartist", "genre", "composer", "tracktotal",
+        "disctotal", "compilation", "originalyear", "label", "catalognumber", "releasetype", "discsubtitle", "media"}
+ALBUM = {"compilation", "disc", "disctotal", "tracktotal", "albumartist"}
 AUDIO_NUMBERS = {"bitrate", "sample_rate", "bit_depth", "channels"}
 AUDIO_TEXTS = {"codec", "quality"}
 CODECS = {"MP3", "MP2", "MP1", "FLAC", "Vorbis", "Opus", "Speex", "AAC", "ALAC", "WMA", "PCM", "WavPack",
@@ -40,7 +42,7 @@ def check_name(obj, key):
         fail(f"{key}_bytes is not {key}", obj)
 
 
-STATES = {"ended", "stopped", "killed", "unfinished", "undone", "partly-undone"}
+STATES = {"running", "ended", "stopped", "killed", "unfinished", "undone", "partly-undone"}
 objects = [json.loads(line) for line in open(path, encoding="utf-8")]
 if command == "journals":
     # One object a run, newest first; no summary.
@@ -71,6 +73,11 @@ for obj in objects:
         if "other_files" in obj and not all(isinstance(v, int) for v in obj["other_files"].values()):
             fail("other_files", obj)
         continue
+    if obj["type"] == "remove":
+        if set(obj) - {"path_bytes"} != {"type", "command", "path"} or command == "undo":
+            fail("the remove object's members", obj)
+        check_name(obj, "path")
+        continue
     if obj["type"] == "with":
         if set(obj) - {"path_bytes", "new_bytes"} != {"type", "command", "path", "new"}:
             fail("the with object's members", obj)
@@ -78,8 +85,13 @@ for obj in objects:
     if obj["type"] != "file":
         fail("an unknown type", obj)
     keys = {"type", "command", "path", "new", "outcome", "reason"} | ({"tags", "audio"} if command != "undo" else set())
-    if not keys <= set(obj) or not set(obj) <= keys | {"path_bytes", "new_bytes", "with"}:
+    if not keys <= set(obj) or not set(obj) <= keys | {"path_bytes", "new_bytes", "with", "album"}:
         fail("the file object's members", obj)
+    if "album" in obj:
+        album = obj["album"]
+        if set(album) != ALBUM or not isinstance(album["compilation"], bool) or not all(
+                album[k] is None or isinstance(album[k], str) for k in ALBUM - {"compilation"}):
+            fail("album", obj)
     if obj["outcome"] not in OUTCOMES[command]:
         fail("an unknown outcome", obj)
     if obj["reason"] is not None and not isinstance(obj["reason"], str):

@@ -1,26 +1,12 @@
 // The named formats on the built tool: folders from tags below --into and
 // back, names corrected in letter case, long values, the fields explained.
 #include "tests/cli/cli_run.h"
+#include "tests/cli/tagged_files.h"
 #include "tests/support/format_fixtures.h"
-#include "tests/tags/tag_bytes.h"
 
 namespace {
 
 using CliNames = CliRun;
-
-// An MP3 file of an ID3v2.3 tag of UTF-8 text frames (frame id, value) and
-// some audio.
-Text TaggedMp3(std::initializer_list<std::pair<const char*, Text>> frames) {
-  Bytes body;
-  for (const auto& [id, value] : frames) body = body + Frame(3, id, Bytes{3} + B(value));
-  const Bytes tag = Id3v2Tag(3, body) + Bytes(400, 0xFF);
-  return Text(tag.begin(), tag.end());
-}
-
-void Write(const Text& path, const Text& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST_F(CliNames, IntoMakesTheFoldersOfTheTagsAndUndoTakesThemAway) {
   Write(music_ + "/in/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}, {"TALB", "Album"}, {"TRCK", "3/12"}}));
@@ -55,6 +41,36 @@ TEST_F(CliNames, IntoMakesTheFoldersOfTheTagsAndUndoTakesThemAway) {
   EXPECT_FALSE(fs::exists(library));
 }
 
+// Onto another file system (the machine's /dev/shm, a tmpfs) a file goes
+// by a copy that keeps its bytes and time, and comes back the same way.
+TEST_F(CliNames, IntoAnotherFileSystemMovesByACopy) {
+  struct stat here, there;
+  if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  char pattern[] = "/dev/shm/lirenno-into-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const Text library = pattern;
+  Write(music_ + "/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}}));
+  Write(music_ + "/a.lrc", "lyrics");
+  fs::last_write_time(music_ + "/a.mp3", fs::file_time_type::clock::now() - std::chrono::hours(48));
+  const auto time = fs::last_write_time(music_ + "/a.mp3");
+  const std::map<Text, Text> before = Snapshot();
+  const Ran plan = Run({"plan", "--into", library, "-f", "{artist}/{title}", music_});
+  EXPECT_NE(plan.out.find("copy " + music_ + "/a.mp3 -> " + library + "/Band/Song.mp3\n"), Text::npos) << plan.out;
+  const Ran apply = Run({"apply", "--journal", root_ + "/j", "--into", library, "-f", "{artist}/{title}", music_});
+  EXPECT_EQ(apply.status, 0) << apply.out << apply.err;
+  EXPECT_EQ(ReadFile(library + "/Band/Song.mp3"), before.at("a.mp3"));
+  EXPECT_EQ(ReadFile(library + "/Band/Song.lrc"), "lyrics");
+  EXPECT_EQ(fs::last_write_time(library + "/Band/Song.mp3"), time);
+  EXPECT_FALSE(fs::exists(music_ + "/a.mp3"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(library + "/Band"), fs::directory_iterator()), 2);  // no copy left
+  const Ran undo = Run({"undo", root_ + "/j"});
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(fs::exists(library + "/Band"));
+  fs::remove_all(library);
+}
+
 TEST_F(CliNames, WhatBelongsToATrackMovesWithIt) {
   // One album in one folder: its lyrics, cue sheet and pictures go along.
   Write(music_ + "/album/01.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}, {"TALB", "Album"}}));
@@ -80,7 +96,7 @@ TEST_F(CliNames, WhatBelongsToATrackMovesWithIt) {
   EXPECT_TRUE(fs::is_regular_file(music_ + "/mixed/folder.jpg"));
   EXPECT_NE(apply.out.find("  with " + music_ + "/album/01.lrc -> " + library + "/Band/Album/Song.lrc\n"), Text::npos)
       << apply.out;
-  EXPECT_NE(apply.out.find("1 picture stayed in its folder: its music went to several folders"), Text::npos)
+  EXPECT_NE(apply.out.find("1 picture stayed in its folder: not all its music went to one folder"), Text::npos)
       << apply.out;
   const Ran undo = Run({"undo", journal});
   EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
@@ -177,6 +193,63 @@ TEST_F(CliNames, TheAudiosFieldsNameFilesAndAreExplained) {
   EXPECT_EQ(lines[2], "rename " + music_ + "/v0.mp3 -> " + music_ + "/Stream facts [MP3 V0].mp3");
   EXPECT_EQ(lines[3], "  title=\"Quality mp3_lame_v0.mp3\" album=\"Stream facts\" codec=\"MP3\" bitdepth=(empty) "
                       "quality=\"V0\" length=\"0:01\" bitrate=\"218\" samplerate=\"44.1\" channels=\"2\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliNames, IntoRemovesTheFoldersItEmptiedAndUndoMakesThemAgain) {
+  const Text in = music_ + "/in";
+  Write(in + "/Double/CD1/01.mp3", TaggedMp3({{"TIT2", "A"}, {"TPE1", "Duo"}, {"TALB", "Double"}}));
+  Write(in + "/Double/CD2/01.mp3", TaggedMp3({{"TIT2", "B"}, {"TPE1", "Duo"}, {"TALB", "Double"}}));
+  Write(in + "/Double/CD2/01.lrc", "lyrics");  // goes with its track
+  Write(in + "/Kept/01.mp3", TaggedMp3({{"TIT2", "C"}, {"TPE1", "Trio"}}));
+  Write(in + "/Kept/.DS_Store", "");  // keeps its folder
+  Write(in + "/Nested/Deeper/01.mp3", TaggedMp3({{"TIT2", "D"}, {"TPE1", "Trio"}}));
+  fs::create_directories(in + "/Nested/Empty");  // was empty before: keeps its parent
+  Write(in + "/top.mp3", TaggedMp3({{"TIT2", "E"}, {"TPE1", "Trio"}}));
+  const std::map<Text, Text> before = Snapshot();
+  const Text library = root_ + "/library";
+  const std::vector<Text> removed{"remove folder " + in + "/Double/CD1", "remove folder " + in + "/Double/CD2",
+                                  "remove folder " + in + "/Nested/Deeper", "remove folder " + in + "/Double"};
+  auto removals = [](const Text& out) {
+    std::vector<Text> lines;
+    for (const Text& line : Lines(out))
+      if (line.starts_with("remove folder ")) lines.push_back(line);
+    return lines;
+  };
+  const Ran plan = Run({"plan", "--no-config", "--into", library, "-f", "{artist}/{title}", in});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(removals(plan.out), removed) << plan.out;
+  const Text journal = root_ + "/j";
+  const Ran apply =
+      Run({"apply", "--no-config", "--journal", journal, "--into", library, "-f", "{artist}/{title}", in});
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_EQ(removals(apply.out), removed) << apply.out;
+  EXPECT_FALSE(fs::exists(in + "/Double"));
+  EXPECT_TRUE(fs::exists(in + "/Kept/.DS_Store"));
+  EXPECT_TRUE(fs::exists(in + "/Nested/Empty"));
+  EXPECT_TRUE(fs::exists(in));  // the PATH stays
+  EXPECT_EQ(ParseJournalText(ReadFile(journal)).removed,
+            (std::vector<Text>{in + "/Double/CD1", in + "/Double/CD2", in + "/Nested/Deeper", in + "/Double"}));
+  const Ran undo = Run({"undo", journal});
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliNames, NoIntoSetsTheConfigurationsIntoAside) {
+  const Text config = root_ + "/config";
+  Write(config + "/lirenno/config.toml", "into = \"" + root_ + "/library\"\nformat = \"{artist}/{title}\"\n");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  Write(music_ + "/a.mp3", TaggedMp3({{"TIT2", "Song"}, {"TPE1", "Band"}}));
+  const Ran into = Run({"plan", music_});
+  EXPECT_EQ(Renames(into.out, ""), std::vector<Text>{"rename " + music_ + "/a.mp3 -> " + root_ + "/library/Band/Song.mp3"})
+      << into.err;
+  const Ran there = Run({"plan", "--no-into", "-f", "{artist} - {title}", music_});
+  EXPECT_EQ(Renames(there.out, ""), std::vector<Text>{"rename " + music_ + "/a.mp3 -> " + music_ + "/Band - Song.mp3"})
+      << there.err;
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

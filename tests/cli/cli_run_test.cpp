@@ -138,11 +138,22 @@ TEST_F(CliRun, RefusedRenameAndTakenNamesAreReported) {
   EXPECT_EQ(ReadFile(music_ + "/polish.ogg"), ReadFile(kNames + "reserved.mp3"));
   EXPECT_EQ(ReadFile(music_ + kPolishName2), ReadFile(kNames + "polish.ogg"));
 
-  // Gone since: said so.
+  // Moved since, then put back: taken back by the next undo.
+  fs::remove(music_ + "/polish.ogg");
+  fs::rename(music_ + kPolishName2, music_ + "/elsewhere.ogg");
+  const Ran moved = Run({"undo", root_ + "/j"});
+  EXPECT_EQ(moved.status, 1);
+  EXPECT_NE(moved.out.find("not taken back: moved since"), Text::npos) << moved.out;
+  fs::rename(music_ + "/elsewhere.ogg", music_ + kPolishName2);
+  EXPECT_EQ(Run({"undo", root_ + "/j"}).status, 0);
+  EXPECT_EQ(ReadFile(music_ + "/polish.ogg"), ReadFile(kNames + "polish.ogg"));
+
+  // Gone since: said so, once.
+  ASSERT_EQ(Run({"apply", "--journal", root_ + "/k", music_}).status, 1);
   fs::remove(music_ + kPolishName2);
-  const Ran gone = Run({"undo", root_ + "/j"});
+  const Ran gone = Run({"undo", root_ + "/k"});
   EXPECT_EQ(gone.status, 1);
-  EXPECT_NE(gone.out.find("not taken back: moved since by hand"), Text::npos) << gone.out;
+  EXPECT_NE(gone.out.find("not taken back: gone"), Text::npos) << gone.out;
 }
 
 TEST_F(CliRun, BadUsageRenamesNothing) {
@@ -208,14 +219,23 @@ TEST_F(CliRun, JsonOfEveryCommandFollowsTheSchema) {
   Copy(kNames + "polish.ogg", "Caf\xE9.ogg");  // Latin-1, as an old disk may hold it
   std::ofstream(music_ + "/cover.jpg") << "jpeg";
   std::ofstream(music_ + "/notes.txt") << "text";
+  Copy(kNames + "czech.mp3", "album/czech.mp3");
   const Text journal = root_ + "/j";
   const Ran plan = Run({"plan", "--json", music_});
+  // The album facts, and the folders emptied below --into.
+  const Ran albums = Run({"plan", "--json", "--into", root_ + "/library", "-f", "{albumartist|artist}/{album:unique}/{title}",
+                          music_});
   const Ran apply = Run({"apply", "--json", "--journal", journal, music_});
   const Ran undo = Run({"undo", "--json", journal});
   EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(albums.status, 0) << albums.err;
   EXPECT_EQ(apply.status, 0) << apply.err;
   EXPECT_EQ(undo.status, 0) << undo.err;
-  for (const auto& [command, ran] : {std::pair{"plan", plan}, {"apply", apply}, {"undo", undo}}) {
+  EXPECT_NE(albums.out.find("\"album\":{"), Text::npos) << albums.out;
+  EXPECT_NE(albums.out.find("{\"type\":\"remove\",\"command\":\"plan\",\"path\":\"" + music_ + "/album\"}"), Text::npos)
+      << albums.out;
+  for (const auto& [command, ran] :
+       {std::pair{"plan", plan}, {"plan", albums}, {"apply", apply}, {"undo", undo}}) {
     const Text lines = root_ + "/" + command + ".json";
     std::ofstream(lines) << ran.out;
     const Ran check = Run({LIRENNO_SOURCE_DIR "/tests/cli/check_json.py", command, lines}, "python3");
@@ -324,6 +344,9 @@ TEST_F(CliRun, OneJobAndEightGiveTheSameRun) {
   }
   const std::map<Text, Text> before = Snapshot();
   EXPECT_EQ(Run({"plan", "--jobs", "1", music_}).out, Run({"plan", "--jobs", "8", music_}).out);
+  // The albums are read on the pool before any file is decided.
+  const Text albums = "<{disc:multi}-><{artist:multi} >{albumartist} - {album:unique} {tracktotal} {title}";
+  EXPECT_EQ(Run({"plan", "--jobs", "1", "-f", albums, music_}).out, Run({"plan", "--jobs", "8", "-f", albums, music_}).out);
   auto withoutTimes = [](const Text& journal) {
     std::vector<std::vector<Text>> records = Records(journal);
     for (std::vector<Text>& record : records)

@@ -247,7 +247,7 @@ TEST_F(CliWindows, JsonObjectsAndExitCodesAsOnLinux) {
             Text::npos)
       << plan.out;
   EXPECT_TRUE(plan.out.ends_with("{\"type\":\"summary\",\"command\":\"plan\",\"files\":2,\"planned\":1,\"kept\":0,"
-                                 "\"skipped\":1,\"failed\":0,\"stopped\":false,\"not_reached\":0,\"other_files\":{\".jpg\":1},\"pictures_stayed\":0}\n"))
+                                 "\"skipped\":1,\"failed\":0,\"stopped\":false,\"not_reached\":0,\"other_files\":{\".jpg\":1},\"pictures_stayed\":0,\"companions\":0,\"copied\":0,\"copy_bytes\":0}\n"))
       << plan.out;
   EXPECT_EQ(Run(L"plan --strict \"" + folder_ + L"\"").status, 1u);
 

@@ -14,9 +14,6 @@
 namespace {
 
 const Text kProgramFolder = LIRENNO_PROGRAM_DIR;
-// While the program sits in a wait, an input that it would act upon shows
-// within this time.
-constexpr DWORD kSettleMs = 1000;
 
 Text HelpText() {
   const Text macrons(32, '\xAF');
@@ -196,7 +193,8 @@ TEST_F(AboutWindow, MoreOpensTheReadOnlyHelpBesideIt) {
   ASSERT_TRUE(WaitUntil([edit] { return FocusOf(edit) == edit; }));
   PressKeys("xyz\b\b");
   PostMessageA(edit, WM_CHAR, 'q', 1);
-  Sleep(kSettleMs);
+  // At its waits again, the program has taken every input given.
+  ASSERT_TRUE(app.WaitUntilIdle());
   EXPECT_EQ(WindowText(edit), HelpText());
 }
 
@@ -232,7 +230,7 @@ TEST_F(AboutWindow, MainWindowIgnoresItsButtonsAndCloseBoxMeanwhile) {
   PostMessageA(app.main(), WM_SYSCOMMAND, SC_CLOSE, 0);
   Click(WaitForControl(app.main(), "Button", "Ordner wählen"));
   WakeUp(app.main());
-  Sleep(kSettleMs);
+  ASSERT_TRUE(app.WaitUntilIdle());
   EXPECT_TRUE(app.running());
   EXPECT_TRUE(IsWindowVisible(about));
   EXPECT_TRUE(Dialogs(app).empty());

@@ -83,6 +83,9 @@ TEST(BusyRun, ClicksDuringTheRunChangeNothingAndTheWindowKeepsPainting) {
   // The clear button, which the cover hides.
   const RECT buttonArea = ScreenRect(shell.clear);
 
+  // The list is full before the scan's command ends, and a click that comes
+  // before the program is back at its wait is lost.
+  ASSERT_TRUE(app.WaitUntilIdle());
   ClickScreen(Centre(shell.rename));
   EXPECT_TRUE(AnswerBox("Hinweis:", app.id(), IDOK).box);
   ASSERT_TRUE(WaitUntil([&] { return Count(shell.list) < kFiles; }));

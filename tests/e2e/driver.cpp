@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/e2e/font_probe.h"
+#include "tests/support/wine_unix.h"
 
 namespace {
 
@@ -67,26 +68,18 @@ HWND FirstChild(HWND parent, const std::function<bool(HWND)>& wanted) {
   return search.found.empty() ? nullptr : search.found.front();
 }
 
+GUITHREADINFO GuiThreadOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) info = {};
+  return info;
+}
+
 Text Narrow(const std::wstring& wide) {
   Text text(wide.size() * 2, '\0');
   text.resize(WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
                                   static_cast<int>(text.size()), nullptr, nullptr));
   return text;
-}
-
-// Brings the control's window to the front and clicks into the control, as
-// the user does before typing.
-bool FocusByClick(HWND control) {
-  HWND top = GetAncestor(control, GA_ROOT);
-  if (!WaitUntil([top] {
-        SetForegroundWindow(top);
-        return GetForegroundWindow() == top;
-      }))
-    return false;
-  RECT place;
-  GetWindowRect(control, &place);
-  ClickScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
-  return WaitUntil([control] { return FocusOf(control) == control; });
 }
 
 // A block of memory in another process, for the messages and threads that
@@ -158,6 +151,32 @@ INPUT MouseInput(POINT screen, DWORD flags) {
   return input;
 }
 
+// The newest lirenno.exe that works in this folder, by its Unix path; its
+// process number, empty when none runs.
+Text UnixProcessIn(const Text& unixFolder) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const Text found = Text(temp) + "lirenno-process-" + std::to_string(GetCurrentProcessId());
+  const Text command = "folder=$(cd '" + unixFolder +
+                       "' && pwd -P) && for d in /proc/[0-9]*; do [ \"$(readlink $d/cwd)\" = \"$folder\" ] && "
+                       "case $(tr '\\0' '\\n' < $d/cmdline | head -n 1) in *lirenno.exe) true ;; *) false ;; esac && "
+                       "echo $(cut -d ' ' -f 22 $d/stat) ${d#/proc/}; done | sort -n | tail -n 1 | cut -d ' ' -f 2 > '" +
+                       UnixPath(found) + "'";
+  Text id;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (RunUnixCommand(command) == 0 &&
+      (file = CreateFileA(found.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) !=
+          INVALID_HANDLE_VALUE) {
+    char digits[16] = {};
+    DWORD got = 0;
+    ReadFile(file, digits, sizeof digits - 1, &got, nullptr);
+    CloseHandle(file);
+    for (const char* c = digits; *c >= '0' && *c <= '9'; ++c) id += *c;
+  }
+  DeleteFileA(found.c_str());
+  return id;
+}
+
 }  // namespace
 
 void MoveMouse(POINT screen) {
@@ -208,6 +227,22 @@ Program::Program(const Text& programFolder, const Text& startFolder) {
     main_ = MainWindowOf(process_.dwProcessId);
     return main_ || !running();
   });
+  unixStart_ = UnixPath(startFolder);
+}
+
+bool Program::WaitUntilIdle(DWORD timeoutMs) {
+  if (unixId_.empty()) unixId_ = UnixProcessIn(unixStart_);
+  if (unixId_.empty()) return false;
+  // Blocked in read (3 on i386) on a pipe whose both ends the process holds:
+  // the thread's own wait pipe, which the server writes to wake it. The
+  // switch counts tell that no thread ran between the two looks.
+  const Text look =
+      "look() { for t in task/*; do set -- $(cat $t/syscall); [ \"$1\" = 3 ] || return 1; "
+      "link=$(readlink fd/$(($2))); case $link in pipe:*) ;; *) return 1 ;; esac; "
+      "[ $(ls -l fd | grep -cF \"$link\") -ge 2 ] || return 1; grep ctxt $t/status; done; }; ";
+  const Text command = "cd /proc/" + unixId_ + " || exit 2; " + look +
+                       "first=$(look) && second=$(look) && [ \"$first\" = \"$second\" ]";
+  return WaitUntil([&] { return running() && RunUnixCommand(command) == 0; }, timeoutMs);
 }
 
 Program::~Program() {
@@ -331,11 +366,27 @@ HWND WaitForControlAt(HWND parent, const Text& className, POINT point) {
   return found;
 }
 
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
+HWND FocusOf(HWND window) { return GuiThreadOf(window).hwndFocus; }
+
+bool FocusByClick(HWND control) {
+  HWND top = GetAncestor(control, GA_ROOT);
+  if (!WaitUntil([top] {
+        SetForegroundWindow(top);
+        return GetForegroundWindow() == top;
+      }))
+    return false;
+  // A click into a control that has the focus already shows nothing to wait
+  // for: it could be handled after the caret is set, and coming soon after
+  // the last one, as a double click that selects a word.
+  if (FocusOf(control) == control) return true;
+  RECT place;
+  GetWindowRect(control, &place);
+  ClickScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+  // The button's release ends the capture that its press took.
+  return WaitUntil([control] {
+    const GUITHREADINFO gui = GuiThreadOf(control);
+    return gui.hwndFocus == control && !gui.hwndCapture;
+  });
 }
 
 void Click(HWND button) { SendA(button, BM_CLICK, 0, 0); }

@@ -49,9 +49,19 @@ class Program {
   std::optional<DWORD> WaitForExit(DWORD timeoutMs = kPatienceMs);
   void Kill();
 
+  // Waits until the program sits at its waits with nothing left to do, so
+  // that a single input is sure to wake it; whether it came. Under Wine the
+  // program's threads are Linux threads: idle means that each of them is
+  // blocked reading its own wait pipe (in a wait, not in a call that the
+  // server has yet to answer), without a switch between two looks.
+  bool WaitUntilIdle(DWORD timeoutMs = kPatienceMs);
+
  private:
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
+  // The Unix process, found by its start-up folder, where it works.
+  Text unixStart_;
+  Text unixId_;
 };
 
 // Window texts and places, read through messages as any other process can.
@@ -80,6 +90,10 @@ void ClickScreen(POINT screen);
 void PressKeys(const Text& text);
 // ... or as messages to a control.
 void Click(HWND button);
+// Brings the control's window to the front and, unless the control has the
+// keyboard focus already, clicks into it, as the user does before typing;
+// whether it has the focus with the click handled.
+bool FocusByClick(HWND control);
 // Clicks the button, and again whenever its effect has not shown a good
 // while after the last click, as a click that comes while the program is
 // busy is lost; whether it showed.
@@ -88,7 +102,7 @@ bool ClickUntil(HWND button, const std::function<bool()>& shown);
 // wakes the program.
 void WakeUp(HWND main);
 enum class Typing {
-  keys,      // keyboard input into the foreground window, after a mouse click into the edit box
+  keys,      // keyboard input into the foreground window, the edit box focused by a click (FocusByClick)
   messages,  // character messages posted to the edit box
 };
 // Types text at the end of the edit box, character by character, each once

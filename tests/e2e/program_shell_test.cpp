@@ -73,11 +73,17 @@ TEST_F(ProgramShell, PreviewFollowsEachKeystroke) {
   } steps[] = {
       {'%', "%"}, {'2', "Interpret"}, {' ', "Interpret "}, {'%', "Interpret %"}, {'1', "Interpret Songtitel"},
   };
+  // Clicked into once the program is through its start-up, and only once:
+  // the click wakes the program itself. The pointer then leaves the edit
+  // box, whose tooltip would wake it too.
+  ASSERT_TRUE(app.WaitUntilIdle());
+  ASSERT_TRUE(FocusByClick(shell.edit));
+  MoveMouse({0, 0});
   for (const auto& step : steps) {
     SCOPED_TRACE(step.preview);
-    // A typist's pause: the program is back at its wait within moments of
-    // showing the preview, but a keystroke that comes before is lost.
-    Sleep(50);
+    // The program shows the preview before it goes back to its wait, and a
+    // keystroke that comes before is lost.
+    ASSERT_TRUE(app.WaitUntilIdle());
     ASSERT_TRUE(Type(shell.edit, Text(1, step.key), Typing::keys));
     // No wake-up from outside: the keystroke alone moves the program.
     EXPECT_TRUE(WaitUntil([&] { return WindowText(shell.preview) == step.preview; })) << WindowText(shell.preview);

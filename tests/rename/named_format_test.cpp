@@ -36,6 +36,25 @@ TEST(NamedFormat, BadFormatsAreRefusedWithThePositionAndASuggestion) {
       {"/{title}", "/", "an empty folder name at 1"},
       {"{title}/", "/", "the format ends with a folder: the name after it is missing"},
       {"\xC5\xBDlu\xC5\xA5 {titel}", "", "unknown field {titel} at 6; did you mean {title}?"},
+      // The names of other tools, the filters and the quoted texts.
+      {"{tracknumber} {title}", "", "unknown field {tracknumber} at 1; did you mean {track}?"},
+      {"{totaldiscs} {title}", "", "unknown field {totaldiscs} at 1; did you mean {disctotal}?"},
+      {"{original_year} {title}", "", "unknown field {original_year} at 1; did you mean {originalyear}?"},
+      {"{comp} {title}", "", "unknown field {comp} at 1; did you mean {compilation}?"},
+      {"{albumtype} {title}", "", "unknown field {albumtype} at 1; did you mean {releasetype}?"},
+      {"{artist:uper} {title}", "", "unknown filter :uper at 8; did you mean :upper?"},
+      {"{title:pad=x}", "", "unknown filter :pad=x at 7; did you mean :pad=N?"},
+      {"{title:pad}", "", "unknown filter :pad at 7; did you mean :pad=N?"},
+      {"{title:left=0}", "", "unknown filter :left=0 at 7; did you mean :left=N?"},
+      {"{title:upper:}", "", "unknown filter : at 13"},
+      {"{title:multi}", "", "the filter :multi at 7: multi works on {disc}, {disctotal} and {artist}"},
+      {"{artist:unique} {title}", "", "the filter :unique at 8: unique works on {album}"},
+      {"{title|\"Untitled}", "", "unclosed \" at 8"},
+      {"{title|'a'|artist}", "", "'|' at 11 in the field at 1: a quoted text is the last choice, filters follow a \":\""},
+      {"{\"x\"} {title}", "", "the field at 1 names no field before its quoted text"},
+      {"{title|\"a/b\"}", "", "the format holds '/' at 10, which a file name cannot hold; --into DIR lets a format make folders"},
+      {"{title|'a:b'}", "/", "the format holds ':' at 10, which a file name cannot hold"},
+      {"{title:upper", "", "unclosed { at 1"},
   };
   for (const auto& c : cases) {
     const Result<NamedFormat> check = ParseNamedFormat(c.format, c.separators);
@@ -48,7 +67,7 @@ TEST(NamedFormat, BadFormatsAreRefusedWithThePositionAndASuggestion) {
   EXPECT_FALSE(IsNamedFormat("%2 - %1"));
 }
 
-NamedValues Values(std::initializer_list<std::pair<NamedField, const char*>> values) {
+NamedValues Values(std::initializer_list<std::pair<NamedField, Text>> values) {
   NamedValues named;
   for (const auto& [field, value] : values) named[static_cast<std::size_t>(field)] = value;
   return named;
@@ -76,11 +95,67 @@ TEST(NamedFormat, FallbacksOptionalPartsFoldersAndEscapes) {
       {"<({year}) >{title} 100%% {{live}}", full, {"(2004) Song 100% {live}"}},
       {"..{title}. ", full, {"Song"}},
       {" .{album}./{title}", full, {"Album", "Song"}},
+      // Quoted texts last; a "/" in one makes a folder.
+      {"{album|\"Unknown Album\"}/{title}", bare, {"Unknown Album", "Song"}},
+      {"{albumartist|artist|'Unknown Artist'}/{title}", bare, {"Unknown Artist", "Song"}},
+      {"{album|'Non-Album/Loose'}/{title}", bare, {"Non-Album", "Loose", "Song"}},
+      {"{album|'x}{y'}/{title}", full, {"Album", "Song"}},
+      {"{album|'x}{y'}/{title}", bare, {"x}{y", "Song"}},
+      {"<{album|'No Album'} - >{title}", bare, {"No Album - Song"}},
+      {"{album|''}/{title}", bare, {"Song"}},
+      {"{title|'Untitled'}", Values({}), {"Untitled"}},
+      // Blanks: one of a run, none at the ends.
+      {"{artist} {album} {title}", Values({{F::artist, "A"}, {F::title, "T"}}), {"A T"}},
+      {"{title}", Values({{F::title, "Time: 10:30"}}), {"Time 10 30"}},
+      {"{title} \xC2\xA0x", Values({{F::title, "a \xC2\xA0 b"}}), {"a b x"}},
+      {"{artist}  -  {title}", Values({{F::title, "T"}}), {"- T"}},
+      // Filters on the value chosen, before it is made fit for a name.
+      {"{albumartist|artist:the:initial}/{title}", Values({{F::artist, "The Beatles"}, {F::title, "T"}}), {"B", "T"}},
+      {"{artist:upper} - {title:lower}", Values({{F::artist, "Die Stra\xC3\x9F" "e"}, {F::title, "LOUD"}}),
+       {"DIE STRA\xC3\x9F" "E - loud"}},
+      {"<{album:left=3}/>{title}", Values({{F::album, "Abc Def"}, {F::title, "T"}}), {"Abc", "T"}},
+      {"<{album:left=4}/>{title}", Values({{F::album, "Abc Def"}, {F::title, "T"}}), {"Abc", "T"}},
+      {"<{track:pad=3} >{title}", full, {"003 Song"}},
+      {"<{artist:first} - >{title}", Values({{F::artist, Text("A") + '\0' + "B"}, {F::title, "T"}}), {"A - T"}},
+      {"<{artist} - >{title}", Values({{F::artist, Text("A") + '\0' + "B"}, {F::title, "T"}}), {"A, B - T"}},
+      {"<{artist:ascii} - >{title}", Values({{F::artist, "\xE6\x9D\xB1\xE4\xBA\xAC"}, {F::title, "T"}}), {"T"}},
+      {"<{disc:multi}->{track} {title}", full, {"03 Song"}},
+      {"{album:unique}/{title}", [] {
+         NamedValues v = Values({{F::album, "Album"}, {F::title, "T"}});
+         v.albumBracket = " [2001]";
+         return v;
+       }(), {"Album [2001]", "T"}},
+      {"{title|'Untitled':upper}", Values({}), {"UNTITLED"}},
   };
   for (const auto& c : cases) {
     const Result<NamedFormat> check = ParseNamedFormat(c.format, "/");
     ASSERT_TRUE(check) << c.format << ": " << check.reason();
-    EXPECT_EQ(ExpandNamedFormat(*check, c.values), c.names) << c.format;
+    EXPECT_EQ(ExpandNamedFormat(*check, c.values, {DefaultNameReplacements()}).names, c.names) << c.format;
+  }
+}
+
+TEST(NamedFormat, ATitleIsWhereItsChainGivesAValue) {
+  const NameMaking making{DefaultNameReplacements()};
+  const struct {
+    const char* format;
+    const char* title;
+    bool titled;
+  } cases[] = {
+      {"{title}", "", false},
+      {"{title}", "Song", true},
+      {"{title|filename}", "", true},
+      {"{title|'Untitled'}", "", true},
+      {"{title:initial}", "...", true},   // "#"
+      {"{title:ascii}", "\xE6\x9D\xB1", false},  // a filter left it empty
+      {"<{album} >{title}", "Song", true},
+  };
+  for (const auto& c : cases) {
+    const Result<NamedFormat> check = ParseNamedFormat(c.format, "/");
+    ASSERT_TRUE(check) << c.format << ": " << check.reason();
+    NamedValues values;
+    values[NamedField::title] = c.title;
+    values[NamedField::filename] = "01 track";
+    EXPECT_EQ(ExpandNamedFormat(*check, values, making).titled, c.titled) << c.format << " " << c.title;
   }
 }
 
@@ -101,22 +176,29 @@ TEST(NamedValues, EachFieldAsTheFormatTakesIt) {
 
   TagValues tags;
   tags[TagField::title] = Text("..A/B: C?") + '\0' + "Second";
-  tags[TagField::artist] = "  Band\x03  ";
   tags[TagField::track] = "3/12";
   tags[TagField::date] = "2004-05-06";
+  tags[TagField::originalDate] = "1999-01-02";
   tags[TagField::genre] = Text("(17)") + '\0' + "Jazz";
-  const NamedValues named = NamedFieldValues(tags, DefaultNameReplacements());
-  EXPECT_EQ(named[static_cast<std::size_t>(NamedField::title)], "A,B  C, Second");
-  EXPECT_EQ(named[static_cast<std::size_t>(NamedField::artist)], "Band");
-  EXPECT_EQ(named[static_cast<std::size_t>(NamedField::track)], "03");
-  EXPECT_EQ(named[static_cast<std::size_t>(NamedField::year)], "2004");
-  EXPECT_EQ(named[static_cast<std::size_t>(NamedField::genre)], "Rock, Jazz");
+  const NamedValues named = NamedFieldValues(tags, "/m/Alben/CD 2/01 Song.Live.MP3", '/', nullptr);
+  EXPECT_EQ(named[NamedField::title], tags[TagField::title]);
+  EXPECT_EQ(named[NamedField::track], "03");
+  EXPECT_EQ(named[NamedField::year], "2004");
+  EXPECT_EQ(named[NamedField::date], "2004-05-06");
+  EXPECT_EQ(named[NamedField::originalYear], "1999");
+  EXPECT_EQ(named[NamedField::genre], Text("Rock") + '\0' + "Jazz");
+  EXPECT_EQ(named[NamedField::ext], "MP3");
+  EXPECT_EQ(named[NamedField::filename], "01 Song.Live");
+  EXPECT_EQ(named[NamedField::folder], "CD 2");
+  EXPECT_EQ(named[NamedField::disc], "2");  // of its disc folder
+  EXPECT_EQ(named[NamedField::discTotal], "");  // an album fact
+  const NameReplacements table = DefaultNameReplacements();
+  EXPECT_EQ(NameReadyValue(tags[TagField::title], table), "A,B  C, Second");
+  EXPECT_EQ(NameReadyValue("  Band\x03  ", table), "Band");
   // A title of dots leaves no title.
-  tags[TagField::title] = ".";
-  EXPECT_EQ(NamedFieldValues(tags, DefaultNameReplacements())[0], "");
+  EXPECT_EQ(NameReadyValue(".", table), "");
   // A row of the configuration wins.
-  tags[TagField::title] = "AC/DC";
-  EXPECT_EQ(NamedFieldValues(tags, {{U'/', " - "}})[0], "AC - DC");
+  EXPECT_EQ(NameReadyValue("AC/DC", {{U'/', " - "}}), "AC - DC");
 }
 
 TEST(NamedValues, TheAudiosFieldsAsNamesShowThem) {
@@ -124,20 +206,21 @@ TEST(NamedValues, TheAudiosFieldsAsNamesShowThem) {
   TagValues tags;
   tags[TagField::title] = "Song";
   const AudioFacts mp3{"MP3", 44100, 2, 0, 187'400, 245'300, "V0"};
-  NamedValues named = NamedFieldValues(tags, DefaultNameReplacements(), mp3);
+  NamedValues named = NamedFieldValues(tags, "/m/a.mp3", '/', nullptr, mp3);
   EXPECT_EQ(at(named, NamedField::codec), "MP3");
   // ":" as the name rules replace it.
-  EXPECT_EQ(at(named, NamedField::length), "3 07");
+  EXPECT_EQ(at(named, NamedField::length), "3:07");
+  EXPECT_EQ(NameReadyValue(at(named, NamedField::length), DefaultNameReplacements()), "3 07");
   EXPECT_EQ(at(named, NamedField::bitrate), "245");
   EXPECT_EQ(at(named, NamedField::sampleRate), "44.1");
   EXPECT_EQ(at(named, NamedField::channels), "2");
   EXPECT_EQ(at(named, NamedField::bitDepth), "");
   EXPECT_EQ(at(named, NamedField::quality), "V0");
-  EXPECT_EQ(at(NamedFieldValues(tags, {{U':', "."}}, mp3), NamedField::length), "3.07");
+  EXPECT_EQ(NameReadyValue(at(named, NamedField::length), {{U':', "."}}), "3.07");
   // Not read, or not given: empty, so that a part with them is dropped.
-  named = NamedFieldValues(tags, DefaultNameReplacements());
+  named = NamedFieldValues(tags, "/m/a.mp3", '/', nullptr);
   for (std::size_t i = static_cast<std::size_t>(kFirstAudioField); i < kNamedFieldCount; ++i) EXPECT_EQ(named[i], "");
-  EXPECT_EQ(at(NamedFieldValues(tags, DefaultNameReplacements(), AudioFacts{}), NamedField::length), "");
+  EXPECT_EQ(at(NamedFieldValues(tags, "/m/a.mp3", '/', nullptr, AudioFacts{}), NamedField::length), "");
 
   const std::pair<std::uint64_t, const char*> lengths[] = {
       {0, "0:00"},         {499, "0:00"},         {500, "0:01"},         {59'500, "1:00"},
@@ -179,9 +262,9 @@ TEST(NamedFormat, TheAudiosFieldsByNameAndWhetherAFormatNamesThem) {
   values[static_cast<std::size_t>(NamedField::sampleRate)] = "44.1";
   const Result<NamedFormat> check = ParseNamedFormat("{title}< [{bitdepth}-{samplerate}]>", "");
   ASSERT_TRUE(check);
-  EXPECT_EQ(ExpandNamedFormat(*check, values), std::vector<Text>{"Song"});
+  EXPECT_EQ(ExpandNamedFormat(*check, values, {DefaultNameReplacements()}).names, std::vector<Text>{"Song"});
   values[static_cast<std::size_t>(NamedField::bitDepth)] = "24";
-  EXPECT_EQ(ExpandNamedFormat(*check, values), std::vector<Text>{"Song [24-44.1]"});
+  EXPECT_EQ(ExpandNamedFormat(*check, values, {DefaultNameReplacements()}).names, std::vector<Text>{"Song [24-44.1]"});
 }
 
 TEST(NamedCandidates, NumberedInBracketsAndCutToTheSystemsLimits) {

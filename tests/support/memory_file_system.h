@@ -53,6 +53,16 @@ class MemoryFileSystem : public FileSystem {
     entry.bytes = std::move(bytes);
     ++entry.modified;
   }
+  // A copy under a new name: the same bytes and time, an identity of its own.
+  void AddCopy(const Text& existing, const Text& path, std::vector<std::uint8_t> bytes) {
+    Entry entry = entries_.at(Key(existing));
+    entry.name = path;
+    entry.bytes = std::move(bytes);
+    entry.readOnly = false;
+    entry.id = ++lastId_;
+    entry.born = lastId_;
+    entries_[Key(path)] = std::move(entry);
+  }
   // Renames from or to this name fail with refusedReason.
   void Refuse(const Text& path) { refused_.insert(Key(path)); }
   // The read of that number (1 for the first) of each opening of the file

@@ -3,12 +3,17 @@
 // files of a MemoryFileSystem with Linux's names, lirenno-cli's own files
 // (journals, the index, plans) as texts, the output as texts, a disk that
 // fills up, links and pipes that are listed but never opened, locks held
-// by other runs, and an output that goes away.
+// by other runs, and an output that goes away. Runs on several threads share
+// it as runs in several processes share a machine: a tree's lock is waited
+// for, first come first served, and a run can be held at one of its renames.
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "cli/journal/journal.h"
 #include "cli/system/system.h"
@@ -43,7 +48,55 @@ class MemorySystem : public System {
   bool noBirthTimes = false;
   // Roots whose lock another run holds, with that run's process.
   std::map<Text, Text> lockedByOthers;
-  std::set<Text> locked;  // the roots this run holds now
+  std::set<Text> locked;  // the roots held now
+
+  // Paths below these folders lie on file systems of their own, by number
+  // (the rest on 1): a rename across two fails, a copy goes.
+  std::map<Text, std::uint64_t> devices;
+  // The bytes free on a file system, by number; unknown where not given.
+  std::map<std::uint64_t, std::uint64_t> freeSpace;
+  // A copy that takes only this many bytes (a disk fuller than it said),
+  // and one whose bytes the disk gives back changed.
+  std::size_t copyRoom = static_cast<std::size_t>(-1);
+  bool copiesGoBad = false;
+
+  std::uint64_t DeviceOf(const Text& path) const {
+    std::uint64_t device = 1;
+    std::size_t longest = 0;
+    for (const auto& [folder, number] : devices)
+      if ((path == folder || path.starts_with(folder + "/")) && folder.size() > longest) {
+        device = number;
+        longest = folder.size();
+      }
+    return device;
+  }
+
+  // The run that makes the tree's rename number holdAtRename (from 1) is
+  // held before it until Release.
+  int holdAtRename = 0;
+  // Until a run is held (true), or one has ended (RunEnded) without.
+  bool WaitUntilHeld() {
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    seamChanged_.wait(guard, [&] { return held_ || ended_ > 0; });
+    return held_;
+  }
+  // Said by a test's thread when its run ends.
+  void RunEnded() {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    ++ended_;
+    seamChanged_.notify_all();
+  }
+  void Release() {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    held_ = false;
+    released_ = true;
+    seamChanged_.notify_all();
+  }
+  // Until this many runs in all have begun to wait for a tree's lock.
+  void WaitForWaiters(int count) {
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    seamChanged_.wait(guard, [&] { return waiters_ >= count; });
+  }
   Text now = "2026-12-24T10:00:00.000Z";
   std::mutex treeGuard;  // the tree's renames against the reads ahead
   Text configPath = "/config/lirenno/config.toml";  // its text, when there is one, among journals()
@@ -84,6 +137,8 @@ class MemorySystem : public System {
   Text AbsolutePath(const Text& path) override { return path; }
 
   Result<FolderListing> ReadFolder(const Text& folder) override {
+    // Also asked from the lanes of an undo.
+    const std::lock_guard<std::mutex> guard(treeGuard);
     const MemoryFileSystem::Entry* self = tree_.Find(folder);
     if (!self || !self->folder) return Failure{"No such file or directory"};
     FolderListing listing{folder, "memory", {}, {}, {}, {}};
@@ -123,6 +178,10 @@ class MemorySystem : public System {
     return std::unique_ptr<PieceReader>(std::make_unique<TextPieces>(journals_[path]));
   }
   bool PathExists(const Text& path) override { return journals_.contains(path) || tree_.Exists(path); }
+  bool RunHolds(const Text& journal) override {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    return heldJournals_.contains(journal);
+  }
   Text StateFolder() override { return "/state"; }
   Text HomeFolder() override { return "/home/u"; }
   Text ConfigPath() override { return configPath; }
@@ -143,7 +202,22 @@ class MemorySystem : public System {
       (*waiting)(other->second);
       lockedByOthers.erase(other);
     }
-    if (!locked.insert(root).second) return Failure{"locked twice: " + root};
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    if (holders_.contains(root) && holders_[root] == std::this_thread::get_id()) return Failure{"locked twice: " + root};
+    if (locked.contains(root)) {
+      if (!waiting) return Failure{"another run (process 2) works on " + root};
+      std::deque<std::thread::id>& queue = waiting_[root];
+      queue.push_back(std::this_thread::get_id());
+      ++waiters_;
+      guard.unlock();
+      (*waiting)("process 2");
+      guard.lock();
+      seamChanged_.notify_all();
+      seamChanged_.wait(guard, [&] { return !locked.contains(root) && queue.front() == std::this_thread::get_id(); });
+      queue.pop_front();
+    }
+    locked.insert(root);
+    holders_[root] = std::this_thread::get_id();
     return std::unique_ptr<TreeLock>(std::make_unique<Lock>(*this, root));
   }
 
@@ -151,6 +225,7 @@ class MemorySystem : public System {
   bool StopRequested() override { return stopRequested; }
   bool ErrorIsTerminal() override { return errorIsTerminal; }
   void WriteOut(const Text& text) override {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
     if (outputClosed) {
       stopRequested = true;
       return;
@@ -158,7 +233,10 @@ class MemorySystem : public System {
     out_ += text;
   }
   bool OutputGone() override { return outputClosed; }
-  void WriteError(const Text& text) override { err_ += text; }
+  void WriteError(const Text& text) override {
+    const std::lock_guard<std::mutex> guard(seamGuard_);
+    err_ += text;
+  }
 
  private:
   bool IsFolderOfOwnFiles(const Text& path) const {
@@ -170,6 +248,16 @@ class MemorySystem : public System {
   class OwnFile : public JournalFile {
    public:
     OwnFile(MemorySystem& system, Text path) : system_(system), path_(std::move(path)) {}
+    ~OwnFile() override {
+      const std::lock_guard<std::mutex> guard(system_.seamGuard_);
+      if (holds_) system_.heldJournals_.erase(path_);
+    }
+    Result<> HoldForRun() override {
+      const std::lock_guard<std::mutex> guard(system_.seamGuard_);
+      if (!system_.heldJournals_.insert(path_).second) return Failure{"Resource temporarily unavailable"};
+      holds_ = true;
+      return Done{};
+    }
     Result<> Write(const Text& lines) override { return Append(lines); }
     Result<> Append(const Text& lines) override {
       if (system_.writeFault)
@@ -185,12 +273,18 @@ class MemorySystem : public System {
    private:
     MemorySystem& system_;
     Text path_;
+    bool holds_ = false;
   };
 
   class Lock : public TreeLock {
    public:
     Lock(MemorySystem& system, Text root) : system_(system), root_(std::move(root)) {}
-    ~Lock() override { system_.locked.erase(root_); }
+    ~Lock() override {
+      const std::lock_guard<std::mutex> guard(system_.seamGuard_);
+      system_.locked.erase(root_);
+      system_.holders_.erase(root_);
+      system_.seamChanged_.notify_all();
+    }
 
    private:
     MemorySystem& system_;
@@ -221,10 +315,29 @@ class MemorySystem : public System {
       return tree_.SetReadOnly(path, readOnly);
     }
     Result<> Rename(const Text& from, const Text& to) override {
+      system_.AtRename();
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      if (system_.DeviceOf(from) != system_.DeviceOf(to) && tree_.Exists(from))
+        return Failure{"Invalid cross-device link"};
       Result<> renamed = tree_.Rename(from, to);
       if (renamed) system_.unflushed.push_back({from, to, {FolderOfPath(from, '/'), FolderOfPath(to, '/')}});
       return renamed;
+    }
+    Result<> CopyNew(const Text& from, const Text& to) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      const MemoryFileSystem::Entry* source = tree_.Find(from);
+      if (!source || source->folder) return Failure{"No such file or directory"};
+      if (tree_.Exists(to)) return Failure{"File exists"};
+      if (source->bytes.size() > system_.copyRoom) return Failure{"No space left on device"};
+      std::vector<std::uint8_t> bytes = source->bytes;
+      if (system_.copiesGoBad && !bytes.empty()) bytes.back() ^= 1;
+      tree_.AddCopy(from, to, std::move(bytes));
+      return Done{};
+    }
+    std::optional<std::uint64_t> FreeSpace(const Text& folder) override {
+      const auto free = system_.freeSpace.find(system_.DeviceOf(folder));
+      if (free == system_.freeSpace.end()) return std::nullopt;
+      return free->second;
     }
     bool IgnoresCase(const Text& path) override { return tree_.IgnoresCase(path); }
     ReadCheck CheckRead(const Text&) override { return {}; }
@@ -240,6 +353,7 @@ class MemorySystem : public System {
     }
     Result<> RemoveName(const Text& path) override {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      if (system_.journals_.erase(path) > 0) return Done{};
       if (!tree_.Exists(path)) return Failure{"No such file or directory"};
       tree_.Remove(path);
       return Done{};
@@ -280,8 +394,8 @@ class MemorySystem : public System {
       const FileIdentity identity =
           system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
                                              static_cast<std::uint64_t>(entry->modified)}
-                              : FileIdentity{FileIdentity::Kind::inode, 1, entry->id};
-      return FileStamp{identity, size, entry->modified, 1,
+                              : FileIdentity{FileIdentity::Kind::inode, system_.DeviceOf(path), entry->id};
+      return FileStamp{identity, size, entry->modified, system_.DeviceOf(path),
                        system_.noBirthTimes ? std::nullopt : std::optional<std::uint64_t>(entry->born)};
     }
 
@@ -289,6 +403,24 @@ class MemorySystem : public System {
     MemoryFileSystem& tree_;
   };
 
+  void AtRename() {
+    std::unique_lock<std::mutex> guard(seamGuard_);
+    if (++renames_ != holdAtRename || released_) return;
+    held_ = true;
+    seamChanged_.notify_all();
+    seamChanged_.wait(guard, [&] { return !held_; });
+  }
+
+  std::mutex seamGuard_;  // the locks, the hold, the output and the held journals
+  std::condition_variable seamChanged_;
+  std::map<Text, std::thread::id> holders_;
+  std::map<Text, std::deque<std::thread::id>> waiting_;
+  int waiters_ = 0;
+  int ended_ = 0;
+  int renames_ = 0;
+  bool held_ = false;
+  bool released_ = false;
+  std::set<Text> heldJournals_;
   MemoryFileSystem tree_;
   TreeFiles files_;
   std::map<Text, Text> journals_;

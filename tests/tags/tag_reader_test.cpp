@@ -173,7 +173,9 @@ TEST(TagReader, AReaderReservesOnlyWhatItHasRead) {
       file.holes = sparse;
       ReadTags(file, KindOfName(c.fixture), {TextEncoding::utf8, FindFirstBytes, kAllFields});
       EXPECT_LE(file.mostAsked, bytes.size() + kPiece);
-      if (!sparse) EXPECT_LE(file.askedBytes, 2 * bytes.size() + 2 * kPiece);
+      if (!sparse) {
+        EXPECT_LE(file.askedBytes, 2 * bytes.size() + 2 * kPiece);
+      }
     }
   }
 }

@@ -152,6 +152,27 @@ TEST(Utf8Output, EveryCharacterIsKeptAndOnlyControlsAreMarked) {
   EXPECT_EQ(Utf16Text(Utf16(u"a\xD800" u"b"), false, TextEncoding::utf8), "a\x01" "b");  // no character: lost
 }
 
+// As read, a value keeps what the UTF-8 reading marks or trims; made a tag
+// value afterwards, it is what that reading gives.
+TEST(Utf8Output, ValuesAsReadBecomeWhatTheReadingForNamesGives) {
+  auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
+  const std::u8string_view cases[] = {
+      u8" Line\nBreak\t", u8"a\tb\u0085c", u8"\u00A0Dvořák\u00A0", u8"e\u0301 \x1F", u8"  ", u8"Кино",
+  };
+  for (const std::u8string_view value : cases) {
+    const Text asRead = Utf8OrLatin1Text(Utf8(value), TextEncoding::utf8AsRead);
+    EXPECT_EQ(asRead, text(value));
+    EXPECT_EQ(TagValue(asRead, TextEncoding::utf8AsRead), asRead);
+    EXPECT_EQ(TagValueAsNamed(asRead), TagValue(Utf8OrLatin1Text(Utf8(value), TextEncoding::utf8), TextEncoding::utf8))
+        << asRead;
+  }
+  // What UTF-8 cannot hold is lost all the same; a byte code page 1252
+  // leaves free is its Latin-1 character.
+  EXPECT_EQ(Utf16Text(Utf16(u"a\xD800" u"b"), false, TextEncoding::utf8AsRead), "a\x01" "b");
+  EXPECT_EQ(TagValueAsNamed("a\x01" "b"), "a\x01" "b");
+  EXPECT_EQ(Latin1Text(B("\x81"), TextEncoding::utf8AsRead), text(u8"\u0081"));
+}
+
 TEST(Utf8Output, BlankValuesAreBlankInBothEncodings) {
   auto text = [](std::u8string_view s) { return Text(s.begin(), s.end()); };
   EXPECT_EQ(TagValue(text(u8" \t\u00A0 "), TextEncoding::utf8), "");

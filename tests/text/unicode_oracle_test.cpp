@@ -1,4 +1,4 @@
-// NFC and the simple case folding against utf8proc, an independent
+// NFC, the simple case folding and the simple case mappings against utf8proc, an independent
 // implementation of both from the same Unicode version (15.0.0, that of
 // text/make_unicode_tables.py's tables), for every character and for strings
 // made to reach each rule. Built natively where pkg-config finds utf8proc.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/case_folding.h"
+#include "text/case_mapping.h"
 #include "text/unicode_normalization.h"
 #include "text/utf8.h"
 
@@ -137,6 +138,19 @@ TEST_F(UnicodeOracle, SimpleFoldingOfEveryCharacter) {
     ASSERT_EQ(SimpleFoldedCase(Utf8({c})), Utf8({expected})) << std::hex << static_cast<unsigned>(c);
   }
   EXPECT_EQ(folded, 1454);  // the C and S rows of CaseFolding.txt 15.0.0
+}
+
+// utf8proc_toupper and utf8proc_tolower are the simple mappings of
+// UnicodeData.txt, as the filters upper and lower take them; but utf8proc
+// gives U+00DF the capital U+1E9E, which UnicodeData.txt does not.
+TEST_F(UnicodeOracle, SimpleCaseMappingsOfEveryCharacter) {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (!IsScalar(c) || c == 0xDF) continue;
+    const auto code = static_cast<utf8proc_int32_t>(c);
+    ASSERT_EQ(SimpleUpperChar(c), static_cast<char32_t>(utf8proc_toupper(code))) << std::hex << code;
+    ASSERT_EQ(SimpleLowerChar(c), static_cast<char32_t>(utf8proc_tolower(code))) << std::hex << code;
+  }
+  EXPECT_EQ(UpperCased(Utf8(U"Die Stra\u00DFe \u01C6")), Utf8(U"DIE STRA\u00DFE \u01C4"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "cli/journal/journal.h"
 #include "cli/system/native_system.h"
@@ -114,6 +116,29 @@ bool NumbersUnstable(const Text& path) {
     default:
       return false;
   }
+}
+
+// The bytes of source into target, then its mode and times, then the disk;
+// the error of the first step that failed, 0 when none did.
+int CopyBytes(int source, int target, const struct statx& info) {
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t got = read(source, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t wrote = write(target, buffer.data() + put, static_cast<std::size_t>(got - put));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return wrote < 0 ? errno : ENOSPC;
+      put += wrote;
+    }
+  }
+  const struct timespec times[2] = {{info.stx_atime.tv_sec, info.stx_atime.tv_nsec},
+                                     {info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec}};
+  if (fchmod(target, info.stx_mode & 07777) != 0 || futimens(target, times) != 0) return errno;
+  if (fsync(target) != 0) return errno;
+  return 0;
 }
 
 // A folder's new, renamed and removed entries reach the disk with the
@@ -224,6 +249,30 @@ class PosixFileSystem : public SystemFileSystem {
     return Failure{ErrorText(errno)};
   }
 
+  Result<> CopyNew(const Text& from, const Text& to) override {
+    const Result<OpenFile> source = OpenRegular(from);
+    if (!source) return Failure{source.reason()};
+    const int target = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (target < 0) {
+      const int error = errno;
+      close(source->fd);
+      return Failure{ErrorText(error)};
+    }
+    const int error = CopyBytes(source->fd, target, source->info);
+    close(source->fd);
+    if (close(target) != 0 || error != 0) {
+      unlink(to.c_str());
+      return Failure{ErrorText(error != 0 ? error : EIO)};
+    }
+    return Done{};
+  }
+
+  std::optional<std::uint64_t> FreeSpace(const Text& folder) override {
+    struct statvfs info;
+    if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  }
+
   Result<> FlushFolder(const Text& folder) override { return SyncFolder(folder); }
 
   // Found out per folder: the file's own name with its case turned names
@@ -321,6 +370,11 @@ class PosixJournal : public JournalFile {
       if (put <= 0) return Failure{ErrorText(put < 0 ? errno : ENOSPC)};
       written += static_cast<std::size_t>(put);
     }
+    return Done{};
+  }
+
+  Result<> HoldForRun() override {
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return Failure{ErrorText(errno)};
     return Done{};
   }
 
@@ -519,6 +573,14 @@ Result<std::unique_ptr<PieceReader>> NativeSystem::OpenToRead(const Text& path) 
 bool NativeSystem::PathExists(const Text& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
+}
+
+bool NativeSystem::RunHolds(const Text& journal) {
+  const int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
 }
 
 Text NativeSystem::StateFolder() {

@@ -217,6 +217,36 @@ class WindowsFileSystem : public SystemFileSystem {
     return Failure{ErrorText(GetLastError())};
   }
 
+  // The system's copy keeps the times and attributes; the copy is opened
+  // again to reach the disk.
+  Result<> CopyNew(const Text& from, const Text& to) override {
+    opened_.reset();
+    if (!CopyFileExW(Long(from).c_str(), Long(to).c_str(), nullptr, nullptr, nullptr,
+                     COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK))
+      return Failure{ErrorText(GetLastError())};
+    // A read-only copy is opened for its flush without its mark.
+    const DWORD attributes = GetFileAttributesW(Long(to).c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly) SetFileAttributesW(Long(to).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    HANDLE copy = CreateFileW(Long(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool flushed = copy != INVALID_HANDLE_VALUE && FlushFileBuffers(copy);
+    const DWORD error = flushed ? 0 : GetLastError();
+    if (copy != INVALID_HANDLE_VALUE) CloseHandle(copy);
+    if (readOnly) SetFileAttributesW(Long(to).c_str(), attributes);
+    if (!flushed) {
+      DeleteFileW(Long(to).c_str());
+      return Failure{ErrorText(error)};
+    }
+    return Done{};
+  }
+
+  std::optional<std::uint64_t> FreeSpace(const Text& folder) override {
+    ULARGE_INTEGER free;
+    if (!GetDiskFreeSpaceExW(Long(folder).c_str(), &free, nullptr, nullptr)) return std::nullopt;
+    return free.QuadPart;
+  }
+
   Result<> FlushFolder(const Text& folder) override { return FlushFolderOf(folder); }
 
   // Found out per folder, as a folder may be made case-sensitive: the
@@ -269,6 +299,10 @@ class WindowsFileSystem : public SystemFileSystem {
   std::map<Text, bool> ignoresCase_;
 };
 
+// The byte locked in a lock file, past the holder's number, which stays
+// readable; and in a journal, past what it holds.
+constexpr DWORD kLockedByte = 0x7FFFFFFF;
+
 class WindowsJournal : public JournalFile {
  public:
   explicit WindowsJournal(HANDLE file) : file_(file) {}
@@ -284,6 +318,14 @@ class WindowsJournal : public JournalFile {
     if (!WriteFile(file_, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) ||
         written != lines.size())
       return Failure{ErrorText(written != lines.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError())};
+    return Done{};
+  }
+
+  Result<> HoldForRun() override {
+    OVERLAPPED at{};
+    at.Offset = kLockedByte;
+    if (!LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+      return Failure{ErrorText(GetLastError())};
     return Done{};
   }
 
@@ -369,8 +411,6 @@ class WindowsLock : public TreeLock {
   HANDLE file_;
 };
 
-// The byte locked, past the holder's number: the number stays readable.
-constexpr DWORD kLockedByte = 0x7FFFFFFF;
 
 // A variable of the environment in UTF-8; empty when it is not set.
 Text EnvironmentValue(const wchar_t* name) {
@@ -488,6 +528,17 @@ Result<std::unique_ptr<PieceReader>> NativeSystem::OpenToRead(const Text& path) 
 
 bool NativeSystem::PathExists(const Text& path) {
   return GetFileAttributesW(Long(AbsolutePath(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool NativeSystem::RunHolds(const Text& journal) {
+  HANDLE file = OpenForReading(AbsolutePath(journal));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  OVERLAPPED at{};
+  at.Offset = kLockedByte;
+  const bool free = LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+  if (free) UnlockFileEx(file, 0, 1, 0, &at);
+  CloseHandle(file);
+  return !free;
 }
 
 Text NativeSystem::StateFolder() {

@@ -52,7 +52,7 @@ TEST(CliArguments, HelpAndVersionNeedNothingElse) {
     Command helpOn;
   } help[] = {
       {{"--help"}, Command::none},  {{"-h"}, Command::none},        {{"help"}, Command::none},
-      {{"apply", "-h"}, Command::apply}, {{"help", "undo"}, Command::undo}, {{"-h", "plan", "x"}, Command::plan},
+      {{"apply", "-h"}, Command::apply}, {{"help", "undo"}, Command::undo}, {{"help", "help"}, Command::help}, {{"-h", "plan", "x"}, Command::plan},
   };
   for (const auto& c : help) {
     const Result<Arguments> parsed = Parsed(c.words);
@@ -90,6 +90,9 @@ TEST(CliArguments, BadUsageIsNamedWithASuggestion) {
       {{"plan", "--json=1", "x"}, "--json takes no value"},
       {{"plan", "--format=", "x"}, "the format is empty"},
       {{"plan", "--format", "%2 - %3", "x"}, "the format has no %1 (the title)"},
+      // A field that is none is named before what else the format lacks.
+      {{"plan", "--format", "%5", "x"},
+       "%5 at 1 is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)"},
       {{"plan", "--format", "%2/%1", "x"}, "the format holds '/', which a file name cannot hold"},
       {{"apply", "--format", "%1?", "x"}, "the format holds '?', which a file name cannot hold"},
       {{"apply", "--format", "%1\t", "x"}, "the format holds a control character"},
@@ -99,6 +102,16 @@ TEST(CliArguments, BadUsageIsNamedWithASuggestion) {
       {{"undo", "--last", "j"}, "undo takes either a JOURNAL or --last"},
       {{"undo", "a", "b"}, "undo takes one journal"},
       {{"help", "plan", "apply"}, "help takes one command"},
+      {{"plan", "--compilation-format", "%1", "x"}, "--compilation-format takes a named format ({title} ...)"},
+      {{"plan", "--single-format", "{titel}", "x"},
+       "--single-format: unknown field {titel} at 1; did you mean {title}?"},
+      {{"plan", "--single-format", "{title}", "-f", "%1", "x"},
+       "--compilation-format and --single-format go with a named format ({title} ...), not with %1 to %4"},
+      {{"plan", "--single-format", "a/{title}", "x"},
+       "--single-format: the format holds '/' at 2, which a file name cannot hold; --into DIR lets a format make "
+       "folders"},
+      {{"plan", "--no-into", "--into", "d", "x"}, "--no-into and --into do not go together"},
+      {{"apply", "--plan", "p", "--no-into"}, "apply --plan takes no --no-into: the plan holds the names"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parsed(c.words).reason(), c.error) << c.error;
 }

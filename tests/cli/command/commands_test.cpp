@@ -146,6 +146,106 @@ TEST(CliCommands, UndoThatCannotTakeARenameBackLeavesFiles) {
   EXPECT_EQ(RunCli({"undo", "/j"}, system), ExitCode::ok);
 }
 
+// A run whose every rename is refused has nothing to take back: it leaves no
+// journal, no folder it made, and no run in the index; undo --last passes
+// over such a run of an older version's journal.
+TEST(CliCommands, ARunThatRenamedNothingLeavesNoJournal) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  ASSERT_EQ(RunCli({"apply", "--journal", "/old", "/m"}, system), ExitCode::ok);
+  system.tree().AddFolder("/n");
+  system.tree().AddFile("/n/b.mp3", Fixture("other.mp3"));
+  system.tree().Refuse("/n/b.mp3");
+  EXPECT_EQ(RunCli({"apply", "--into", "/sorted", "-f", "{artist}/{title}", "/n"}, system), ExitCode::filesLeft);
+  EXPECT_NE(system.out().find("nothing renamed, no journal written\n"), Text::npos) << system.out();
+  EXPECT_FALSE(system.tree().Exists("/sorted/Band"));
+  for (const auto& [path, text] : system.journals()) EXPECT_FALSE(path.ends_with(".journal")) << path;
+  const std::size_t printed = system.out().size();
+  EXPECT_EQ(RunCli({"journals", "-q"}, system), ExitCode::ok);
+  EXPECT_EQ(system.out().substr(printed), "1 run: 1 ended\n");
+
+  system.journals()["/state/2026-12-25_10-00-00.journal"] =
+      Text(kJournalHeader) + RunRecord("2026-12-25T09:00:00.000Z", {"/n"}) +
+      RenameRecord("/n/b.mp3", "/n/Band - Other.mp3", std::nullopt) + RefusedRecord("/n/b.mp3", "/n/Band - Other.mp3") +
+      EndRecord(false);
+  EXPECT_EQ(RunCli({"undo", "--last"}, system), ExitCode::ok);
+  EXPECT_NE(system.out().find("taking back the run of /old\n"), Text::npos) << system.out();
+  EXPECT_TRUE(system.tree().Exists("/m/a.mp3"));
+}
+
+// A saved plan is carried out as planned: what goes with a track goes only
+// with it, a folder's pictures only when all its tracks went, and the
+// summary counts as the plan's did.
+TEST(CliCommands, ASavedPlanMovesCompanionsOnlyWithTheirTracks) {
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  system.tree().AddFile("/m/a.lrc", B("lyrics"));
+  system.tree().AddFile("/m/b.mp3", Fixture("other.mp3"));
+  system.tree().AddFile("/m/b.cue", B("cue"));
+  system.tree().AddFolder("/m/x");
+  system.tree().AddFile("/m/x/c.mp3", Fixture("untagged.mp3"));
+  system.tree().AddFile("/m/cover.jpg", B("jpeg"));
+  ASSERT_EQ(RunCli({"plan", "-q", "--into", "/sorted", "-f", "{artist}/{title}", "--save", "/p", "/m"}, system),
+            ExitCode::ok);
+  EXPECT_TRUE(system.out().starts_with("3 files: 2 to rename, 0 kept, 1 skipped\n"
+                                       "3 other files not looked at: 1 .cue, 1 .jpg, 1 .lrc\n"
+                                       "3 companions to move with their music (lyrics, cue sheets, notes, pictures)\n"))
+      << system.out();
+  system.tree().Rewrite("/m/a.mp3", Fixture("kino.mp3"));  // changed since: refused
+  const std::size_t printed = system.out().size();
+  EXPECT_EQ(RunCli({"apply", "-q", "--plan", "/p"}, system), ExitCode::filesLeft);
+  EXPECT_TRUE(system.out().substr(printed).starts_with(
+      "3 files: 1 renamed, 0 kept, 1 skipped, 1 refused\n"
+      "1 companion moved with their music (lyrics, cue sheets, notes, pictures)\n"
+      "1 picture stayed in its folder: not all its music went to one folder\n"))
+      << system.out().substr(printed);
+  for (const char* stayed : {"/m/a.mp3", "/m/a.lrc", "/m/cover.jpg", "/m/x/c.mp3"})
+    EXPECT_TRUE(system.tree().Exists(stayed)) << stayed;
+  for (const char* moved : {"/sorted/Band/Other.mp3", "/sorted/Band/Other.cue"})
+    EXPECT_TRUE(system.tree().Exists(moved)) << moved;
+}
+
+// --json's tags are the values as the tags hold them; the names are made
+// of them cleaned, the same with --json as without.
+TEST(CliCommands, JsonTagsAreAsReadAndNamesAsEver) {
+  const Bytes file = Id3v2Tag(3, TextFrame("TIT2", 0, B("Line\nBreak ")) + TextFrame("TPE1", 0, B("  Band")) +
+                                   TextFrame("TALB", 0, B(" ")));
+  MemorySystem system;
+  system.tree().AddFolder("/m");
+  system.tree().AddFile("/m/a.mp3", file);
+  ASSERT_EQ(RunCli({"plan", "--json", "/m"}, system), ExitCode::ok);
+  EXPECT_TRUE(system.out().starts_with(
+      R"({"type":"file","command":"plan","path":"/m/a.mp3","new":"/m/Band - Line#Break.mp3","outcome":"planned",)"
+      R"("reason":null,"tags":{"title":"Line\nBreak ","artist":"  Band"},"audio":{}})"))
+      << system.out();
+  MemorySystem text;
+  text.tree().AddFolder("/m");
+  text.tree().AddFile("/m/a.mp3", file);
+  ASSERT_EQ(RunCli({"plan", "/m"}, text), ExitCode::ok);
+  EXPECT_TRUE(text.out().starts_with("rename /m/a.mp3 -> /m/Band - Line#Break.mp3\n")) << text.out();
+}
+
+// The help of each command is its own, and so is what -q leaves.
+TEST(CliCommands, HelpAndQuietSayWhatTheCommandsDo) {
+  MemorySystem system;
+  EXPECT_EQ(RunCli({"help", "help"}, system), ExitCode::ok);
+  EXPECT_TRUE(system.out().starts_with("Usage: lirenno-cli help [COMMAND]\n")) << system.out();
+  MemorySystem undo;
+  EXPECT_EQ(RunCli({"undo", "--help"}, undo), ExitCode::ok);
+  EXPECT_EQ(undo.out().find("renamed, kept or skipped"), Text::npos) << undo.out();
+  EXPECT_NE(undo.out().find("1 some rename not taken"), Text::npos) << undo.out();
+
+  MemorySystem runs;
+  runs.tree().AddFolder("/m");
+  runs.tree().AddFile("/m/a.mp3", Fixture("song.mp3"));
+  ASSERT_EQ(RunCli({"apply", "-q", "/m"}, runs), ExitCode::ok);
+  const std::size_t printed = runs.out().size();
+  EXPECT_EQ(RunCli({"journals", "-q"}, runs), ExitCode::ok);
+  EXPECT_EQ(runs.out().substr(printed), "1 run: 1 ended\n");
+}
+
 // Where names ignore letter case, targets that differ in case only are one
 // name: the plan numbers them, and apply does what the plan said.
 TEST(CliCommands, APlanWhereNamesIgnoreCaseIsWhatApplyDoes) {
@@ -228,7 +328,7 @@ TEST(CliCommands, JsonObjectsOfEveryCommand) {
         R"({"type":"file","command":"plan","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
         R"("tags":{})" R"(,"audio":{"codec":"MP3","bitrate":32000,"sample_rate":22050,"channels":1,"length":0.156,"quality":"CBR 32"}})",
         R"({"type":"summary","command":"plan","files":2,"planned":1,"kept":0,"skipped":1,"failed":0,)"
-        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0})"}},
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0,"copied":0,"copy_bytes":0})"}},
       {{"apply", "--json", "--journal", "/j", "/m"},
        {R"({"type":"file","command":"apply","path":"/m/a.mp3","new":"/m/Band - Song.mp3","outcome":"renamed",)"
         R"("reason":null,"tags":{"title":"Song","artist":"Band","album":"Album","track":"3"})"
@@ -236,7 +336,7 @@ TEST(CliCommands, JsonObjectsOfEveryCommand) {
         R"({"type":"file","command":"apply","path":"/m/b.mp3","new":null,"outcome":"skipped","reason":"no title",)"
         R"("tags":{})" R"(,"audio":{"codec":"MP3","bitrate":32000,"sample_rate":22050,"channels":1,"length":0.156,"quality":"CBR 32"}})",
         R"({"type":"summary","command":"apply","files":2,"renamed":1,"kept":0,"skipped":1,"failed":0,"refused":0,)"
-        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"journal":"/j"})"}},
+        R"("stopped":false,"not_reached":0,"other_files":{".jpg":1},"pictures_stayed":0,"companions":0,"copied":0,"copy_bytes":0,"journal":"/j"})"}},
       {{"undo", "--json", "/j"},
        {R"({"type":"file","command":"undo","path":"/m/Band - Song.mp3","new":"/m/a.mp3","outcome":"undone",)"
         R"("reason":null})",
@@ -362,7 +462,7 @@ TEST(CliCommands, AJournalWithoutALineIsARunThatRenamedNothing) {
   const Text path = "/state/2026-12-24_10-00-00.journal";
   system.journals()[path] = "";
   EXPECT_EQ(RunCli({"journals"}, system), ExitCode::ok);
-  EXPECT_EQ(system.out(), "(time not recorded)  killed  0 renames   journal " + path + "\n");
+  EXPECT_EQ(system.out(), "(time not recorded)  killed  0 renames   journal " + path + "\n1 run: 1 killed\n");
   EXPECT_EQ(RunCli({"undo", path}, system), ExitCode::ok) << system.err();
   EXPECT_EQ(system.err(), "");
   EXPECT_TRUE(system.out().ends_with("\n0 renamed back, 0 not taken back\n")) << system.out();

@@ -62,6 +62,14 @@ TEST(CliConfig, BadFilesNameTheLineAndWhy) {
       {"[replace]\n\"&\" = \"a/b\"", "config.toml:2: the replacement of '&' holds '/', which a file name cannot hold"},
       {"[replace]\n\"&\" = \"a?\"", "config.toml:2: the replacement of '&' holds '?', which a file name cannot hold"},
       {"[replace]\n\"&\" = \"a\\nb\"", "config.toml:2: the replacement of '&' holds a control character"},
+      // The album formats and their words.
+      {"single_format = \"%1\"", "config.toml:1: single_format must be a named format ({title} ...)"},
+      {"compilation_format = \"{titel}\"", "config.toml:1: unknown field {titel} at 1; did you mean {title}?"},
+      {"various = \"\"", "config.toml:1: various is empty"},
+      {"articles = \"The\"", "config.toml:1: articles must be a list of words"},
+      {"articles = [\"The Big\"]", "config.toml:1: articles must be a list of words"},
+      {"articles = [1]", "config.toml:1: articles must be a list of words"},
+      {"single_fromat = \"{title}\"", "config.toml:1: unknown key 'single_fromat'; did you mean 'single_format'?"},
       // The first problem of the file, whatever the order of the keys.
       {"jobs = 0\nformat = 3", "config.toml:1: jobs must be from 1 to 16, not 0"},
       {"[replace]\n\"z\" = \"a/b\"\n\"a\" = 1",
@@ -72,6 +80,17 @@ TEST(CliConfig, BadFilesNameTheLineAndWhy) {
     ASSERT_FALSE(config) << c.text;
     EXPECT_EQ(config.reason(), c.error) << c.text;
   }
+}
+
+TEST(CliConfig, TheKeysOfTheAlbumFormats) {
+  const Result<Config> config =
+      ParseConfig("compilation_format = \"Compilations/{album}/{title}\"\nsingle_format = \"{artist}/{title}\"\n"
+                  "various = \"VA\"\narticles = [\"The\", \"Die\"]\n");
+  ASSERT_TRUE(config) << config.reason();
+  EXPECT_EQ(config->compilationFormat, "Compilations/{album}/{title}");
+  EXPECT_EQ(config->singleFormat, "{artist}/{title}");
+  EXPECT_EQ(config->various, "VA");
+  EXPECT_EQ(config->articles, (std::vector<Text>{"The", "Die"}));
 }
 
 // toml++'s own words for what is not TOML, on the line where it is.

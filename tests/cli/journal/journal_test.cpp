@@ -158,7 +158,7 @@ TEST(CliJournal, AJournalOfManyBlocksIsReadAsAWhole) {
     const Text from = "/m/" + std::to_string(i) + Text(i % 97, 'x') + ".mp3";
     const Text to = "/m/" + std::to_string(i) + ".mp3";
     text += RenameRecord(from, to, i % 2 ? kA : kB);
-    written.push_back({from, to, (i % 2 ? kA : kB).identity, FactsOf(i % 2 ? kA : kB), State::open});
+    written.push_back({from, to, (i % 2 ? kA : kB).identity, FactsOf(i % 2 ? kA : kB), false, State::open});
     if (i % 10 == 3) {
       text += RefusedRecord(from, to);
       written.back().state = State::refused;
@@ -216,24 +216,28 @@ TEST(CliJournal, TheStateOfARun) {
   const struct {
     Text text;
     const char* state;
+    bool nothingLeft;  // undo --last passes it over
   } cases[] = {
-      {Journal({rename}), "killed"},
+      {Journal({rename}), "killed", false},
       // A write that failed cut its line: the end never came.
-      {Journal({rename, EndRecord(false).substr(0, 6)}), "unfinished"},
-      {Journal({rename, EndRecord(false).substr(0, 6), "\n", UndoRecord("t")}), "unfinished"},
-      {Journal({rename, EndRecord(true)}), "stopped"},
-      {Journal({rename, EndRecord(false)}), "ended"},
+      {Journal({rename, EndRecord(false).substr(0, 6)}), "unfinished", false},
+      {Journal({rename, EndRecord(false).substr(0, 6), "\n", UndoRecord("t")}), "unfinished", false},
+      {Journal({rename, EndRecord(true)}), "stopped", false},
+      {Journal({rename, EndRecord(false)}), "ended", false},
       // An undo stopped before its end leaves the run as it was.
-      {Journal({rename, EndRecord(false), UndoRecord("t")}), "ended"},
-      {Journal({rename, EndRecord(false), UndoRecord("t"), settled, UndoEndRecord("t", 0)}), "undone"},
+      {Journal({rename, EndRecord(false), UndoRecord("t")}), "ended", false},
+      {Journal({rename, EndRecord(false), UndoRecord("t"), settled, UndoEndRecord("t", 0)}), "undone", true},
+      // Found again by undo --last until it is wholly undone.
       {Journal({rename, RenameRecord("/m/c.mp3", "/m/d.mp3", kA), EndRecord(false), UndoRecord("t"), settled,
                 UndoEndRecord("t", 1)}),
-       "partly-undone"},
+       "partly-undone", false},
+      // Of an older version, which kept a run whose every rename was refused.
+      {Journal({rename, RefusedRecord("/m/a.mp3", "/m/b.mp3"), EndRecord(false)}), "ended", true},
   };
   for (const auto& c : cases) {
     const ParsedJournal journal = ParseJournalText(c.text);
     EXPECT_EQ(JournalState(journal), c.state) << c.text;
-    EXPECT_EQ(UndoneToItsEnd(journal), Text(c.state).ends_with("undone")) << c.text;
+    EXPECT_EQ(NothingLeftToTakeBack(journal), c.nothingLeft) << c.text;
   }
 }
 

@@ -129,10 +129,10 @@ TEST(CliOutput, SummaryCountsEachOutcome) {
             "13 other files not looked at: 7 .jpg, 3 .txt, 2 .dsf, 1 without extension\n");
   EXPECT_EQ(SummaryJson(Mode::apply, summary, "/s/j.journal"),
             R"({"type":"summary","command":"apply","files":6,"renamed":2,"kept":1,"skipped":2,"failed":1,)"
-            R"("refused":1,"stopped":true,"not_reached":0,"other_files":{"":1,".dsf":2,".jpg":7,".txt":3},"pictures_stayed":0,"journal":"/s/j.journal"})");
+            R"("refused":1,"stopped":true,"not_reached":0,"other_files":{"":1,".dsf":2,".jpg":7,".txt":3},"pictures_stayed":0,"companions":0,"copied":0,"copy_bytes":0,"journal":"/s/j.journal"})");
   EXPECT_EQ(SummaryJson(Mode::plan, Summary{}, ""),
             R"({"type":"summary","command":"plan","files":0,"planned":0,"kept":0,"skipped":0,"failed":0,)"
-            R"("stopped":false,"not_reached":0,"other_files":{},"pictures_stayed":0})");
+            R"("stopped":false,"not_reached":0,"other_files":{},"pictures_stayed":0,"companions":0,"copied":0,"copy_bytes":0})");
   EXPECT_EQ(UndoSummaryJson({3, 1, false, 2}),
             R"({"type":"summary","command":"undo","undone":3,"not_undone":1,"already_back":2,"stopped":false})");
   EXPECT_EQ(UndoSummaryLine({3, 1, true}), "3 renamed back, 1 not taken back (stopped early)");

@@ -40,7 +40,8 @@ Undone RunUndo(MemorySystem& system, const Text& path, const UndoSeam& seam, std
   LinesAgain lines(file);
   Result<std::unique_ptr<JournalFile>> marks = system.AppendTo(path, false);
   Undone undone;
-  undone.outcome = UndoRun(journal, lines, system.Files(), marks ? marks->get() : nullptr, "t", '/',
+  const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
+  undone.outcome = UndoRun(journal, lines, system.Files(), list, marks ? marks->get() : nullptr, "t", '/',
                            [&](const UndoReport& report) { undone.shown.push_back(report); }, seam, lanes);
   return undone;
 }
@@ -65,8 +66,10 @@ TEST(UndoRun, EachRenameIsDecidedByTheFilesIdentity) {
       {"made halfway: a link, the old name not yet removed",
        [](MemorySystem& s) { s.tree().AddName("/m/new.mp3", "/m/old.mp3"); }, true,
        "made halfway: the new name removed", true, "song", ""},
-      {"moved since by hand", [](MemorySystem& s) { (void)s.tree().Rename("/m/new.mp3", "/m/elsewhere.mp3"); }, false,
-       "moved since by hand", true, "", ""},
+      // Open: taken back once it is at its new name again.
+      {"moved since", [](MemorySystem& s) { (void)s.tree().Rename("/m/new.mp3", "/m/elsewhere.mp3"); }, false,
+       "moved since", false, "", ""},
+      {"gone", [](MemorySystem& s) { s.tree().Remove("/m/new.mp3"); }, false, "gone", true, "", ""},
       {"retagged in place", [](MemorySystem& s) { s.tree().Rewrite("/m/new.mp3", B("retagged")); }, true, "", true,
        "retagged", ""},
       {"the new name holds another file",
@@ -329,7 +332,8 @@ TEST(UndoRun, AJournalThatCannotBeReadAgainEndsTheUndoWhereALaterOneGoesOn) {
   LinesAgain lines(failing, 512);
   Result<std::unique_ptr<JournalFile>> marks = system.AppendTo("/j", false);
   std::size_t shown = 0;
-  const UndoOutcome cut = UndoRun(journal, lines, system.Files(), marks->get(), "t", '/',
+  const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
+  const UndoOutcome cut = UndoRun(journal, lines, system.Files(), list, marks->get(), "t", '/',
                                   [&](const UndoReport&) { ++shown; }, Go);
   EXPECT_EQ(cut.readFailure, "Input/output error");
   EXPECT_GT(shown, 0u);

@@ -1,8 +1,9 @@
-// The input is a named format and tag values, separated by zero bytes: the
-// names a format that parses gives must hold no separator that a value
-// brought, begin with no dot or blank, be in NFC, fit the system's limits,
-// and the numbered ones must differ as names are compared (Unicode's simple
-// folding).
+// The input is a named format and tag values, separated by zero bytes; the
+// first byte of the last value says what the file's album says. The names a
+// format that parses gives, with its quoted texts and filters, must hold no
+// separator that a value brought, no run of blanks, begin and end with no
+// dot or blank, be in NFC, fit the system's limits, and the numbered ones
+// must differ as names are compared (Unicode's simple folding).
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -27,7 +28,7 @@ std::vector<Text> Parts(const Text& input) {
     else
       parts.back() += c;
   }
-  parts.resize(1 + kTagFieldCount);
+  parts.resize(2 + kTagFieldCount);
   return parts;
 }
 
@@ -39,11 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!check) return 0;
   TagValues tags;
   for (std::size_t i = 0; i < kTagFieldCount; ++i) tags.values[i] = parts[1 + i];
-  const NamedValues values = NamedFieldValues(tags, DefaultNameReplacements());
-  for (const Text& value : values) Check(value.find('/') == Text::npos && value.find('\\') == Text::npos);
-  const std::vector<Text> names = ExpandNamedFormat(*check, values);
+  const Text& facts = parts[1 + kTagFieldCount];
+  const unsigned bits = facts.empty() ? 0 : static_cast<unsigned char>(facts[0]);
+  AlbumFacts album;
+  album.single = bits & 1;
+  album.compilation = bits & 2;
+  album.severalDiscs = bits & 4;
+  album.severalArtists = bits & 8;
+  album.discTotal = bits & 4 ? "2" : "1";
+  album.trackTotal = "12";
+  album.albumArtist = facts.size() > 1 ? facts.substr(1) : Text();
+  album.bracket = bits & 16 ? " [" + album.albumArtist + "]" : Text();
+  const NamedValues values = NamedFieldValues(tags, "/m/in/CD 1/" + tags.values[0] + ".mp3", '/',
+                                              bits & 32 ? &album : nullptr);
+  const std::vector<Text> names = ExpandNamedFormat(*check, values, {DefaultNameReplacements()}).names;
   for (const Text& name : names) {
-    Check(name.find('/') == Text::npos);
+    Check(name.find('/') == Text::npos && name.find("  ") == Text::npos && name.find("\xC2\xA0") == Text::npos);
     if (!name.empty()) Check(name[0] != '.' && name[0] != ' ' && name.back() != '.' && name.back() != ' ');
   }
   if (names.back().empty()) return 0;
