@@ -248,17 +248,17 @@ Result<NamedFormat> ParseNamedFormat(std::string_view format, std::string_view s
   return Parser(format, separators).Parse();
 }
 
-Text NumberedFormatProblem(std::string_view format) {
+Result<> CheckNumberedFields(std::string_view format) {
   for (std::size_t i = 0; i + 1 < format.size(); ++i) {
     if (format[i] != '%') continue;
     if (format[i + 1] == '%') {
       ++i;
     } else if (format[i + 1] >= '5' && format[i + 1] <= '9') {
-      return Text{'%', format[i + 1]} + " at " + Position(format, i) +
-             " is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)";
+      return Failure{Text{'%', format[i + 1]} + " at " + Position(format, i) +
+                     " is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)"};
     }
   }
-  return Text();
+  return Done{};
 }
 
 bool NamedFormat::Filters(NameFilter::Kind kind) const {

@@ -93,8 +93,8 @@ bool IsNamedFormat(std::string_view format);
 // you mean {title}?"
 Result<NamedFormat> ParseNamedFormat(std::string_view format, std::string_view separators);
 
-// Why a format of %1 to %4 is refused, or empty: %5 to %9 name no field.
-Text NumberedFormatProblem(std::string_view format);
+// A format of %1 to %4 is refused for a %5 to %9: they name no field.
+Result<> CheckNumberedFields(std::string_view format);
 
 // A value for each field, as read (several values apart by zero bytes), and
 // what the file's album says for the filters multi and unique.

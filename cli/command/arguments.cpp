@@ -125,17 +125,17 @@ std::optional<int> JobsOf(const Text& value) {
 
 }  // namespace
 
-Text FormatProblem(const Text& format) {
-  if (format.empty()) return "the format is empty";
+Result<> CheckNumberedFormat(const Text& format) {
+  if (format.empty()) return Failure{"the format is empty"};
   // A %5 is named before anything else: it is what the user must change.
-  if (Text problem = NumberedFormatProblem(format); !problem.empty()) return problem;
+  if (Result<> fields = CheckNumberedFields(format); !fields) return fields;
   for (unsigned char c : format) {
-    if (c < 0x20) return "the format holds a control character";
+    if (c < 0x20) return Failure{"the format holds a control character"};
     if (Text("<>:\"/\\|?*").find(static_cast<char>(c)) != Text::npos)
-      return "the format holds '" + Text(1, static_cast<char>(c)) + "', which a file name cannot hold";
+      return Failure{"the format holds '" + Text(1, static_cast<char>(c)) + "', which a file name cannot hold"};
   }
-  if (format.find("%1") == Text::npos) return "the format has no %1 (the title)";
-  return Text();
+  if (format.find("%1") == Text::npos) return Failure{"the format has no %1 (the title)"};
+  return Done{};
 }
 
 Result<> CheckFormat(Arguments& a, std::string_view folderSeparators) {
@@ -158,7 +158,7 @@ Result<> CheckFormat(Arguments& a, std::string_view folderSeparators) {
     a.named = std::move(*check);
     return Done{};
   }
-  if (Text problem = FormatProblem(a.format); !problem.empty()) return Failure{problem};
+  if (Result<> numbered = CheckNumberedFormat(a.format); !numbered) return numbered;
   if (!a.into.empty()) return Failure{"--into goes with a named format ({title} ...), not with %1 to %4"};
   return Done{};
 }

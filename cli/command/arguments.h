@@ -61,12 +61,12 @@ Result<Arguments> ParseArguments(const std::vector<Text>& words, std::string_vie
 // ones, into theirs): a named format may make folders where --into is given.
 Result<> CheckFormat(Arguments& a, std::string_view folderSeparators);
 
-// Why a format of %1 to %4 is refused, or empty. Refused: the empty format,
+// A format of %1 to %4 checked: refused, with why, are the empty format,
 // one without %1 (every file of a folder would get one name), %5 to %9, and
 // one with a character that no Windows name can hold: a name must stay valid
 // when the music is copied to a FAT or NTFS drive, and a separator would
 // move files into other folders.
-Text FormatProblem(const Text& format);
+Result<> CheckNumberedFormat(const Text& format);
 
 // The help of one command, or of the tool for Command::none.
 Text HelpText(Command command);

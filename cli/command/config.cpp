@@ -108,7 +108,8 @@ std::optional<Problem> ReadValue(const toml::key& key, const toml::node& value, 
     } else {
       // The folders of a named format are checked again by the run, which
       // knows whether it makes any.
-      const Text problem = IsNamedFormat(text) ? ParseNamedFormat(text, "/\\").reason() : FormatProblem(text);
+      const Text problem =
+          IsNamedFormat(text) ? ParseNamedFormat(text, "/\\").reason() : CheckNumberedFormat(text).reason();
       if (!problem.empty()) return At(value.source(), problem);
       config.format = text;
     }

@@ -61,8 +61,8 @@ TEST(NamedFormat, BadFormatsAreRefusedWithThePositionAndASuggestion) {
     EXPECT_FALSE(check) << c.format;
     EXPECT_EQ(check.reason(), c.error) << c.format;
   }
-  EXPECT_EQ(NumberedFormatProblem("%2 - %1 (100%%)"), "");
-  EXPECT_EQ(NumberedFormatProblem("%2 - %1 %7"), "%7 at 9 is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)");
+  EXPECT_TRUE(CheckNumberedFields("%2 - %1 (100%%)"));
+  EXPECT_EQ(CheckNumberedFields("%2 - %1 %7").reason(), "%7 at 9 is no field: %1 title, %2 artist, %3 album, %4 track (%% gives a percent sign)");
   EXPECT_TRUE(IsNamedFormat("<{track} >{title}"));
   EXPECT_FALSE(IsNamedFormat("%2 - %1"));
 }
