@@ -130,6 +130,7 @@ class MemorySystem : public System {
     if (links.contains(path)) return {PathKind::link, Text()};
     if (pipes.contains(path)) return {PathKind::other, Text()};
     if (path == "/" || IsFolderOfOwnFiles(path)) return {PathKind::folder, Text()};
+    const std::lock_guard<std::mutex> guard(treeGuard);
     const MemoryFileSystem::Entry* entry = tree_.Find(path);
     if (!entry) return {PathKind::missing, "No such file or directory"};
     return {entry->folder ? PathKind::folder : PathKind::file, Text()};
@@ -157,7 +158,7 @@ class MemorySystem : public System {
   }
 
   Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override {
-    if (journals_.contains(path) || tree_.Exists(path)) return Failure{"File exists"};
+    if (PathExists(path)) return Failure{"File exists"};
     journals_[path];
     return std::unique_ptr<JournalFile>(std::make_unique<OwnFile>(*this, path));
   }
@@ -177,7 +178,11 @@ class MemorySystem : public System {
     if (!journals_.contains(path)) return Failure{"No such file or directory"};
     return std::unique_ptr<PieceReader>(std::make_unique<TextPieces>(journals_[path]));
   }
-  bool PathExists(const Text& path) override { return journals_.contains(path) || tree_.Exists(path); }
+  bool PathExists(const Text& path) override {
+    // Asked by a run while another one renames on its lanes.
+    const std::lock_guard<std::mutex> guard(treeGuard);
+    return journals_.contains(path) || tree_.Exists(path);
+  }
   bool RunHolds(const Text& journal) override {
     const std::lock_guard<std::mutex> guard(seamGuard_);
     return heldJournals_.contains(journal);
