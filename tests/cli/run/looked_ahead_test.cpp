@@ -145,7 +145,9 @@ TEST(LookedAhead, ANameInAListedFolderIsKnownFromTheListing) {
     EXPECT_EQ(seen.names[0].path, "/m/Band - Song.mp3");
     EXPECT_EQ(seen.names[0].taken, c.diskAsked) << "the reader";
     EXPECT_EQ(files.Exists("/m/Band - Song.mp3"), c.diskAsked) << "the deciding thread";
-    if (!c.beside) EXPECT_EQ(files.Exists("/m/b.mp3"), !c.diskAsked) << "a name the listing holds";
+    if (!c.beside) {
+      EXPECT_EQ(files.Exists("/m/b.mp3"), !c.diskAsked) << "a name the listing holds";
+    }
   }
 }
 

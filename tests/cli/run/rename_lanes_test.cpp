@@ -203,7 +203,9 @@ TEST(RenameLanes, AfterARenameThatIsNotMadeNoneIsStarted) {
     const auto made = std::ranges::count(shownMade, true);
     EXPECT_LE(made + 1, asked.load());
     EXPECT_LT(made, 64);
-    if (lanes == 1) EXPECT_EQ(made, 20);
+    if (lanes == 1) {
+      EXPECT_EQ(made, 20);
+    }
   }
 }
 
