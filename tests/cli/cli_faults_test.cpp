@@ -144,6 +144,24 @@ TEST_F(CliFaults, AStateFolderThatCannotBeMadeIsNamedWithTheReason) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A file system that refuses RENAME_NOREPLACE (a share, FUSE) is asked for
+// it once, not once a file: there each refusal is a round trip.
+TEST_F(CliFaults, AFileSystemThatRefusesTheSafeRenameIsAskedOnce) {
+  Fill(40);
+  const std::map<Text, Text> before = Snapshot();
+  const Text log = root_ + "/calls";
+  const Ran apply = Run({"-f", "-qq", "-o", log, "-e", "trace=renameat2", "-e", "inject=renameat2:error=EINVAL",
+                         LIRENNO_CLI, "apply", "--quiet", "--journal", root_ + "/run.journal", music_},
+                        "strace");
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_NE(apply.out.find("40 files: 40 renamed"), Text::npos) << apply.out;
+  EXPECT_EQ(std::ranges::count(Lines(ReadFile(log)), true,
+                               [](const Text& line) { return line.find("renameat2(") != Text::npos; }),
+            1);
+  EXPECT_EQ(Run({"undo", root_ + "/run.journal"}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(CliFaults, ARunKilledBetweenLinkAndUnlinkIsUndone) {
   // Without RENAME_NOREPLACE a rename is a link and an unlink; the run is
   // killed at its first unlink, the file under both names.
