@@ -37,8 +37,8 @@ KnownRun ReadKnownRun(System& system, const IndexedRun& indexed) {
   const Text& journal = indexed.journal;
   Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
   const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
-  if (!parsed || !parsed->error.empty()) {
-    run.unreadable = parsed ? parsed->error : parsed.reason();
+  if (!parsed) {
+    run.unreadable = parsed.reason();
     return run;
   }
   if (!parsed->started.empty()) run.started = parsed->started;
@@ -87,7 +87,7 @@ std::vector<KnownRun> KnownRuns(System& system) {
 bool UndoneOnlyInItsMarks(System& system, const Text& journal) {
   Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
   const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
-  if (!parsed || !parsed->error.empty()) return false;
+  if (!parsed) return false;
   LinesAgain lines(**file);
   const Result<bool> left = AnySettledAtNewName(*parsed, lines, system.Files(), system.Rules().separator);
   return left && *left;
@@ -144,7 +144,6 @@ Result<OpenJournal> ReadJournal(System& system, const Text& path) {
   if (!file) return Failure{cannotRead + file.reason()};
   Result<ParsedJournal> parsed = ParseJournal(**file);
   if (!parsed) return Failure{cannotRead + parsed.reason()};
-  if (!parsed->error.empty()) return Failure{path + ": " + parsed->error};
   return OpenJournal{std::move(*file), std::move(*parsed)};
 }
 

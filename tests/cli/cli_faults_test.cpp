@@ -93,8 +93,8 @@ TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
     EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
     EXPECT_EQ(Snapshot(), before);
   }
+  EXPECT_EQ(JournalTextRefused(ReadFile(journal)), "");
   const ParsedJournal parsed = ParseJournalText(ReadFile(journal));
-  EXPECT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.damaged, 1);
   EXPECT_EQ(JournalState(parsed), "undone");
 }

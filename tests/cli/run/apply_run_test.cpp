@@ -233,8 +233,8 @@ void KillAndUndo(int files, std::size_t killAt, std::size_t lanes) {
   ASSERT_TRUE(ran.outcome.killed);
   const bool written = tree->system.journals().contains(kJournal);
   const Text text = written ? tree->system.journals()[kJournal] : Text(kJournalHeader);
+  ASSERT_EQ(JournalTextRefused(text), "");
   const ParsedJournal journal = ParseJournalText(text);
-  ASSERT_EQ(journal.error, "");
   std::map<Text, Text> announced;
   for (const JournalRename& rename : RenamesIn(text)) announced[rename.from] = rename.to;
   for (const auto& [bytes, path] : Where(tree->system)) {

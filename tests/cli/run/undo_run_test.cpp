@@ -35,8 +35,9 @@ struct Undone {
 // threads.
 Undone RunUndo(MemorySystem& system, const Text& path, const UndoSeam& seam, std::size_t lanes = 1) {
   TextPieces file(system.journals()[path]);
-  const ParsedJournal journal = *ParseJournal(file);
-  EXPECT_EQ(journal.error, "");
+  const Result<ParsedJournal> parsed = ParseJournal(file);
+  EXPECT_TRUE(parsed) << parsed.reason();
+  const ParsedJournal journal = parsed ? *parsed : ParsedJournal{};
   LinesAgain lines(file);
   Result<std::unique_ptr<JournalFile>> marks = system.AppendTo(path, false);
   Undone undone;
