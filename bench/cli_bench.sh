@@ -2,7 +2,7 @@
 # Measures lirenno-cli's plan, apply and undo beside their floors, the least
 # any program must do for the same work one file at a time
 # (bench/rename_floor.cpp, bench/undo_floor.cpp):
-#   bench/cli_bench.sh [--million] SIZE...   e.g. bench/cli_bench.sh 20000 100000
+#   bench/cli_bench.sh [--million] [--slowfs] SIZE...   e.g. bench/cli_bench.sh 20000 100000
 # For each SIZE a tree of SIZE tagged files is generated four times, for the
 # floor, for the CLI with the format '%4 %2 - %1', for the CLI with the
 # same format in named fields, for that format with the audio's {quality}
@@ -19,28 +19,48 @@
 # --million adds a line for 1,000,000 small files (tags over 1/100 s of
 # audio) beside 100,000 of them, the median of three runs each, and the
 # apply of the album formats.
+# --slowfs measures on a slow share: slowfs (../shared/tools/slowfs.c), a
+# FUSE file system that makes every request cost a fixed delay and serves
+# requests in parallel, mounted here for each program anew (so that no
+# program finds the names of the one before in the kernel's cache), at each
+# delay of LIRENNO_BENCH_SLOW_DELAYS ms (1 and 3) for each size of
+# LIRENNO_BENCH_SLOW_SIZES (2000 and 10000): the medians of three runs of
+# plan, apply and undo against the floors of apply and undo. It needs root
+# and FUSE, and is skipped with a word without them.
 # LIRENNO_BENCH_CLI_OPTIONS are given to every CLI run (e.g. "--jobs 1").
 # The trees lie in build/release (LIRENNO_BENCH_DIR for another folder of the
 # file system you mean to measure) and are removed afterwards.
 set -eu
 . "$(dirname "$0")/../scripts/lib/common.sh"
 cd "$LIRENNO_ROOT"
-million=false
-if [ "${1:-}" = --million ]; then
-  million=true
+million=false slow=false
+while [ $# -gt 0 ]; do
+  case $1 in
+    --million) million=true ;;
+    --slowfs) slow=true ;;
+    *) break ;;
+  esac
   shift
-fi
-$million || [ $# -gt 0 ] || { echo "usage: bench/cli_bench.sh [--million] SIZE..." >&2; exit 2; }
+done
+$million || $slow || [ $# -gt 0 ] || { echo "usage: bench/cli_bench.sh [--million] [--slowfs] SIZE..." >&2; exit 2; }
 runs=${LIRENNO_BENCH_RUNS:-5}
 read -r -a options <<<"${LIRENNO_BENCH_CLI_OPTIONS:-}"
 
-install_missing || exit 1
+# FUSE for the slow share alone: the tests never mount one.
+if $slow; then install_missing fuse3 libfuse3-dev || exit 1; else install_missing || exit 1; fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j 3 --target lirenno-cli lirenno-cli-files make_bench_tree rename_floor undo_floor measure >/dev/null
 bench=build/release/bench
 mkdir -p "${LIRENNO_BENCH_DIR:=build/release}"
 work=$(mktemp -d "$LIRENNO_BENCH_DIR/cli-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+mounted=
+# A mount left behind would outlive the benchmark: it goes first.
+leave() {
+  if [ -n "$mounted" ]; then fusermount3 -u "$mounted" 2>/dev/null || umount -l "$mounted"; fi
+  rm -rf "$work"
+}
+trap leave EXIT
+trap 'exit 130' INT TERM
 cmake --install build/release --prefix "$work/prefix" --strip >/dev/null
 cli=$work/prefix/bin/lirenno-cli
 
@@ -221,5 +241,67 @@ if $million; then
         "$(ratio "$apply" "$base_apply")" "$(ratio "$undo" "$base_undo")" "$(ratio "$albums_s" "$base_albums")"
     fi
     rm -rf "$work/million"
+  done
+fi
+
+# The slow share: the trees lie in a folder of the local disk, and every
+# program reaches them through slowfs, mounted for it alone.
+slow_mount() {  # slow_mount DELAY_US
+  "$work/slowfs" "$work/share" "$work/slow" --delay-us="$1" -o max_threads=64
+  mounted=$work/slow
+}
+slow_umount() {
+  fusermount3 -u "$work/slow"
+  mounted=
+}
+slow_measure() {  # slow_measure VAR DELAY_US COMMAND...
+  local var=$1 delay=$2
+  shift 2
+  slow_mount "$delay"
+  measure "$var" "$@"
+  slow_umount
+}
+if $slow; then
+  shared=${LIRENNO_SHARED_DIR:-$LIRENNO_ROOT/../shared}
+  if [ "$(id -u)" -ne 0 ] || [ ! -e /dev/fuse ] || ! command -v fusermount3 >/dev/null; then
+    echo "slowfs: no run on a slow share here (it needs root, /dev/fuse and fusermount3)"
+    slow=false
+  elif ! cc -O2 -Wall -o "$work/slowfs" "$shared/tools/slowfs.c" $(pkg-config --cflags --libs fuse3) -lpthread; then
+    echo "slowfs: $shared/tools/slowfs.c does not build here: no run on a slow share"
+    slow=false
+  fi
+fi
+if $slow; then
+  [ -d "$work/templates" ] || templates "$work/templates" 44100
+  mkdir -p "$work/share" "$work/slow"
+  echo "on slowfs, the median of three runs, seconds; ratios to the floor of apply (plan and apply) and of undo"
+  printf '%8s %6s %8s %8s %5s %8s %5s %8s %8s %5s\n' files delay "apply fl" plan ratio apply ratio \
+    "undo fl" undo ratio
+  for size in ${LIRENNO_BENCH_SLOW_SIZES:-2000 10000}; do
+    for copy in floor cli; do tree "$work/templates" "$work/share/$copy" "$size" >"$work/layout"; done
+    for ms in ${LIRENNO_BENCH_SLOW_DELAYS:-1 3}; do
+      delay=$((ms * 1000))
+      floors=() plans=() applies=() undo_floors=() undos=()
+      for round in 1 2 3; do
+        slow_measure plan "$delay" "$cli" plan --quiet "${options[@]}" --format "$format" "$work/slow/cli"
+        slow_measure apply_floor "$delay" "$bench/rename_floor" "$work/slow/floor" "$work/layout" "$work/done"
+        slow_measure apply "$delay" "$cli" apply --quiet "${options[@]}" --format "$format" \
+          --journal "$work/journal" "$work/slow/cli"
+        left=$(count "$work/share/floor" "$work/share/cli")
+        [ "$left" = 0 ] || { echo "$left files not renamed on slowfs" >&2; exit 1; }
+        slow_measure undo_floor "$delay" "$bench/undo_floor" "$work/done"
+        slow_measure undo "$delay" "$cli" undo --quiet "$work/journal"
+        back=$(count "$work/share/floor" "$work/share/cli")
+        [ "$back" = $((2 * size)) ] || { echo "$back of $((2 * size)) files back on slowfs" >&2; exit 1; }
+        rm -f "$work/done" "$work/journal"
+        floors+=("$apply_floor") plans+=("$plan") applies+=("$apply") undo_floors+=("$undo_floor") undos+=("$undo")
+      done
+      read -r apply_floor plan apply undo_floor undo <<<"$(median "${floors[@]}") $(median "${plans[@]}") \
+$(median "${applies[@]}") $(median "${undo_floors[@]}") $(median "${undos[@]}")"
+      printf '%8d %3d ms %8.2f %8.2f %5s %8.2f %5s %8.2f %8.2f %5s\n' "$size" "$ms" "$apply_floor" \
+        "$plan" "$(ratio "$plan" "$apply_floor")" "$apply" "$(ratio "$apply" "$apply_floor")" \
+        "$undo_floor" "$undo" "$(ratio "$undo" "$undo_floor")"
+    done
+    rm -rf "$work/share/floor" "$work/share/cli" "$work/layout"
   done
 fi

@@ -12,7 +12,7 @@ _lirenno_cli_options()
     case $1 in
         plan) echo "$walk --save --explain" ;;
         apply) echo "$walk --journal --plan --no-wait" ;;
-        undo) echo "--last --json -q --quiet --no-wait -h --help" ;;
+        undo) echo "--last --json -q --quiet -j --jobs --no-wait -h --help" ;;
         journals) echo "--json -q --quiet -h --help" ;;
         help) echo "-h --help" ;;
         *) echo "-h --help -V --version" ;;

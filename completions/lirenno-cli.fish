@@ -59,6 +59,7 @@ complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l strict -d 'co
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l into -x -a '(__fish_complete_directories)' -d 'move the files below a folder (onto another file system by a copy)'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -l no-config -d 'read no configuration file'
 complete -c lirenno-cli -n '__lirenno_cli_command "plan apply"' -s j -l jobs -x -a '(seq 16)' -d 'read that many files at once'
+complete -c lirenno-cli -n '__lirenno_cli_command undo' -s j -l jobs -x -a '(seq 16)' -d 'take back that many folders at once'
 complete -c lirenno-cli -n '__lirenno_cli_command plan' -l explain -d 'show the values each name was made of'
 complete -c lirenno-cli -n '__lirenno_cli_command plan' -l save -r -F -d 'save the plan, a new file'
 complete -c lirenno-cli -n '__lirenno_cli_command apply' -l journal -r -F -d 'the journal to write, a new file'

@@ -49,7 +49,7 @@ constexpr std::array<Option, 21> kOptions{{
     {"--into", 0, true, kRuns, Name::into},
     {"--explain", 0, false, Bit(Command::plan), Name::explain},
     {"--no-config", 0, false, kRuns, Name::noConfig},
-    {"--jobs", 'j', true, kRuns, Name::jobs},
+    {"--jobs", 'j', true, kRuns | Bit(Command::undo), Name::jobs},
     {"--compilation-format", 0, true, kRuns, Name::compilationFormat},
     {"--single-format", 0, true, kRuns, Name::singleFormat},
     {"--no-into", 0, false, kRuns, Name::noInto},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "cli/command/config.h"
 #include "cli/journal/journal.h"
 #include "cli/run/copy_move.h"
+#include "cli/run/listed_names.h"
 #include "cli/run/looked_ahead.h"
 #include "cli/run/moves_with.h"
 #include "cli/output/output.h"
@@ -34,6 +36,7 @@ struct Files {
   std::map<Text, int> otherFiles;
   std::vector<Text> roots;                                // the folders of the trees the run works on
   OtherNames otherNames;                                  // --into: beside the music, by folder
+  std::unique_ptr<ListedNames> listed;                    // the names of the folders walked
 };
 
 EntryKind KindOfPath(PathKind kind) {
@@ -78,9 +81,14 @@ Result<CheckedPaths> CheckPaths(System& system, const Arguments& a) {
 Files CollectFiles(System& system, const Arguments& a, const CheckedPaths& checked) {
   const char separator = system.Rules().separator;
   Files files;
+  files.listed = std::make_unique<ListedNames>(separator);
   Collected collected;
   std::set<Text> visited;
-  const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
+  const ListFolder list = [&system, &files](const Text& folder) {
+    Result<FolderListing> read = system.ReadFolder(folder);
+    if (read) files.listed->Add(folder, *read);
+    return read;
+  };
   const WalkRules rules{a.excludes, a.oneFileSystem, a.all, !a.into.empty(), JobsFor(a)};
   for (const auto& [path, kind] : checked.paths) {
     if (kind == PathKind::folder)
@@ -88,6 +96,7 @@ Files CollectFiles(System& system, const Arguments& a, const CheckedPaths& check
     else
       AddFile(collected.files, path, separator, KindOfPath(kind));
   }
+  files.listed->Seal();
   files.roots = checked.roots;
   files.list = ListOrder(std::move(collected.files));
   files.problems = std::move(collected.problems);
@@ -216,7 +225,7 @@ struct ListedRun {
         settings(settings),
         moving(reading && !settings.into.empty()),
         intoDevice(IntoDevice(system, settings.into)),
-        real(system.Files()),
+        real(system.Files(), files.listed.get()),
         albums(reading ? AlbumsFor(system, a, files.list, settings) : std::nullopt),
         reads(reading ? ReadsAhead(a, real, files, settings, albums) : nullptr),
         pictures(files.list, files.otherNames, system.Rules().separator),
@@ -516,7 +525,8 @@ ExitCode Apply(System& system, const Arguments& a) {
           run.movedOut.try_emplace(FolderOfPath(report.path, system.Rules().separator), 0);
         run.Show(Mode::apply, shown++, report);
       },
-      [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
+      [&system](ApplyStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; },
+      JobsFor(a), system.Rules().separator);
   run.progress.Clear();
   Summary& summary = outcome.summary;
   summary.companions += companions;

@@ -91,7 +91,7 @@ Text HelpText(Command command) {
              "                        is refused, and what goes with it stays with it\n" +
              kNoWait + "\n" + kExitStatus;
     case Command::undo:
-      return Text("Usage: lirenno-cli undo [--json] [--quiet] [--no-wait] (JOURNAL | --last)\n"
+      return Text("Usage: lirenno-cli undo [--json] [-q] [-j N] [--no-wait] (JOURNAL | --last)\n"
                   "Renames the files of an apply run back, the last rename first, each file known\n"
                   "by its identity whatever its name. A name that is taken again is never\n"
                   "overwritten; what cannot be taken back is reported, and what a refusal of the\n"
@@ -101,7 +101,9 @@ Text HelpText(Command command) {
                   "      --last            the newest run with renames left to take back: given\n"
                   "                        again, the run before it, and so on\n"
                   "      --json            one JSON object per rename and one for the summary\n"
-                  "  -q, --quiet           only the summary\n") +
+                  "  -q, --quiet           only the summary\n"
+                  "  -j, --jobs N          take back the renames of N folders at once, 1 to 16\n"
+                  "                        (default: as many as the machine has cores)\n") +
              kNoWait + "\n" + kUndoExitStatus;
     case Command::journals:
       return Text("Usage: lirenno-cli journals [--json] [--quiet]\n"

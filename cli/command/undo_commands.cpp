@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <set>
+#include <thread>
 
 #include "cli/journal/block_lines.h"
 #include "cli/command/command_support.h"
@@ -11,6 +12,7 @@
 #include "cli/output/output.h"
 #include "cli/journal/run_journal.h"
 #include "cli/output/shown_name.h"
+#include "cli/run/read_pool.h"
 #include "cli/run/undo_run.h"
 #include "text/numbers.h"
 #include "text/path_parts.h"
@@ -35,8 +37,8 @@ KnownRun ReadKnownRun(System& system, const IndexedRun& indexed) {
   const Text& journal = indexed.journal;
   Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
   const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
-  if (!parsed || !parsed->error.empty()) {
-    run.unreadable = parsed ? parsed->error : parsed.reason();
+  if (!parsed) {
+    run.unreadable = parsed.reason();
     return run;
   }
   if (!parsed->started.empty()) run.started = parsed->started;
@@ -85,7 +87,7 @@ std::vector<KnownRun> KnownRuns(System& system) {
 bool UndoneOnlyInItsMarks(System& system, const Text& journal) {
   Result<std::unique_ptr<PieceReader>> file = system.OpenToRead(journal);
   const Result<ParsedJournal> parsed = file ? ParseJournal(**file) : Failure{file.reason()};
-  if (!parsed || !parsed->error.empty()) return false;
+  if (!parsed) return false;
   LinesAgain lines(**file);
   const Result<bool> left = AnySettledAtNewName(*parsed, lines, system.Files(), system.Rules().separator);
   return left && *left;
@@ -142,7 +144,6 @@ Result<OpenJournal> ReadJournal(System& system, const Text& path) {
   if (!file) return Failure{cannotRead + file.reason()};
   Result<ParsedJournal> parsed = ParseJournal(**file);
   if (!parsed) return Failure{cannotRead + parsed.reason()};
-  if (!parsed->error.empty()) return Failure{path + ": " + parsed->error};
   return OpenJournal{std::move(*file), std::move(*parsed)};
 }
 
@@ -207,7 +208,9 @@ ExitCode Undo(System& system, const Arguments& a) {
       [&](const UndoReport& report) {
         if (!a.quiet) system.WriteOut((a.json ? UndoJson(report) : UndoLine(report)) + "\n");
       },
-      [&system](UndoStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; });
+      [&system](UndoStep, std::size_t) { return system.StopRequested() ? AtStep::stop : AtStep::go; },
+      a.jobs > 0 ? static_cast<std::size_t>(a.jobs)
+                 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadPoolThreads::kMaxThreads));
   if (!outcome.markFailure.empty()) warn(outcome.markFailure);
   if (!outcome.readFailure.empty())
     system.WriteError("lirenno-cli: " + cannotRead + outcome.readFailure +

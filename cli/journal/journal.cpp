@@ -30,12 +30,6 @@ const char* SettledWord(Settled how) {
   return "";
 }
 
-ParsedJournal Refuse(const Text& why) {
-  ParsedJournal parsed;
-  parsed.error = why;
-  return parsed;
-}
-
 std::optional<std::pair<Text, Text>> Names(const std::vector<Text>& fields) {
   if (fields.size() < 3) return std::nullopt;
   const std::optional<Text> from = UnescapedName(fields[1]), to = UnescapedName(fields[2]);
@@ -237,7 +231,7 @@ Result<ParsedJournal> ParseJournal(PieceReader& file) {
     lineless.lineless = true;
     return lineless;
   }
-  if (version == 0) return Refuse("not a lirenno-cli journal");
+  if (version == 0) return Failure{"not a lirenno-cli journal"};
   Reading reading(file, version);
   std::uint64_t bytes = head.size();
   const Result<> read = ForEachLineIn(file, head.size(), [&](std::string_view line, std::uint64_t offset, bool ended) {

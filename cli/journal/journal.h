@@ -112,10 +112,10 @@ struct ParsedJournal {
   // The bytes read: a journal only ever grows, so one longer now was
   // written to since.
   std::uint64_t bytes = 0;
-  Text error;       // not empty: not a journal, nothing may be done with it
 };
 
-// The journal read a block at a time; fails only when it cannot be read.
+// The journal read a block at a time; fails when it cannot be read, or is
+// not a journal: nothing may then be done with it.
 Result<ParsedJournal> ParseJournal(PieceReader& file);
 
 // A rename read again at its place, with what became of it; fails when the

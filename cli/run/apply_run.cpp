@@ -1,10 +1,14 @@
 #include "cli/run/apply_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <future>
+#include <mutex>
 #include <set>
 
 #include "cli/journal/journal.h"
 #include "cli/run/copy_move.h"
+#include "cli/run/rename_lanes.h"
 #include "text/path_parts.h"
 
 namespace {
@@ -18,13 +22,14 @@ bool IsRename(const FileReport& report) { return report.result.outcome == EntryO
 class Run {
  public:
   Run(std::size_t count, const DecideFile& decide, SystemFileSystem& files, RunJournal& journal,
-      const std::function<void(const FileReport&)>& show, const StepSeam& seam)
-      : count_(count), decide_(decide), files_(files), journal_(journal), show_(show), seam_(seam) {}
+      const std::function<void(const FileReport&)>& show, const StepSeam& seam, std::size_t lanes, char separator)
+      : count_(count), decide_(decide), files_(files), journal_(journal), show_(show), seam_(seam), lanes_(lanes),
+        separator_(separator) {}
 
   ApplyOutcome Go() {
     std::size_t start = next_;
     std::vector<FileReport> batch = DecideBatch(files_);
-    while (!batch.empty() && !outcome_.killed) {
+    while (!batch.empty() && !killed_) {
       if (!Ask(ApplyStep::announce, start)) break;
       const Text lines = RenameLines(batch);
       // The journal is touched by nothing else until the flush is awaited.
@@ -36,9 +41,9 @@ class Run {
       const std::size_t followingStart = next_;
       std::vector<FileReport> following = stopped_ ? std::vector<FileReport>() : DecideBatch(made);
       const bool announced = announcing.get();
-      if (outcome_.killed) break;
+      if (killed_) break;
       const bool refused = Make(batch, start, announced);
-      if (!announced || stopped_ || outcome_.killed) break;
+      if (!announced || stopped_ || killed_) break;
       // The next batch counted on renames that were refused: decided again
       // on what the disk holds.
       if (refused && !following.empty()) {
@@ -49,7 +54,7 @@ class Run {
       batch = std::move(following);
     }
     outcome_.summary.stopped = stopped_;
-    if (!outcome_.killed && journal_.failure().empty() && Ask(ApplyStep::end, count_)) {
+    if (!killed_ && journal_.failure().empty() && Ask(ApplyStep::end, count_)) {
       if (made_ > 0) {
         journal_.End(stopped_);
       } else {
@@ -60,11 +65,13 @@ class Run {
         journal_.Drop();
       }
     }
+    outcome_.killed = killed_;
     return outcome_;
   }
 
  private:
-  // True to go on; a stop or a kill is kept for the run.
+  // True to go on; a stop or a kill is kept for the run. Asked from the
+  // lanes too.
   bool Ask(ApplyStep step, std::size_t file) {
     switch (seam_(step, file)) {
       case AtStep::go:
@@ -78,7 +85,7 @@ class Run {
         }
         return true;
       case AtStep::kill:
-        outcome_.killed = true;
+        killed_ = true;
         return false;
     }
     return true;
@@ -138,13 +145,15 @@ class Run {
 
   // The file to its target: its folders made first, through its name
   // between where it has one, back to its old name when the second step
-  // fails.
-  EntryResult Move(FileReport& report) {
+  // fails. On a lane: what moves with the file and could not go is noted in
+  // left, for the journal.
+  EntryResult Move(FileReport& report, std::vector<std::pair<Text, Text>>& left) {
     const Text& target = report.result.target;
     for (const Text& folder : report.folders) {
       if (files_.Exists(folder)) continue;
       if (const Result<> made = files_.MakeFolder(folder); !made)
         return {EntryOutcome::refused, target, "cannot make the folder " + folder + ": " + made.reason()};
+      const std::lock_guard<std::mutex> guard(madeGuard_);
       madeFolders_.push_back(folder);
     }
     if (report.copy) return CopyWithCompanions(report);
@@ -153,14 +162,15 @@ class Run {
     // stays, marked as not moved.
     std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
       if (moved.outcome == EntryOutcome::renamed && files_.Rename(with.from, with.to)) return false;
-      journal_.Refused(with.from, with.to);
+      left.emplace_back(with.from, with.to);
       return true;
     });
     return moved;
   }
 
   // The file and then what goes with it, each by a copy of its own. A copy
-  // the disk failed ends the run; so does a kill.
+  // the disk failed ends the run; so does a kill. Made on the deciding
+  // thread: a copy writes into the journal as it goes.
   EntryResult CopyWithCompanions(FileReport& report) {
     auto copy = [&](const Text& from, const Text& via, const Text& to, const std::optional<FileStamp>& stamp) {
       const auto ask = [&](CopyStep step) {
@@ -168,7 +178,7 @@ class Run {
                                 : step == CopyStep::place ? ApplyStep::place
                                                           : ApplyStep::remove;
         if (seam_(asked, current_) != AtStep::kill) return true;
-        outcome_.killed = true;
+        killed_ = true;
         return false;
       };
       if (!stamp) return CopyOutcome{{EntryOutcome::refused, to, "it was not read"}, false};
@@ -181,10 +191,10 @@ class Run {
     };
     const CopyOutcome moved = copy(report.path, report.via, report.result.target, report.stamp);
     std::erase_if(report.with, [&](const FileReport::MovedWith& with) {
-      if (moved.result.outcome == EntryOutcome::renamed && !stopped_ && !outcome_.killed &&
+      if (moved.result.outcome == EntryOutcome::renamed && !stopped_ && !killed_ &&
           copy(with.from, with.via, with.to, with.stamp).result.outcome == EntryOutcome::renamed)
         return false;
-      if (!outcome_.killed) journal_.Refused(with.from, with.via);
+      if (!killed_) journal_.Refused(with.from, with.via);
       return true;
     });
     return moved.result;
@@ -201,36 +211,66 @@ class Run {
     return second;
   }
 
-  // Makes the batch's renames and shows each file; true when a rename was
-  // refused. Once stopped, the announced renames left undone are marked in
-  // the journal as not made.
+  // Makes the batch's renames on the lanes and shows each file in the
+  // batch's order; true when a rename was refused. Once stopped, the
+  // announced renames left undone are marked in the journal as not made. A
+  // batch with a copy across file systems is made in order on this thread.
   bool Make(std::vector<FileReport>& batch, std::size_t start, bool announced) {
-    bool refused = false;
-    for (std::size_t k = 0; k < batch.size(); ++k) {
-      FileReport& report = batch[k];
-      if (!stopped_ && !Ask(ApplyStep::rename, start + k) && outcome_.killed) return refused;
-      // Stopped now or before: the rest of the batch is left undone.
-      if (stopped_) {
-        if (announced && IsRename(report) && !Refuse(report, start + k)) return refused;
-        continue;
+    const bool copies = std::ranges::any_of(batch, [](const FileReport& report) { return report.copy; });
+    const bool parallel = lanes_.Parallel() && !copies;
+    std::vector<std::vector<Text>> touched;
+    touched.reserve(batch.size());
+    std::vector<char> renames;  // to be renamed: the outcome then tells whether it was
+    renames.reserve(batch.size());
+    const auto ignoresCase = [this](const Text& path) { return files_.IgnoresCase(path); };
+    for (const FileReport& report : batch) {
+      std::vector<Text> names;
+      renames.push_back(IsRename(report));
+      if (IsRename(report) && parallel) {
+        names = {report.path, report.result.target};
+        for (const FileReport::MovedWith& with : report.with) names.insert(names.end(), {with.from, with.to});
       }
-      if (IsRename(report)) {
-        const Text target = report.result.target;
-        current_ = start + k;
+      touched.push_back(names.empty() ? std::vector<Text>()
+                                      : TouchedFolders(names, report.folders, separator_, ignoresCase));
+    }
+    std::vector<std::vector<std::pair<Text, Text>>> left(batch.size());
+    const auto make = [&](std::size_t k) {
+      if (stopped_ || killed_ || !Ask(ApplyStep::rename, start + k)) return false;
+      FileReport& report = batch[k];
+      if (announced && renames[k]) {
+        if (!parallel) current_ = start + k;
         std::optional<AudioFacts> audio = std::move(report.result.audio);  // what the output shows of the file
-        report.result = announced ? Move(report) : EntryResult{EntryOutcome::refused, target, journal_.failure()};
+        report.result = Move(report, left[k]);
         report.result.audio = std::move(audio);
-        if (outcome_.killed) return refused;
-        if (announced && report.result.outcome == EntryOutcome::refused) {
+      }
+      return true;
+    };
+    bool refused = false;
+    const auto done = [&](std::size_t k, bool made) {
+      if (killed_) return;
+      FileReport& report = batch[k];
+      if (!made) {
+        // Stopped now or before: the rest of the batch is left undone.
+        if (stopped_ && announced && renames[k]) (void)Refuse(report, start + k);
+        return;
+      }
+      for (const auto& [from, to] : left[k]) journal_.Refused(from, to);
+      if (renames[k]) {
+        if (!announced) {
+          std::optional<AudioFacts> audio = std::move(report.result.audio);
+          report.result = EntryResult{EntryOutcome::refused, report.result.target, journal_.failure()};
+          report.result.audio = std::move(audio);
+        } else if (report.result.outcome == EntryOutcome::refused) {
           refused = true;
-          if (!Refuse(report, start + k)) return refused;
-        } else if (announced) {
+          if (!Refuse(report, start + k)) return;
+        } else {
           ++made_;
         }
       }
       Count(outcome_.summary, report);
       show_(report);
-    }
+    };
+    lanes_.Make(RenameOrder(touched), make, done, !parallel);
     return refused;
   }
 
@@ -259,9 +299,12 @@ class Run {
   RunJournal& journal_;
   const std::function<void(const FileReport&)>& show_;
   const StepSeam& seam_;
+  RenameLanes lanes_;
+  char separator_;
   std::size_t next_ = 0;
-  bool stopped_ = false;
+  std::atomic<bool> stopped_ = false, killed_ = false;
   std::set<Text> folders_;  // announced in the journal
+  std::mutex madeGuard_;
   std::vector<Text> madeFolders_;  // by this run, the first first
   std::size_t made_ = 0;           // renames made
   std::size_t current_ = 0;  // the file being moved
@@ -322,6 +365,7 @@ FileReport Decide(FileSystem& files, SystemFileSystem& real, const Text& entry, 
 }
 
 ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSystem& system, RunJournal& journal,
-                      const std::function<void(const FileReport&)>& show, const StepSeam& seam) {
-  return Run(files, decide, system, journal, show, seam).Go();
+                      const std::function<void(const FileReport&)>& show, const StepSeam& seam, std::size_t lanes,
+                      char separator) {
+  return Run(files, decide, system, journal, show, seam, lanes, separator).Go();
 }

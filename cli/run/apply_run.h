@@ -43,8 +43,12 @@ struct ApplyOutcome {
 };
 
 // show is called for each file with what became of it, in list order.
+// lanes: the renames of a batch made at once, a folder's in its order (the
+// seam is then asked from as many threads); separator: of the system's
+// paths, for the folders of each rename.
 ApplyOutcome ApplyRun(std::size_t files, const DecideFile& decide, SystemFileSystem& system, RunJournal& journal,
-                      const std::function<void(const FileReport&)>& show, const StepSeam& seam);
+                      const std::function<void(const FileReport&)>& show, const StepSeam& seam,
+                      std::size_t lanes = 1, char separator = '/');
 
 // What was read of a listed file before its decision, on any thread: its
 // tags (none: it could not be opened), its stamp, and why it could not be

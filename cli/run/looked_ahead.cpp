@@ -11,9 +11,11 @@ namespace {
 // of the disk and noted; nothing is renamed.
 class LookingFiles : public FileSystem {
  public:
-  LookingFiles(SystemFileSystem& base, std::vector<SeenName>& seen) : base_(base), seen_(seen) {}
+  LookingFiles(SystemFileSystem& base, const ListedNames* listed, std::vector<SeenName>& seen)
+      : base_(base), listed_(listed), seen_(seen) {}
   bool Exists(const Text& path) override {
-    const bool taken = base_.Exists(path);
+    const std::optional<bool> listed = listed_ ? listed_->Taken(path) : std::nullopt;
+    const bool taken = listed ? *listed : base_.Exists(path);
     seen_.push_back({path, taken});
     return taken;
   }
@@ -30,6 +32,7 @@ class LookingFiles : public FileSystem {
 
  private:
   SystemFileSystem& base_;
+  const ListedNames* listed_;
   std::vector<SeenName>& seen_;
 };
 
@@ -41,7 +44,7 @@ LookedAhead LookedAheadFiles::LookAhead(const Text& entry, const std::optional<T
   if (!tags) return seen;
   // Counted before the first look-up: a change made meanwhile counts as made since.
   seen.at = changes_.load(std::memory_order_acquire);
-  LookingFiles looking(base_, seen.names);
+  LookingFiles looking(base_, listed_, seen.names);
   seen.target = DecideEntryTarget(looking, entry, tags, settings, album);
   return seen;
 }
@@ -54,10 +57,15 @@ std::optional<EntryTarget> StillDecided(FileSystem& files, const LookedAhead& se
 }
 
 bool LookedAheadFiles::Exists(const Text& path) {
-  if (!expected_) return base_.Exists(path);
+  if (!expected_) return Asked(path);
   const auto seen = std::ranges::find_if(
       expected_->names, [&path](const SeenName& name) { return !name.caseAsked && name.path == path; });
   if (seen != expected_->names.end() && !ChangedSince(path, expected_->at)) return seen->taken;
+  return Asked(path);
+}
+
+bool LookedAheadFiles::Asked(const Text& path) {
+  if (const std::optional<bool> listed = listed_ ? listed_->Taken(path) : std::nullopt) return *listed;
   return base_.Exists(path);
 }
 
@@ -88,8 +96,12 @@ std::uint64_t LookedAheadFiles::HashOf(const Text& path) {
 }
 
 void LookedAheadFiles::Changed(const Text& path) {
+  const std::size_t bucket = HashOf(path) % changedIn_.size();
+  // Changed from the lanes of a batch's renames at once.
+  const std::lock_guard<std::mutex> guard(changing_);
+  if (listed_) listed_->Changed(path);
   const std::uint64_t number = changes_.load(std::memory_order_relaxed);
-  changedIn_[HashOf(path) % changedIn_.size()] = number + 1;
+  changedIn_[bucket] = number + 1;
   // Counted once the change is made: a reader that counts it looks up after it.
   changes_.fetch_add(1, std::memory_order_release);
 }

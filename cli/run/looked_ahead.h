@@ -8,8 +8,10 @@
 // which never replaces a file, as before.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
+#include "cli/run/listed_names.h"
 #include "cli/system/system.h"
 
 // A question the reader's decision asked: whether the name is taken, or,
@@ -36,7 +38,9 @@ std::optional<EntryTarget> StillDecided(FileSystem& files, const LookedAhead& se
 
 class LookedAheadFiles : public SystemFileSystem {
  public:
-  explicit LookedAheadFiles(SystemFileSystem& base) : base_(base) {}
+  // listed: the names of the folders the walk listed, which the readers
+  // take in place of a look-up; none: every name is looked up.
+  explicit LookedAheadFiles(SystemFileSystem& base, ListedNames* listed = nullptr) : base_(base), listed_(listed) {}
 
   // From any thread: the names that deciding entry with these tags looks
   // up, as the disk answers now, and what it decides from them.
@@ -66,6 +70,8 @@ class LookedAheadFiles : public SystemFileSystem {
   Result<> FlushFolder(const Text& folder) override { return base_.FlushFolder(folder); }
 
  private:
+  // From the listing where it knows the name, else from the disk.
+  bool Asked(const Text& path);
   // After a call that may have changed the name, made or not.
   void Changed(const Text& path);
   // Changed, for a call whose result is given.
@@ -74,7 +80,9 @@ class LookedAheadFiles : public SystemFileSystem {
   std::uint64_t HashOf(const Text& path);
 
   SystemFileSystem& base_;
+  ListedNames* listed_;
   const LookedAhead* expected_ = nullptr;
+  std::mutex changing_;
   std::atomic<std::uint64_t> changes_ = 0;
   // By a bucket of the names' hashes, the number of the latest change of a
   // name in it, plus one; 0: none. A name changed since a look-up is known

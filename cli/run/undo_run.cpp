@@ -1,11 +1,13 @@
 #include "cli/run/undo_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <set>
 
 #include "cli/run/companions.h"
 #include "cli/run/copy_move.h"
+#include "cli/run/rename_lanes.h"
 #include "cli/run/walk.h"
 #include "rename/engine.h"
 #include "text/path_parts.h"
@@ -15,7 +17,8 @@ namespace {
 // Marks are written a batch at a time, after the folders of the batch's
 // renames were flushed, and reach the disk with the undo's end: a mark lost
 // in a crash only makes the next undo look at that file, and no mark
-// stands on the disk for a rename that does not.
+// stands on the disk for a rename that does not. A batch holds this many
+// renames for each lane, so that it spans folders enough for all of them.
 constexpr std::size_t kMarkBatch = 256;
 
 constexpr const char* kAlreadyBack = "already at the old name";
@@ -151,9 +154,10 @@ class Undo {
  public:
   Undo(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
        JournalFile* marks, const Text& utcNow, char separator, const std::function<void(const UndoReport&)>& show,
-       const UndoSeam& seam)
+       const UndoSeam& seam, std::size_t lanes)
       : journal_(journal), lines_(lines), files_(files), list_(list), marks_(marks), utcNow_(utcNow),
-        separator_(separator), show_(show), seam_(seam) {}
+        separator_(separator), show_(show), seam_(seam), batch_(kMarkBatch * std::max<std::size_t>(lanes, 1)),
+        lanes_(lanes) {}
 
   UndoOutcome Go() {
     Mark(journal_.version == 1 ? Text(kUndoStartedV1) : UndoRecord(utcNow_), false);
@@ -162,39 +166,22 @@ class Undo {
     for (auto folder = journal_.removed.rbegin(); folder != journal_.removed.rend(); ++folder)
       if (!files_.Exists(*folder)) (void)files_.MakeFolder(*folder);
     int open = 0;
-    for (std::size_t i = journal_.renames.size(); i-- > 0;) {
-      const JournalRename::State state = journal_.renames[i].state;
-      if (state == JournalRename::State::refused) continue;
-      const AtStep at = seam_(UndoStep::decide, i);
-      if (at == AtStep::kill) return Killed();
-      if (at == AtStep::stop) {
-        outcome_.summary.stopped = true;
-        break;
+    for (std::size_t i = journal_.renames.size(); i > 0 && !stopped_ && outcome_.readFailure.empty();) {
+      // The next renames to look at, the last first, read again.
+      std::vector<Looked> batch;
+      while (i > 0 && batch.size() < batch_) {
+        const JournalRename::State state = journal_.renames[--i].state;
+        if (state == JournalRename::State::refused) continue;
+        Result<JournalRename> read = ReadRename(lines_, journal_.version, journal_.renames[i]);
+        if (!read) {
+          outcome_.readFailure = read.reason();
+          break;
+        }
+        batch.push_back({i, state, std::move(*read)});
       }
-      const Result<JournalRename> read = ReadRename(lines_, journal_.version, journal_.renames[i]);
-      if (!read) {
-        outcome_.readFailure = read.reason();
-        break;
-      }
-      const JournalRename& rename = *read;
-      const std::optional<Decision> decision =
-          state == JournalRename::State::settled ? Recheck(rename) : std::optional(Decide(rename));
-      if (!decision) continue;
-      if (!decision->shown.done)
-        ++outcome_.summary.notUndone;
-      else if (decision->shown.reason == kAlreadyBack)
-        ++outcome_.summary.alreadyBack;
-      else
-        Changed(rename);
-      show_(decision->shown);
-      if (!decision->settled) {
-        ++open;
-        continue;
-      }
-      pending_ += journal_.version == 1 ? UndoneLineV1(rename.from, rename.to)
-                                        : SettledRecord(rename.from, rename.to, *decision->settled);
-      if (++inBatch_ == kMarkBatch && !Flush(i)) return Killed();
+      if (!Settle(batch, open) || !Flush(i)) return Killed();
     }
+    outcome_.summary.stopped = stopped_;
     if (!Flush(0)) return Killed();
     if (outcome_.summary.stopped || !outcome_.readFailure.empty()) return outcome_;
     for (auto folder = journal_.folders.rbegin(); folder != journal_.folders.rend(); ++folder)
@@ -206,6 +193,57 @@ class Undo {
   }
 
  private:
+  struct Looked {
+    std::size_t index;  // in the journal's renames
+    JournalRename::State state;
+    JournalRename rename;
+  };
+
+  // Looks at a batch's renames on the lanes, each folder's in the batch's
+  // order (the journal's order back), and shows them and gathers their
+  // marks in that order; false when killed.
+  bool Settle(const std::vector<Looked>& batch, int& open) {
+    std::vector<std::vector<Text>> touched;
+    touched.reserve(batch.size());
+    const auto ignoresCase = [this](const Text& path) { return files_.IgnoresCase(path); };
+    for (const Looked& looked : batch)
+      touched.push_back(lanes_.Parallel()
+                            ? TouchedFolders({looked.rename.from, looked.rename.to}, {}, separator_, ignoresCase)
+                            : std::vector<Text>());
+    std::vector<std::optional<Decision>> decisions(batch.size());
+    const auto make = [&](std::size_t k) {
+      if (stopped_ || killed_) return false;
+      const AtStep at = seam_(UndoStep::decide, batch[k].index);
+      if (at != AtStep::go) {
+        (at == AtStep::kill ? killed_ : stopped_) = true;
+        return false;
+      }
+      const JournalRename& rename = batch[k].rename;
+      decisions[k] = batch[k].state == JournalRename::State::settled ? Recheck(rename) : std::optional(Decide(rename));
+      return true;
+    };
+    const auto done = [&](std::size_t k, bool made) {
+      if (!made || killed_ || !decisions[k]) return;
+      const Decision& decision = *decisions[k];
+      const JournalRename& rename = batch[k].rename;
+      if (!decision.shown.done)
+        ++outcome_.summary.notUndone;
+      else if (decision.shown.reason == kAlreadyBack)
+        ++outcome_.summary.alreadyBack;
+      else
+        Changed(rename);
+      show_(decision.shown);
+      if (!decision.settled) {
+        ++open;
+        return;
+      }
+      pending_ += journal_.version == 1 ? UndoneLineV1(rename.from, rename.to)
+                                        : SettledRecord(rename.from, rename.to, *decision.settled);
+    };
+    lanes_.Make(RenameOrder(touched), make, done);
+    return !killed_;
+  }
+
   Decision Decide(const JournalRename& rename) {
     UndoReport shown{rename.to, rename.from, false, Text()};
     if (const Text why = NotARunsRename(rename, journal_, separator_); !why.empty()) {
@@ -239,7 +277,6 @@ class Undo {
     if (seam_(UndoStep::mark, rename) == AtStep::kill) return false;
     if (FoldersFlushed()) Mark(pending_, false);
     pending_.clear();
-    inBatch_ = 0;
     return true;
   }
 
@@ -281,8 +318,10 @@ class Undo {
   char separator_;
   const std::function<void(const UndoReport&)>& show_;
   const UndoSeam& seam_;
+  std::size_t batch_;  // the renames looked at at once
+  RenameLanes lanes_;
+  std::atomic<bool> stopped_ = false, killed_ = false;
   Text pending_;
-  std::size_t inBatch_ = 0;
   std::set<Text> changed_;  // the folders of the renames made since the last marks
   UndoOutcome outcome_;
 };
@@ -340,6 +379,7 @@ Result<bool> AnySettledAtNewName(const ParsedJournal& journal, LinesAgain& lines
 
 UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
                     JournalFile* marks, const Text& utcNow, char separator,
-                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam) {
-  return Undo(journal, lines, files, list, marks, utcNow, separator, show, seam).Go();
+                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam,
+                    std::size_t lanes) {
+  return Undo(journal, lines, files, list, marks, utcNow, separator, show, seam, lanes).Go();
 }

@@ -42,9 +42,13 @@ struct UndoOutcome {
 // looked for beside its names.
 // marks: the journal opened for appending, or null when it cannot be.
 // separator: of the system's paths, for the folder of each name.
+// lanes: the renames of a batch looked at and taken back at once, a
+// folder's in the journal's order back (the seam is then asked from as many
+// threads); shown in that order all the same.
 UndoOutcome UndoRun(const ParsedJournal& journal, LinesAgain& lines, SystemFileSystem& files, const ListFolder& list,
                     JournalFile* marks, const Text& utcNow, char separator,
-                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam);
+                    const std::function<void(const UndoReport&)>& show, const UndoSeam& seam,
+                    std::size_t lanes = 1);
 
 // Whether the file of a rename a run could make stands at its new name.
 bool StandsAtNewName(SystemFileSystem& files, const JournalRename& rename, const ParsedJournal& journal,

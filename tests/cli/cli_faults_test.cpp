@@ -93,8 +93,8 @@ TEST_F(CliFaults, AJournalCutByAFullDiskStaysUndoable) {
     EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
     EXPECT_EQ(Snapshot(), before);
   }
+  EXPECT_EQ(JournalTextRefused(ReadFile(journal)), "");
   const ParsedJournal parsed = ParseJournalText(ReadFile(journal));
-  EXPECT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.damaged, 1);
   EXPECT_EQ(JournalState(parsed), "undone");
 }
@@ -141,6 +141,24 @@ TEST_F(CliFaults, AStateFolderThatCannotBeMadeIsNamedWithTheReason) {
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write a journal in " + state + ": Operation not permitted"), Text::npos)
       << unwritable.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A file system that refuses RENAME_NOREPLACE (a share, FUSE) is asked for
+// it once, not once a file: there each refusal is a round trip.
+TEST_F(CliFaults, AFileSystemThatRefusesTheSafeRenameIsAskedOnce) {
+  Fill(40);
+  const std::map<Text, Text> before = Snapshot();
+  const Text log = root_ + "/calls";
+  const Ran apply = Run({"-f", "-qq", "-o", log, "-e", "trace=renameat2", "-e", "inject=renameat2:error=EINVAL",
+                         LIRENNO_CLI, "apply", "--quiet", "--journal", root_ + "/run.journal", music_},
+                        "strace");
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_NE(apply.out.find("40 files: 40 renamed"), Text::npos) << apply.out;
+  EXPECT_EQ(std::ranges::count(Lines(ReadFile(log)), true,
+                               [](const Text& line) { return line.find("renameat2(") != Text::npos; }),
+            1);
+  EXPECT_EQ(Run({"undo", root_ + "/run.journal"}).status, 0);
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -211,7 +229,9 @@ TEST_F(CliFaults, AKilledOrStoppedRunIsUndoneFromItsJournal) {
 // an undo of it; the last undo gives the tree back with no false failure.
 // (strace counts calls per thread: the journal's flushes, each in a thread
 // of its own, cannot be picked out, and the reads are counted on one thread
-// only with --jobs 1.)
+// only with --jobs 1. With --jobs 8 the renames are made on 8 lanes, one of
+// which makes at least an eighth of them, more than 1500: a point below 180
+// is reached.)
 TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
   // LIRENNO_SEED=N runs the points of a seed printed before.
   const char* given = std::getenv("LIRENNO_SEED");
@@ -225,7 +245,7 @@ TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
     const Text journal = root_ + "/run" + std::to_string(round) + ".journal";
     const bool atRead = round % 2 == 1;
     const Text killAt = atRead ? "inject=openat:signal=SIGKILL:when=" + std::to_string(20 + random() % 2000)
-                               : "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 1500);
+                               : "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 180);
     SCOPED_TRACE(killAt);
     const Ran killed = Traced({killAt}, {"apply", "--quiet", "--jobs", atRead ? "1" : "8", "--journal", journal, music_});
     EXPECT_NE(killed.status, 0);
@@ -234,7 +254,8 @@ TEST_F(CliFaults, RunsAndUndosKilledAtRandomAreTakenBackWhole) {
       continue;
     }
     if (round < 2) {
-      const Text undoKill = "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 300);
+      // Undo takes back on up to 16 lanes: one of them makes at least 2000 / 16.
+      const Text undoKill = "inject=renameat2:signal=SIGKILL:when=" + std::to_string(1 + random() % 120);
       SCOPED_TRACE("undo " + undoKill);
       (void)Traced({undoKill}, {"undo", "--quiet", journal});
     }

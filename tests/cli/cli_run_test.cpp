@@ -327,9 +327,10 @@ TEST_F(CliRun, EveryFormatFixtureIsPlannedToItsName) {
 
 namespace {
 
-// Reading ahead on threads changes nothing but the speed: a random tree
-// planned, applied and undone with one job and with eight gives the same
-// lines, the same journal (but for the run's time) and the same tree.
+// Reading ahead on threads and renaming on lanes change nothing but the
+// speed: a random tree planned, applied and undone with one job and with
+// eight gives the same lines, the same journal (but for the run's time) and
+// the same tree.
 TEST_F(CliRun, OneJobAndEightGiveTheSameRun) {
   const char* fixtures[] = {"czech.mp3", "polish.ogg", "cyrillic_title.mp3", "reserved.mp3", "blank_title.mp3"};
   std::mt19937 random(20261224);
@@ -353,19 +354,21 @@ TEST_F(CliRun, OneJobAndEightGiveTheSameRun) {
     return records;
   };
   std::map<Text, Text> after[2];
-  Text out[2];
+  Text out[2], undone[2];
   std::vector<std::vector<Text>> journal[2];
   for (int run = 0; run < 2; ++run) {
     const Text path = root_ + "/jobs" + std::to_string(run) + ".journal";
     const Ran apply = Run({"apply", "--jobs", run == 0 ? "1" : "8", "--journal", path, music_});
     out[run] = apply.out.substr(0, apply.out.rfind("journal: "));
     after[run] = Snapshot();
-    const Ran undo = Run({"undo", path});
+    const Ran undo = Run({"undo", "--jobs", run == 0 ? "1" : "8", path});
     EXPECT_EQ(undo.status, 0) << undo.out;
+    undone[run] = undo.out;
     journal[run] = withoutTimes(ReadFile(path));
     EXPECT_EQ(Snapshot(), before);
   }
   EXPECT_EQ(out[0], out[1]);
+  EXPECT_EQ(undone[0], undone[1]);
   EXPECT_EQ(journal[0], journal[1]);
   EXPECT_EQ(after[0], after[1]);
 }

@@ -22,10 +22,22 @@ class TextPieces : public PieceReader {
   const Text& text_;
 };
 
+// The journal of a text, which fails no read: a test fails where it is no
+// journal.
 inline ParsedJournal ParseJournalText(const Text& text) {
   TextPieces file(text);
-  Result<ParsedJournal> parsed = ParseJournal(file);  // a text fails no read
+  Result<ParsedJournal> parsed = ParseJournal(file);
+  if (!parsed) {
+    ADD_FAILURE() << parsed.reason();
+    return ParsedJournal{};
+  }
   return std::move(*parsed);
+}
+
+// Why the text is no journal; empty where it is one.
+inline Text JournalTextRefused(const Text& text) {
+  TextPieces file(text);
+  return ParseJournal(file).reason();
 }
 
 // Every rename of the journal's text, read again as undo reads it.

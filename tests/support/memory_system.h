@@ -130,6 +130,7 @@ class MemorySystem : public System {
     if (links.contains(path)) return {PathKind::link, Text()};
     if (pipes.contains(path)) return {PathKind::other, Text()};
     if (path == "/" || IsFolderOfOwnFiles(path)) return {PathKind::folder, Text()};
+    const std::lock_guard<std::mutex> guard(treeGuard);
     const MemoryFileSystem::Entry* entry = tree_.Find(path);
     if (!entry) return {PathKind::missing, "No such file or directory"};
     return {entry->folder ? PathKind::folder : PathKind::file, Text()};
@@ -137,6 +138,8 @@ class MemorySystem : public System {
   Text AbsolutePath(const Text& path) override { return path; }
 
   Result<FolderListing> ReadFolder(const Text& folder) override {
+    // Also asked from the lanes of an undo.
+    const std::lock_guard<std::mutex> guard(treeGuard);
     const MemoryFileSystem::Entry* self = tree_.Find(folder);
     if (!self || !self->folder) return Failure{"No such file or directory"};
     FolderListing listing{folder, "memory", {}, {}, {}, {}};
@@ -155,7 +158,7 @@ class MemorySystem : public System {
   }
 
   Result<std::unique_ptr<JournalFile>> CreateNewFile(const Text& path) override {
-    if (journals_.contains(path) || tree_.Exists(path)) return Failure{"File exists"};
+    if (PathExists(path)) return Failure{"File exists"};
     journals_[path];
     return std::unique_ptr<JournalFile>(std::make_unique<OwnFile>(*this, path));
   }
@@ -175,7 +178,11 @@ class MemorySystem : public System {
     if (!journals_.contains(path)) return Failure{"No such file or directory"};
     return std::unique_ptr<PieceReader>(std::make_unique<TextPieces>(journals_[path]));
   }
-  bool PathExists(const Text& path) override { return journals_.contains(path) || tree_.Exists(path); }
+  bool PathExists(const Text& path) override {
+    // Asked by a run while another one renames on its lanes.
+    const std::lock_guard<std::mutex> guard(treeGuard);
+    return journals_.contains(path) || tree_.Exists(path);
+  }
   bool RunHolds(const Text& journal) override {
     const std::lock_guard<std::mutex> guard(seamGuard_);
     return heldJournals_.contains(journal);
@@ -303,8 +310,15 @@ class MemorySystem : public System {
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
       return tree_.Exists(path);
     }
-    std::optional<bool> ReadOnly(const Text& path) override { return tree_.ReadOnly(path); }
-    bool SetReadOnly(const Text& path, bool readOnly) override { return tree_.SetReadOnly(path, readOnly); }
+    // The renames of a batch are made on many lanes at once.
+    std::optional<bool> ReadOnly(const Text& path) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return tree_.ReadOnly(path);
+    }
+    bool SetReadOnly(const Text& path, bool readOnly) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return tree_.SetReadOnly(path, readOnly);
+    }
     Result<> Rename(const Text& from, const Text& to) override {
       system_.AtRename();
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
@@ -335,21 +349,15 @@ class MemorySystem : public System {
     std::unique_ptr<ByteSource> OpenStamped(const Text& path, std::optional<FileStamp>& stamp) override {
       // The tree is read from the threads that read ahead, and changed by the run.
       const std::lock_guard<std::mutex> guard(system_.treeGuard);
-      stamp = Stamp(path);
+      stamp = StampOf(path);
       return tree_.Open(path);
     }
     std::optional<FileStamp> Stamp(const Text& path) override {
-      const MemoryFileSystem::Entry* entry = tree_.Find(path);
-      if (!entry) return std::nullopt;
-      const std::uint64_t size = entry->bytes.size();
-      const FileIdentity identity =
-          system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
-                                             static_cast<std::uint64_t>(entry->modified)}
-                              : FileIdentity{FileIdentity::Kind::inode, system_.DeviceOf(path), entry->id};
-      return FileStamp{identity, size, entry->modified, system_.DeviceOf(path),
-                       system_.noBirthTimes ? std::nullopt : std::optional<std::uint64_t>(entry->born)};
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
+      return StampOf(path);
     }
     Result<> RemoveName(const Text& path) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
       if (system_.journals_.erase(path) > 0) return Done{};
       if (!tree_.Exists(path)) return Failure{"No such file or directory"};
       tree_.Remove(path);
@@ -362,6 +370,7 @@ class MemorySystem : public System {
       return Done{};
     }
     Result<> RemoveFolder(const Text& path) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
       const MemoryFileSystem::Entry* entry = tree_.Find(path);
       if (!entry || !entry->folder) return Failure{"No such file or directory"};
       bool empty = true;
@@ -371,6 +380,7 @@ class MemorySystem : public System {
       return Done{};
     }
     Result<> FlushFolder(const Text& folder) override {
+      const std::lock_guard<std::mutex> guard(system_.treeGuard);
       if (system_.flushFault)
         if (const Text fault = system_.flushFault(folder); !fault.empty()) return Failure{fault};
       if (!system_.flushesHold) return Done{};
@@ -382,6 +392,18 @@ class MemorySystem : public System {
     }
 
    private:
+    std::optional<FileStamp> StampOf(const Text& path) {
+      const MemoryFileSystem::Entry* entry = tree_.Find(path);
+      if (!entry) return std::nullopt;
+      const std::uint64_t size = entry->bytes.size();
+      const FileIdentity identity =
+          system_.sizeAndTime ? FileIdentity{FileIdentity::Kind::sizeAndTime, size,
+                                             static_cast<std::uint64_t>(entry->modified)}
+                              : FileIdentity{FileIdentity::Kind::inode, system_.DeviceOf(path), entry->id};
+      return FileStamp{identity, size, entry->modified, system_.DeviceOf(path),
+                       system_.noBirthTimes ? std::nullopt : std::optional<std::uint64_t>(entry->born)};
+    }
+
     MemorySystem& system_;
     MemoryFileSystem& tree_;
   };

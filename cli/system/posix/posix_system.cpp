@@ -164,7 +164,10 @@ class PosixFileSystem : public SystemFileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     std::optional<FileStamp> stamp;
     std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
-    if (source) opened_ = {path, *stamp};
+    if (source) {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_ = {path, *stamp};
+    }
     return source;
   }
 
@@ -184,7 +187,10 @@ class PosixFileSystem : public SystemFileSystem {
   }
 
   std::optional<FileStamp> Stamp(const Text& path) override {
-    if (opened_ && opened_->first == path) return opened_->second;
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      if (opened_ && opened_->first == path) return opened_->second;
+    }
     struct statx info;
     if (StatOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, info) != 0) return std::nullopt;
     return Of(path, info);
@@ -204,18 +210,28 @@ class PosixFileSystem : public SystemFileSystem {
   bool SetReadOnly(const Text&, bool) override { return true; }
 
   Result<> Rename(const Text& from, const Text& to) override {
-    opened_.reset();
-    if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return Done{};
-    if (errno != EINVAL && errno != ENOSYS) return Failure{ErrorText(errno)};
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_.reset();
+    }
+    const unsigned refused = Refusals(to);
+    if (!(refused & kNoFlag)) {
+      if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return Done{};
+      if (errno != EINVAL && errno != ENOSYS) return Failure{ErrorText(errno)};
+      Refuses(to, kNoFlag);
+    }
     // No such rename in this file system: a second link fails on a taken
     // name as well, and the first link goes once the second stands.
-    if (link(from.c_str(), to.c_str()) == 0) {
-      if (unlink(from.c_str()) == 0) return Done{};
-      const int error = errno;
-      unlink(to.c_str());
-      return Failure{ErrorText(error)};
+    if (!(refused & kNoLink)) {
+      if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) == 0) return Done{};
+        const int error = errno;
+        unlink(to.c_str());
+        return Failure{ErrorText(error)};
+      }
+      if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return Failure{ErrorText(errno)};
+      Refuses(to, kNoLink);
     }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return Failure{ErrorText(errno)};
     // Neither (FAT, some network shares): the target is checked just before
     // a plain rename. Only a program that creates this very name in the
     // same instant could be replaced.
@@ -273,6 +289,7 @@ class PosixFileSystem : public SystemFileSystem {
     const std::size_t slash = path.rfind('/');
     const std::size_t cut = slash == Text::npos ? 0 : slash;
     const std::string_view folder(path.data(), cut);
+    const std::lock_guard<std::mutex> guard(caseGuard_);
     if (lastFolder_ && folder == *lastFolder_) return lastIgnores_;
     const Text folderText(folder);
     auto known = ignoresCase_.find(folderText);
@@ -331,7 +348,42 @@ class PosixFileSystem : public SystemFileSystem {
     return lstat(turned.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
   }
 
+  // What a file system refused of the safe renames, found out once for
+  // each: on a share every refusal is a round trip.
+  static constexpr unsigned kNoFlag = 1;  // renameat2's RENAME_NOREPLACE
+  static constexpr unsigned kNoLink = 2;  // a second link
+
+  // Where nothing was refused yet, no folder is looked at.
+  unsigned Refusals(const Text& path) {
+    const std::lock_guard<std::mutex> guard(refusedGuard_);
+    if (refused_.empty()) return 0;
+    const std::optional<dev_t> device = DeviceOfFolder(path);
+    const auto found = device ? refused_.find(*device) : refused_.end();
+    return found == refused_.end() ? 0 : found->second;
+  }
+
+  void Refuses(const Text& path, unsigned what) {
+    const std::lock_guard<std::mutex> guard(refusedGuard_);
+    if (const std::optional<dev_t> device = DeviceOfFolder(path)) refused_[*device] |= what;
+  }
+
+  // The device of path's folder, each folder looked at once.
+  std::optional<dev_t> DeviceOfFolder(const Text& path) {
+    const Text folder = FolderOf(path);
+    if (const auto known = folderDevices_.find(folder); known != folderDevices_.end()) return known->second;
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0) return std::nullopt;
+    folderDevices_.emplace(folder, info.st_dev);
+    return info.st_dev;
+  }
+
+  // The renames of a run are made on many threads at once.
+  std::mutex refusedGuard_;
+  std::map<dev_t, unsigned> refused_;
+  std::map<Text, dev_t> folderDevices_;
+  std::mutex openedGuard_;
   std::optional<std::pair<Text, FileStamp>> opened_;
+  std::mutex caseGuard_;
   std::mutex unstableGuard_;
   std::map<dev_t, bool> unstable_;
   std::map<Text, bool> ignoresCase_;

@@ -127,7 +127,10 @@ class WindowsFileSystem : public SystemFileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     std::optional<FileStamp> stamp;
     std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
-    if (source) opened_ = {path, *stamp};
+    if (source) {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_ = {path, *stamp};
+    }
     return source;
   }
 
@@ -155,7 +158,10 @@ class WindowsFileSystem : public SystemFileSystem {
 
   // The entry itself, a link too: it is not followed.
   std::optional<FileStamp> Stamp(const Text& path) override {
-    if (opened_ && opened_->first == path) return opened_->second;
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      if (opened_ && opened_->first == path) return opened_->second;
+    }
     HANDLE file = CreateFileW(Long(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -187,7 +193,10 @@ class WindowsFileSystem : public SystemFileSystem {
 
   // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
   Result<> Rename(const Text& from, const Text& to) override {
-    opened_.reset();
+    {
+      const std::lock_guard<std::mutex> guard(openedGuard_);
+      opened_.reset();
+    }
     if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return Done{};
     return Failure{ErrorText(GetLastError())};
   }
@@ -245,6 +254,7 @@ class WindowsFileSystem : public SystemFileSystem {
   // folder ignores case.
   bool IgnoresCase(const Text& path) override {
     const Text folder = FolderPartOf(path, '\\');
+    const std::lock_guard<std::mutex> guard(caseGuard_);
     if (auto known = ignoresCase_.find(folder); known != ignoresCase_.end()) return known->second;
     const Text name = NameOfPath(path, '\\');
     Text turned = name;
@@ -280,7 +290,10 @@ class WindowsFileSystem : public SystemFileSystem {
     return {identity, size, time, info.dwVolumeSerialNumber, born};
   }
 
+  // The renames of a run are made on many threads at once.
+  std::mutex openedGuard_;
   std::optional<std::pair<Text, FileStamp>> opened_;
+  std::mutex caseGuard_;
   std::mutex unstableGuard_;
   std::map<DWORD, bool> unstable_;
   std::map<Text, bool> ignoresCase_;

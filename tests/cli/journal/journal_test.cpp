@@ -95,7 +95,7 @@ TEST(CliJournal, WhatBecameOfEachRename) {
                              SettledRecord("/m/e.mp3", "/m/f.mp3", Settled::undone),
                              RenameRecord("/m/g.mp3", "/m/h.mp3", std::nullopt)});
   const ParsedJournal journal = ParseJournalText(text);
-  ASSERT_EQ(journal.error, "");
+  ASSERT_EQ(JournalTextRefused(text), "");
   EXPECT_EQ(journal.version, 3);
   EXPECT_EQ(journal.started, "2026-12-24T10:00:00.000Z");
   EXPECT_EQ(journal.paths, (std::vector<Text>{"/m", "/n/x.mp3"}));
@@ -140,7 +140,7 @@ TEST(CliJournal, ACutOrDamagedLineIsNotWrittenAndNothingIsJoinedToIt) {
   };
   for (const auto& c : cases) {
     const ParsedJournal journal = ParseJournalText(c.text);
-    EXPECT_EQ(journal.error, "") << c.what;
+    EXPECT_EQ(JournalTextRefused(c.text), "") << c.what;
     EXPECT_EQ(journal.renames.size(), c.renames) << c.what;
     EXPECT_EQ(journal.damaged, c.damaged) << c.what;
   }
@@ -248,7 +248,7 @@ TEST(CliJournal, JournalsOfTheSecondVersionAreReadWithTheIdentityTheyHold) {
                   EndRecord(false) + UndoRecord("t") + SettledRecord("/m/a.mp3", "/m/b.mp3", Settled::undone) +
                   UndoEndRecord("t", 0);
   const ParsedJournal journal = ParseJournalText(v2);
-  ASSERT_EQ(journal.error, "");
+  ASSERT_EQ(JournalTextRefused(v2), "");
   EXPECT_EQ(journal.version, 2);
   const std::vector<JournalRename> renames = RenamesIn(v2);
   ASSERT_EQ(renames.size(), 2u);
@@ -266,7 +266,7 @@ TEST(CliJournal, JournalsOfTheFirstVersionAreRead) {
   const Text v1 = Text(kJournalHeaderV1) + "rename\t/m/a.mp3\t/m/b.mp3\n" + "rename\t/m/c.mp3\t/m/d.mp3\n" +
                   "refused\t/m/c.mp3\t/m/d.mp3\n" + "rename\t/m/e%25.mp3\t/m/f.mp3\n" + "end\n";
   const ParsedJournal journal = ParseJournalText(v1);
-  ASSERT_EQ(journal.error, "");
+  ASSERT_EQ(JournalTextRefused(v1), "");
   EXPECT_EQ(journal.version, 1);
   ASSERT_EQ(journal.renames.size(), 3u);
   const std::vector<JournalRename> renames = RenamesIn(v1);
@@ -281,23 +281,22 @@ TEST(CliJournal, JournalsOfTheFirstVersionAreRead) {
   EXPECT_EQ(ParseJournalText(cut).renames.size(), 3u);
   const ParsedJournal undone =
       ParseJournalText(cut + "\n" + kUndoStartedV1 + UndoneLineV1("/m/a.mp3", "/m/b.mp3") + kUndoEndedV1);
-  EXPECT_EQ(undone.error, "");
   EXPECT_EQ(undone.damaged, 1);
   EXPECT_EQ(undone.renames[0].state, JournalRename::State::settled);
   EXPECT_EQ(JournalState(undone), "partly-undone");
-  EXPECT_EQ(ParseJournalText("rename\t/a\t/b\n").error, "not a lirenno-cli journal");
+  EXPECT_EQ(JournalTextRefused("rename\t/a\t/b\n"), "not a lirenno-cli journal");
 }
 
 TEST(CliJournal, AJournalWithoutALineIsARunThatRenamedNothing) {
   for (const Text& text : {Text(), Text(kJournalHeader).substr(0, 9)}) {
     const ParsedJournal journal = ParseJournalText(text);
-    EXPECT_EQ(journal.error, "") << text;
+    EXPECT_EQ(JournalTextRefused(text), "") << text;
     EXPECT_TRUE(journal.lineless) << text;
     EXPECT_TRUE(journal.renames.empty());
     EXPECT_EQ(JournalState(journal), "killed");
   }
   EXPECT_FALSE(ParseJournalText(kJournalHeader).lineless);
-  EXPECT_EQ(ParseJournalText("# lirenno-cli journal 9\n").error, "not a lirenno-cli journal");
+  EXPECT_EQ(JournalTextRefused("# lirenno-cli journal 9\n"), "not a lirenno-cli journal");
 }
 
 TEST(CliJournal, TheIndexGivesTheRunsNewestFirstByTheirUtcStart) {

@@ -4,6 +4,7 @@
 #include "cli/run/apply_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
 
@@ -74,7 +75,9 @@ struct Ran {
   std::vector<FileReport> shown;
 };
 
-Ran Apply(Tree& tree, const StepSeam& seam) {
+// lanes: the renames of a batch made at once; the seam is then asked from
+// as many threads.
+Ran Apply(Tree& tree, const StepSeam& seam, std::size_t lanes = 1) {
   RunJournal journal(tree.system, kJournal, false, {"/m"}, Text());
   const RenameSettings settings = SystemRenameSettings(tree.system, "%2 - %1");
   const DecideFile decide = [&](FileSystem& planned, std::size_t i) {
@@ -82,7 +85,7 @@ Ran Apply(Tree& tree, const StepSeam& seam) {
   };
   Ran ran;
   ran.outcome = ApplyRun(tree.list.size(), decide, tree.system.Files(), journal,
-                         [&](const FileReport& report) { ran.shown.push_back(report); }, seam);
+                         [&](const FileReport& report) { ran.shown.push_back(report); }, seam, lanes);
   return ran;
 }
 
@@ -220,17 +223,18 @@ TEST(ApplyRun, AJournalThatCannotBeWrittenStopsBeforeItsRenames) {
 
 // Killed before the n-th step: every file is there once, under its old
 // name or under a new one that the journal announced; undo gives the tree
-// back.
-void KillAndUndo(int files, std::size_t killAt) {
-  SCOPED_TRACE("killed before step " + std::to_string(killAt));
+// back. On lanes, the n-th step asked of any of them.
+void KillAndUndo(int files, std::size_t killAt, std::size_t lanes) {
+  SCOPED_TRACE("killed before step " + std::to_string(killAt) + " on " + std::to_string(lanes) + " lanes");
   std::unique_ptr<Tree> tree = MakeTree(files);
-  std::size_t steps = 0;
-  const Ran ran = Apply(*tree, [&](ApplyStep, std::size_t) { return steps++ == killAt ? AtStep::kill : AtStep::go; });
+  std::atomic<std::size_t> steps = 0;
+  const Ran ran = Apply(
+      *tree, [&](ApplyStep, std::size_t) { return steps++ == killAt ? AtStep::kill : AtStep::go; }, lanes);
   ASSERT_TRUE(ran.outcome.killed);
   const bool written = tree->system.journals().contains(kJournal);
   const Text text = written ? tree->system.journals()[kJournal] : Text(kJournalHeader);
+  ASSERT_EQ(JournalTextRefused(text), "");
   const ParsedJournal journal = ParseJournalText(text);
-  ASSERT_EQ(journal.error, "");
   std::map<Text, Text> announced;
   for (const JournalRename& rename : RenamesIn(text)) announced[rename.from] = rename.to;
   for (const auto& [bytes, path] : Where(tree->system)) {
@@ -253,7 +257,8 @@ TEST(ApplyRun, AKillBetweenAnyTwoStepsLosesNoFileAndIsUndone) {
       return AtStep::go;
     });
   }
-  for (std::size_t at = 0; at < steps; ++at) KillAndUndo(8, at);
+  for (std::size_t at = 0; at < steps; ++at)
+    for (const std::size_t lanes : {1, 8}) KillAndUndo(8, at, lanes);
 
   // Two batches and a refusal, at points chosen by a seed.
   std::mt19937 random(20261224);
@@ -265,7 +270,7 @@ TEST(ApplyRun, AKillBetweenAnyTwoStepsLosesNoFileAndIsUndone) {
       return AtStep::go;
     });
   }
-  for (int round = 0; round < 12; ++round) KillAndUndo(300, random() % bigSteps);
+  for (int round = 0; round < 12; ++round) KillAndUndo(300, random() % bigSteps, round % 2 == 0 ? 1 : 8);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run/apply_run.h"
+#include "cli/run/listed_names.h"
 #include "tests/rename/engine_fixtures.h"
 #include "tests/support/memory_system.h"
 
@@ -95,6 +96,58 @@ TEST(LookedAhead, ATargetDecidedAheadIsWhatDecidingGivesNow) {
     EXPECT_EQ(decided.result.target, fresh.result.target) << taken;
     EXPECT_EQ(decided.result.target == "/m/Band - Song.mp3", !taken) << decided.result.target;
     EXPECT_EQ(decided.tags.values, fresh.tags.values);
+  }
+}
+
+// A name in a folder the walk listed is known from the listing, by the
+// readers and by the deciding thread alike, until the run changes something
+// in that folder. Each case then gives the target a file behind the run's
+// back and takes one away: the answers tell whether the disk was asked.
+TEST(LookedAhead, ANameInAListedFolderIsKnownFromTheListing) {
+  struct ListedCase {
+    const char* what;
+    const char* beside;  // another file of the folder
+    bool listed;
+    std::function<void(LookedAheadFiles& files)> between;
+    bool diskAsked;
+  };
+  const ListedCase cases[] = {
+      {"free in the listing", nullptr, true, [](LookedAheadFiles&) {}, false},
+      {"a listed name differs from it in letter case only", "/m/band - song.mp3", true, [](LookedAheadFiles&) {},
+       true},
+      {"a folder the walk did not list", nullptr, false, [](LookedAheadFiles&) {}, true},
+      {"the run renamed a file in the folder",
+       nullptr, true, [](LookedAheadFiles& files) { (void)files.Rename("/m/c.mp3", "/m/d.mp3"); }, true},
+      {"the run renamed a file in another folder",
+       nullptr, true, [](LookedAheadFiles& files) { (void)files.Rename("/n/c.mp3", "/n/d.mp3"); }, false},
+  };
+  for (const ListedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemorySystem system;
+    system.tree().AddFolder("/m");
+    system.tree().AddFolder("/n");
+    for (const char* path : {"/m/c.mp3", "/n/c.mp3"}) system.tree().AddFile(path, {});
+    system.tree().AddFile("/m/a.mp3", EngineFixture("song.mp3"));
+    system.tree().AddFile("/m/b.mp3", EngineFixture("other.mp3"));
+    if (c.beside) system.tree().AddFile(c.beside, {});
+    ListedNames listed('/');
+    if (c.listed)
+      for (const char* folder : {"/m", "/n"}) listed.Add(folder, *system.ReadFolder(folder));
+    listed.Seal();
+    LookedAheadFiles files(system.Files(), &listed);
+    const RenameSettings settings = SystemRenameSettings(system, "%2 - %1");
+    const FileRead read = ReadFile(files, "/m/a.mp3", EntryKind::regular, settings);
+    c.between(files);
+    system.tree().AddFile("/m/Band - Song.mp3", {});
+    system.tree().Remove("/m/b.mp3");
+    const LookedAhead seen = files.LookAhead("/m/a.mp3", read.tags, settings);
+    ASSERT_FALSE(seen.names.empty());
+    EXPECT_EQ(seen.names[0].path, "/m/Band - Song.mp3");
+    EXPECT_EQ(seen.names[0].taken, c.diskAsked) << "the reader";
+    EXPECT_EQ(files.Exists("/m/Band - Song.mp3"), c.diskAsked) << "the deciding thread";
+    if (!c.beside) {
+      EXPECT_EQ(files.Exists("/m/b.mp3"), !c.diskAsked) << "a name the listing holds";
+    }
   }
 }
 

@@ -3,10 +3,12 @@
 // an undo killed anywhere.
 #include "cli/run/undo_run.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -29,16 +31,19 @@ struct Undone {
   std::vector<UndoReport> shown;
 };
 
-Undone RunUndo(MemorySystem& system, const Text& path, const UndoSeam& seam) {
+// lanes: the renames looked at at once; the seam is then asked from as many
+// threads.
+Undone RunUndo(MemorySystem& system, const Text& path, const UndoSeam& seam, std::size_t lanes = 1) {
   TextPieces file(system.journals()[path]);
-  const ParsedJournal journal = *ParseJournal(file);
-  EXPECT_EQ(journal.error, "");
+  const Result<ParsedJournal> parsed = ParseJournal(file);
+  EXPECT_TRUE(parsed) << parsed.reason();
+  const ParsedJournal journal = parsed ? *parsed : ParsedJournal{};
   LinesAgain lines(file);
   Result<std::unique_ptr<JournalFile>> marks = system.AppendTo(path, false);
   Undone undone;
   const ListFolder list = [&system](const Text& folder) { return system.ReadFolder(folder); };
   undone.outcome = UndoRun(journal, lines, system.Files(), list, marks ? marks->get() : nullptr, "t", '/',
-                           [&](const UndoReport& report) { undone.shown.push_back(report); }, seam);
+                           [&](const UndoReport& report) { undone.shown.push_back(report); }, seam, lanes);
   return undone;
 }
 
@@ -227,8 +232,10 @@ TEST(UndoRun, AKilledRunAndAKilledUndoAreTakenBackWhole) {
     std::unique_ptr<Tree> tree = MakeTree(files);
     MemorySystem& system = tree->system;
     // Killed at a step of the run: the steps are about twice the renames.
+    // Every other round on lanes, the run's and the undos'.
+    const std::size_t lanes = round % 2 == 0 ? 1 : 8;
     const std::size_t killAt = random() % (2 * renames + 16);
-    std::size_t steps = 0;
+    std::atomic<std::size_t> steps = 0;
     const RenameSettings settings = SystemRenameSettings(system, "%2 - %1");
     Collected collected;
     std::set<Text> visited;
@@ -241,23 +248,62 @@ TEST(UndoRun, AKilledRunAndAKilledUndoAreTakenBackWhole) {
           return Decide(planned, system.Files(), list.Path(i), list.files[i].kind, settings, std::nullopt);
         },
         system.Files(), journal, [](const FileReport&) {},
-        [&](ApplyStep, std::size_t) { return steps++ == killAt ? AtStep::kill : AtStep::go; });
+        [&](ApplyStep, std::size_t) { return steps++ == killAt ? AtStep::kill : AtStep::go; }, lanes);
     if (!system.journals().contains("/j")) continue;  // killed before its first rename
-    SCOPED_TRACE("run killed at step " + std::to_string(killAt) + (applied.killed ? "" : " (ended first)"));
+    SCOPED_TRACE("run killed at step " + std::to_string(killAt) + (applied.killed ? "" : " (ended first)") + " on " +
+                 std::to_string(lanes) + " lanes");
     // A third of the rounds kill the first undo too.
     if (round % 3 == 0) {
       const std::size_t undoKillAt = random() % (renames + 8);
-      std::size_t undoSteps = 0;
-      (void)RunUndo(system, "/j", [&](UndoStep, std::size_t) {
-        return undoSteps++ == undoKillAt ? AtStep::kill : AtStep::go;
-      });
+      std::atomic<std::size_t> undoSteps = 0;
+      (void)RunUndo(
+          system, "/j", [&](UndoStep, std::size_t) { return undoSteps++ == undoKillAt ? AtStep::kill : AtStep::go; },
+          lanes);
     }
-    const Undone last = RunUndo(system, "/j", Go);
+    const Undone last = RunUndo(system, "/j", Go, lanes);
     EXPECT_EQ(last.outcome.summary.notUndone, 0);
     for (const UndoReport& report : last.shown)
       if (!report.done) ADD_FAILURE() << report.from << ": " << report.reason;
     EXPECT_EQ(Where(system), tree->original);
   }
+}
+
+// Taking back on lanes changes nothing but the speed: the same lines in the
+// same order, the same marks and the same tree as one rename at a time, also
+// where files were moved, retagged or their old names taken since.
+TEST(UndoRun, OneLaneAndEightTakeARunBackAlike) {
+  std::vector<UndoReport> shown[2];
+  Text journals[2];
+  std::map<Text, Text> after[2];
+  for (int run = 0; run < 2; ++run) {
+    std::unique_ptr<Tree> tree = MakeTree(1000);
+    MemorySystem& system = tree->system;
+    ASSERT_EQ(RunCli({"apply", "--quiet", "--journal", "/j", "/m"}, system), ExitCode::ok) << system.err();
+    std::mt19937 random(20270104);
+    const std::vector<JournalRename> renames = RenamesIn(system.journals()["/j"]);
+    for (int change = 0; change < 40; ++change) {
+      const JournalRename& rename = renames[random() % renames.size()];
+      if (!system.tree().Exists(rename.to)) continue;
+      if (change % 2 == 0)
+        (void)system.tree().Rename(rename.to, rename.to + ".moved.mp3");
+      else
+        system.tree().AddFile(rename.from, B("a newcomer at the old name"));
+    }
+    const Undone undone = RunUndo(system, "/j", Go, run == 0 ? 1 : 8);
+    EXPECT_FALSE(undone.outcome.killed);
+    shown[run] = undone.shown;
+    journals[run] = system.journals()["/j"];
+    after[run] = Where(system);
+  }
+  ASSERT_EQ(shown[0].size(), shown[1].size());
+  for (std::size_t i = 0; i < shown[0].size(); ++i) {
+    const UndoReport& one = shown[0][i];
+    const UndoReport& eight = shown[1][i];
+    EXPECT_EQ(std::tie(one.from, one.to, one.done, one.reason), std::tie(eight.from, eight.to, eight.done, eight.reason))
+        << i;
+  }
+  EXPECT_EQ(journals[0], journals[1]);
+  EXPECT_EQ(after[0], after[1]);
 }
 
 // A journal that fails every read below an offset, as a failing disk does.
@@ -352,7 +398,8 @@ TEST(UndoRun, MarksNeverRunAheadOfTheRenamesAndALaterUndoFinishesWhatTheDiskLost
       }
       return Text();
     };
-    EXPECT_EQ(RunCli({"undo", "--quiet", "/j"}, system), ExitCode::ok) << system.err();
+    // One job: batches of 256, the marks of each after its renames.
+    EXPECT_EQ(RunCli({"undo", "--quiet", "--jobs", "1", "/j"}, system), ExitCode::ok) << system.err();
     EXPECT_GT(markWrites, 1);
     system.DropUnflushed();
     EXPECT_EQ(Where(system), flushesHold ? tree->original : applied);
