@@ -2,24 +2,26 @@
 // head, as the lines of one: after a first byte '1' the lines of a journal
 // of version 1, after a '2' those of version 2 made to check
 // (made_records.h), else the whole input as those of version 3 made to
-// check. The reading must not fail (a text fails no read), each rename it
-// found must lie in the text and read again at its place, with small blocks
-// as with large ones, and the journal must have a state.
+// check. The reading fails only as no journal (a text fails no read), each
+// rename it found must lie in the text and read again at its place, with
+// small blocks as with large ones, and the journal must have a state.
 #include <string_view>
 
 #include "cli/journal/block_lines.h"
 #include "cli/journal/journal.h"
 #include "tests/cli/journal/fuzz/made_records.h"
 #include "tests/support/fuzz_main.h"
-#include "tests/support/journal_text.h"
+#include "tests/support/text_pieces.h"
 
 namespace {
 
 void Read(const Text& text) {
   TextPieces file(text);
   const Result<ParsedJournal> parsed = ParseJournal(file);
-  FuzzCheck(static_cast<bool>(parsed));
-  if (!parsed->error.empty()) return;
+  if (!parsed) {
+    FuzzCheck(parsed.reason() == "not a lirenno-cli journal");  // a text fails no read
+    return;
+  }
   FuzzCheck(parsed->version >= 1 && parsed->version <= 3);
   // The whole text one block, and blocks shorter than most lines.
   LinesAgain lines(file, text.size() + 1), smallBlocks(file, 7);
