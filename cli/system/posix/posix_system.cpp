@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/journal/journal.h"
+#include "cli/system/last_opened.h"
 #include "cli/system/native_system.h"
 #include "cli/system/read_all.h"
 #include "cli/system/stoppable_source.h"
@@ -164,10 +165,7 @@ class PosixFileSystem : public SystemFileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     std::optional<FileStamp> stamp;
     std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
-    if (source) {
-      const std::lock_guard<std::mutex> guard(openedGuard_);
-      opened_ = {path, *stamp};
-    }
+    if (source) opened_.Keep(path, *stamp);
     return source;
   }
 
@@ -187,10 +185,7 @@ class PosixFileSystem : public SystemFileSystem {
   }
 
   std::optional<FileStamp> Stamp(const Text& path) override {
-    {
-      const std::lock_guard<std::mutex> guard(openedGuard_);
-      if (opened_ && opened_->first == path) return opened_->second;
-    }
+    if (std::optional<FileStamp> opened = opened_.StampOf(path)) return opened;
     struct statx info;
     if (StatOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, info) != 0) return std::nullopt;
     return Of(path, info);
@@ -210,10 +205,7 @@ class PosixFileSystem : public SystemFileSystem {
   bool SetReadOnly(const Text&, bool) override { return true; }
 
   Result<> Rename(const Text& from, const Text& to) override {
-    {
-      const std::lock_guard<std::mutex> guard(openedGuard_);
-      opened_.reset();
-    }
+    opened_.Forget();
     const unsigned refused = Refusals(to);
     if (!(refused & kNoFlag)) {
       if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return Done{};
@@ -381,8 +373,7 @@ class PosixFileSystem : public SystemFileSystem {
   std::mutex refusedGuard_;
   std::map<dev_t, unsigned> refused_;
   std::map<Text, dev_t> folderDevices_;
-  std::mutex openedGuard_;
-  std::optional<std::pair<Text, FileStamp>> opened_;
+  LastOpened opened_;
   std::mutex caseGuard_;
   std::mutex unstableGuard_;
   std::map<dev_t, bool> unstable_;

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "cli/journal/journal.h"
+#include "cli/system/last_opened.h"
 #include "cli/system/native_system.h"
 #include "cli/system/read_all.h"
 #include "cli/system/stoppable_source.h"
@@ -127,10 +128,7 @@ class WindowsFileSystem : public SystemFileSystem {
   std::unique_ptr<ByteSource> Open(const Text& path) override {
     std::optional<FileStamp> stamp;
     std::unique_ptr<ByteSource> source = OpenStamped(path, stamp);
-    if (source) {
-      const std::lock_guard<std::mutex> guard(openedGuard_);
-      opened_ = {path, *stamp};
-    }
+    if (source) opened_.Keep(path, *stamp);
     return source;
   }
 
@@ -158,10 +156,7 @@ class WindowsFileSystem : public SystemFileSystem {
 
   // The entry itself, a link too: it is not followed.
   std::optional<FileStamp> Stamp(const Text& path) override {
-    {
-      const std::lock_guard<std::mutex> guard(openedGuard_);
-      if (opened_ && opened_->first == path) return opened_->second;
-    }
+    if (std::optional<FileStamp> opened = opened_.StampOf(path)) return opened;
     HANDLE file = CreateFileW(Long(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -193,10 +188,7 @@ class WindowsFileSystem : public SystemFileSystem {
 
   // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
   Result<> Rename(const Text& from, const Text& to) override {
-    {
-      const std::lock_guard<std::mutex> guard(openedGuard_);
-      opened_.reset();
-    }
+    opened_.Forget();
     if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return Done{};
     return Failure{ErrorText(GetLastError())};
   }
@@ -220,7 +212,7 @@ class WindowsFileSystem : public SystemFileSystem {
   // The system's copy keeps the times and attributes; the copy is opened
   // again to reach the disk.
   Result<> CopyNew(const Text& from, const Text& to) override {
-    opened_.reset();
+    opened_.Forget();
     if (!CopyFileExW(Long(from).c_str(), Long(to).c_str(), nullptr, nullptr, nullptr,
                      COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK))
       return Failure{ErrorText(GetLastError())};
@@ -291,8 +283,7 @@ class WindowsFileSystem : public SystemFileSystem {
   }
 
   // The renames of a run are made on many threads at once.
-  std::mutex openedGuard_;
-  std::optional<std::pair<Text, FileStamp>> opened_;
+  LastOpened opened_;
   std::mutex caseGuard_;
   std::mutex unstableGuard_;
   std::map<DWORD, bool> unstable_;
